@@ -1,0 +1,571 @@
+window.__msKabuk = true;
+
+// Shared helpers of the label and kiosk pages: storage, numbers, money, CSV,
+// unit prices, barcodes, notices and ids. Everything hangs off the one global ZN.
+// This text is pasted into a <script> element as is, so it must never hold a
+// closing script tag or an HTML comment opener.
+window.ZN = (function () {
+  'use strict';
+
+  const yerelMi = typeof window.znVeri === 'function';
+
+  // Any value as text; objects that refuse conversion become the empty text.
+  function yazi(v) {
+    if (v === null || v === undefined) return '';
+    if (typeof v === 'string') return v;
+    try { return String(v); } catch (e) { return ''; }
+  }
+
+  function nesne(u) {
+    return u !== null && typeof u === 'object' ? u : {};
+  }
+
+  // ---- storage -------------------------------------------------------------
+
+  const bekleyen = new Map(); // document name -> { zaman, veri }
+
+  function oku(ad) {
+    ad = yazi(ad);
+    if (yerelMi) {
+      return Promise.resolve()
+        .then(() => window.znVeri(ad))
+        .then((t) => {
+          t = yazi(t);
+          return t === '' ? null : JSON.parse(t);
+        })
+        .catch(() => null);
+    }
+    try {
+      const t = window.localStorage.getItem('zn.' + ad);
+      return Promise.resolve(t === null ? null : JSON.parse(t));
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+  }
+
+  // The JSON text is made when the write runs, so a delayed write stores the
+  // object as it is then, not as it was when yaz was called.
+  function yazIs(ad, veri) {
+    let t;
+    try {
+      t = JSON.stringify(veri);
+    } catch (e) {
+      return Promise.resolve(false); // cyclic or otherwise unwritable
+    }
+    if (t === undefined) t = 'null';
+    if (yerelMi) {
+      return Promise.resolve()
+        .then(() => window.znVeriYaz(ad, t))
+        .catch(() => false);
+    }
+    try { window.localStorage.setItem('zn.' + ad, t); } catch (e) { /* full or blocked */ }
+    return Promise.resolve(true);
+  }
+
+  function yaz(ad, veri, hemen) {
+    ad = yazi(ad);
+    const eski = bekleyen.get(ad);
+    if (eski) {
+      clearTimeout(eski.zaman);
+      bekleyen.delete(ad);
+    }
+    if (hemen) return yazIs(ad, veri);
+    const is = { veri: veri, zaman: 0 };
+    is.zaman = setTimeout(() => {
+      if (bekleyen.get(ad) === is) bekleyen.delete(ad);
+      yazIs(ad, veri);
+    }, 350);
+    bekleyen.set(ad, is);
+    return Promise.resolve(true);
+  }
+
+  // Runs every delayed write now; the host calls this before it closes the
+  // window, so a change made just before closing is not lost.
+  function bekleyenleriYaz() {
+    const isler = [];
+    for (const [ad, is] of bekleyen) {
+      clearTimeout(is.zaman);
+      isler.push(yazIs(ad, is.veri));
+    }
+    bekleyen.clear();
+    return Promise.all(isler).then((r) => r.every((x) => x === true), () => false);
+  }
+
+  function disaKaydet(ad, icerik) {
+    ad = yazi(ad);
+    icerik = yazi(icerik);
+    if (yerelMi) {
+      return Promise.resolve()
+        .then(() => window.znDisaKaydet(ad, icerik))
+        .then((p) => yazi(p), () => '');
+    }
+    try {
+      const blob = new Blob(['\uFEFF' + icerik], { type: 'text/csv' });
+      const adres = URL.createObjectURL(blob);
+      const a = document.createElement('a');
+      a.href = adres;
+      a.download = ad;
+      a.style.display = 'none';
+      (document.body || document.documentElement).appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(adres), 30000);
+      return Promise.resolve(ad);
+    } catch (e) {
+      return Promise.resolve('');
+    }
+  }
+
+  // ---- numbers and text ------------------------------------------------------
+
+  const SAYI_BAS = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?/;
+  const TR_SON = /,\d{1,3}$/;
+  const EN_BICIM = /^\d{1,3}(?:,\d{3})+(?:\.\d+)?$/;
+
+  function sayi(v) {
+    if (typeof v === 'number') return Number.isFinite(v) ? v : 0;
+    let t = yazi(v).trim();
+    if (t === '') return 0;
+    t = t.replace(/₺/g, '').replace(/\s+/g, '').replace(/tl/gi, '');
+    if (t === '') return 0;
+    if (TR_SON.test(t) && t.indexOf('.') >= 0) {
+      t = t.replace(/\./g, '').replace(',', '.');
+    } else if (EN_BICIM.test(t)) {
+      t = t.replace(/,/g, '');
+    } else {
+      t = t.replace(',', '.');
+    }
+    const m = SAYI_BAS.exec(t);
+    if (!m) return 0;
+    const n = Number(m[0]);
+    return Number.isFinite(n) ? n : 0;
+  }
+
+  let trBicim = null;
+  function para(n, birimsiz) {
+    let x = Math.round(sayi(n) * 100) / 100;
+    if (!Number.isFinite(x)) x = 0;
+    let s;
+    const t = Math.abs(x).toFixed(2);
+    if (t.indexOf('e') < 0) {
+      const nokta = t.indexOf('.');
+      const tam = t.slice(0, nokta).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
+      s = (x < 0 ? '-' : '') + tam + ',' + t.slice(nokta + 1);
+    } else {
+      // beyond toFixed's plain range; let the engine group it
+      trBicim = trBicim || new Intl.NumberFormat('tr-TR', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+      s = trBicim.format(x);
+    }
+    return birimsiz ? s : '₺' + s;
+  }
+
+  function esc(s) {
+    return yazi(s)
+      .replace(/&/g, '&amp;')
+      .replace(/</g, '&lt;')
+      .replace(/>/g, '&gt;')
+      .replace(/"/g, '&quot;')
+      .replace(/'/g, '&#39;');
+  }
+
+  // Turkish lower case without depending on the engine's locale data.
+  function kucuk(s) {
+    if (!s) return '';
+    return yazi(s).replace(/İ/g, 'i').replace(/I/g, 'ı').toLowerCase();
+  }
+
+  // ---- CSV -------------------------------------------------------------------
+
+  function csv(metin) {
+    let s = yazi(metin);
+    if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
+
+    let ilk = s.indexOf('\n');
+    if (ilk < 0) ilk = s.length;
+    let sekme = 0, noktaliVirgul = 0, virgul = 0;
+    for (let i = 0; i < ilk; i++) {
+      const c = s.charCodeAt(i);
+      if (c === 9) sekme++;
+      else if (c === 59) noktaliVirgul++;
+      else if (c === 44) virgul++;
+    }
+    let ayrac = 9;
+    if (sekme >= noktaliVirgul && sekme >= virgul) ayrac = 9;
+    else if (noktaliVirgul >= virgul) ayrac = 59;
+    else ayrac = 44;
+
+    const satirlar = [];
+    let satir = [];
+    let alan = '';
+    let bas = 0;
+    let tirnak = false;
+    const n = s.length;
+
+    function satirBitir() {
+      for (let j = 0; j < satir.length; j++) {
+        if (satir[j].trim() !== '') {
+          satirlar.push(satir);
+          break;
+        }
+      }
+      satir = [];
+    }
+
+    for (let i = 0; i < n; i++) {
+      const c = s.charCodeAt(i);
+      if (tirnak) {
+        if (c === 34) {
+          if (s.charCodeAt(i + 1) === 34) {
+            alan += s.slice(bas, i + 1); // keep one of the two
+            i++;
+          } else {
+            alan += s.slice(bas, i);
+            tirnak = false;
+          }
+          bas = i + 1;
+        }
+      } else if (c === 34) {
+        alan += s.slice(bas, i);
+        tirnak = true;
+        bas = i + 1;
+      } else if (c === ayrac) {
+        satir.push(alan + s.slice(bas, i));
+        alan = '';
+        bas = i + 1;
+      } else if (c === 10 || c === 13) {
+        satir.push(alan + s.slice(bas, i));
+        alan = '';
+        if (c === 13 && s.charCodeAt(i + 1) === 10) i++;
+        bas = i + 1;
+        satirBitir();
+      }
+    }
+    satir.push(alan + s.slice(bas, n));
+    satirBitir();
+    return satirlar;
+  }
+
+  const ALAN = {
+    barkod: ['barkod', 'barcode', 'ean', 'barkodu', 'barkod no', 'gtin'],
+    ad: ['ad', 'adı', 'urun', 'ürün', 'ürün adı', 'urun adi', 'stok adı', 'stok adi', 'malzeme', 'açıklama', 'name', 'ürünadı'],
+    fiyat: ['fiyat', 'satış fiyatı', 'satis fiyati', 'satış', 'price', 'perakende', 'perakende fiyat', 'kdv dahil fiyat', 'yeni fiyat'],
+    eski: ['eski fiyat', 'eski', 'liste fiyatı', 'liste fiyati', 'önceki fiyat', 'old price'],
+    birim: ['birim', 'unit', 'ölçü', 'olcu'],
+    miktar: ['miktar', 'net miktar', 'gramaj', 'hacim', 'içerik'],
+    mensei: ['menşe', 'mensei', 'menşei', 'üretim yeri', 'origin'],
+    raf: ['raf', 'raf kodu', 'reyon', 'konum'],
+    kategori: ['kategori', 'grup', 'stok grubu', 'category'],
+  };
+  const ALAN_ADI = new Map();
+  for (const alan of Object.keys(ALAN)) for (const t of ALAN[alan]) ALAN_ADI.set(t, alan);
+
+  // Header row -> { field: column index }; the first matching column wins.
+  function sutunlar(baslik) {
+    const harita = {};
+    const b = Array.isArray(baslik) ? baslik : [];
+    for (let i = 0; i < b.length; i++) {
+      const t = kucuk(b[i]).replace(/[_.]+/g, ' ').trim();
+      const alan = ALAN_ADI.get(t);
+      if (alan && !(alan in harita)) harita[alan] = i;
+    }
+    return harita;
+  }
+
+  function birimCoz(s) {
+    const t = kucuk(s);
+    if (t.startsWith('kg') || t.startsWith('kilo')) return 'kg';
+    if (t === 'gr' || t === 'g' || t === 'gram') return 'g';
+    if (t.startsWith('l')) return 'lt';
+    if (t.startsWith('ml') || t.startsWith('mililitre')) return 'ml';
+    if (t === 'm' || t === 'metre') return 'm';
+    return 'adet';
+  }
+
+  function urunleriCoz(metin) {
+    const satirlar = csv(metin);
+    if (satirlar.length === 0) return [];
+    let harita = sutunlar(satirlar[0]);
+    let bas = 1;
+    if (!('ad' in harita) && !('fiyat' in harita)) {
+      harita = { barkod: 0, ad: 1, fiyat: 2, eski: 3 };
+      bas = 0;
+    }
+    const sira = (alan) => (alan in harita ? harita[alan] : -1);
+    const sB = sira('barkod'), sA = sira('ad'), sF = sira('fiyat'), sE = sira('eski'), sBi = sira('birim'),
+      sM = sira('miktar'), sMe = sira('mensei'), sR = sira('raf'), sK = sira('kategori');
+
+    const sonuc = [];
+    for (let i = bas; i < satirlar.length; i++) {
+      const r = satirlar[i];
+      const h = (j) => (j >= 0 && j < r.length ? r[j].trim() : '');
+      let barkod = h(sB).replace(/\s+/g, '');
+      if (/e\+/i.test(barkod)) barkod = String(Math.round(sayi(barkod)));
+      const ad = h(sA);
+      if (ad === '' && barkod === '') continue;
+      sonuc.push({
+        barkod: barkod,
+        ad: ad,
+        fiyat: sayi(h(sF)),
+        eski: sayi(h(sE)),
+        birim: birimCoz(h(sBi)),
+        miktar: sayi(h(sM)),
+        mensei: h(sMe),
+        raf: h(sR),
+        kategori: h(sK),
+      });
+    }
+    return sonuc;
+  }
+
+  function csvAlan(v) {
+    const t = yazi(v);
+    // a bare carriage return would also split the row when read back
+    if (/[;"\n\r]/.test(t)) return '"' + t.replace(/"/g, '""') + '"';
+    return t;
+  }
+
+  function csvYaz(urunler) {
+    const satirlar = [['Barkod', 'Ürün adı', 'Fiyat', 'Eski fiyat', 'Birim', 'Miktar', 'Menşe', 'Raf', 'Kategori'].join(';')];
+    const liste = Array.isArray(urunler) ? urunler : [];
+    for (const u of liste) {
+      if (u === null || typeof u !== 'object') continue;
+      const eski = sayi(u.eski);
+      const miktar = sayi(u.miktar);
+      satirlar.push([
+        yazi(u.barkod),
+        yazi(u.ad),
+        para(u.fiyat, true),
+        eski !== 0 ? para(eski, true) : '',
+        yazi(u.birim),
+        miktar !== 0 ? String(miktar) : '',
+        yazi(u.mensei),
+        yazi(u.raf),
+        yazi(u.kategori),
+      ].map(csvAlan).join(';'));
+    }
+    return satirlar.join('\r\n');
+  }
+
+  function birimFiyat(u) {
+    u = nesne(u);
+    const m = sayi(u.miktar);
+    const f = sayi(u.fiyat);
+    if (m === 0 || f === 0) return '';
+    switch (u.birim) {
+      case 'g': return para(f / m * 1000) + ' / kg';
+      case 'ml': return para(f / m * 1000) + ' / lt';
+      case 'kg': return para(f / m) + ' / kg';
+      case 'lt': return para(f / m) + ' / lt';
+      case 'm': return para(f / m) + ' / m';
+      default: return '';
+    }
+  }
+
+  // ---- product list predicates -------------------------------------------------
+
+  function indirimli(u) {
+    u = nesne(u);
+    const e = sayi(u.eski), f = sayi(u.fiyat);
+    return e > f && f > 0;
+  }
+
+  function indirimYuzde(u) {
+    if (!indirimli(u)) return 0;
+    return Math.round((1 - sayi(u.fiyat) / sayi(u.eski)) * 100);
+  }
+
+  function fiyatDegisti(u) {
+    u = nesne(u);
+    if (u.basildi === undefined || u.basildi === null) return true;
+    return sayi(u.fiyatTarih) > sayi(u.basildi);
+  }
+
+  function barkodHatali(u) {
+    u = nesne(u);
+    const k = yazi(u.barkod);
+    return k === '' || barkodCoz(k) === null;
+  }
+
+  // ---- barcodes ------------------------------------------------------------------
+
+  // EAN digit patterns: left odd parity (L), left even parity (G), right (R).
+  const EAN_L = ['0001101', '0011001', '0010011', '0111101', '0100011', '0110001', '0101111', '0111011', '0110111', '0001011'];
+  const EAN_G = ['0100111', '0110011', '0011011', '0100001', '0011101', '0111001', '0000101', '0010001', '0001001', '0010111'];
+  const EAN_R = ['1110010', '1100110', '1101100', '1000010', '1011100', '1001110', '1010000', '1000100', '1001000', '1110100'];
+  // Parity of digits 2 to 7 of an EAN-13 code, by its first digit.
+  const EAN_ESLIK = ['LLLLLL', 'LLGLGG', 'LLGGLG', 'LLGGGL', 'LGLLGG', 'LGGLLG', 'LGGGLG', 'LGLGLG', 'LGLGGL', 'LGGLGL'];
+
+  // Code 128 bar/space widths by symbol value; 106 is the stop with its final bar.
+  const C128 = [
+    '212222', '222122', '222221', '121223', '121322', '131222', '122213', '122312', '132212', '221213',
+    '221312', '231212', '112232', '122132', '122231', '113222', '123122', '123221', '223211', '221132',
+    '221231', '213212', '223112', '312131', '311222', '321122', '321221', '312212', '322112', '322211',
+    '212123', '212321', '232121', '111323', '131123', '131321', '112313', '132113', '132311', '211313',
+    '231113', '231311', '112133', '112331', '132131', '113123', '113321', '133121', '313121', '211331',
+    '231131', '213113', '213311', '213131', '311123', '311321', '331121', '312113', '312311', '332111',
+    '314111', '221411', '431111', '111224', '111422', '121124', '121421', '141122', '141221', '112214',
+    '112412', '122114', '122411', '142112', '142211', '241211', '221114', '413111', '241112', '134111',
+    '111242', '121142', '121241', '114212', '124112', '124211', '411212', '421112', '421211', '212141',
+    '214121', '412121', '111143', '111341', '131141', '114113', '114311', '411113', '411311', '113141',
+    '114131', '311141', '411131', '211412', '211214', '211232', '2331112',
+  ];
+  // The same widths as module strings, made once.
+  const C128_BIT = C128.map((w) => {
+    let b = '';
+    for (let i = 0; i < w.length; i++) b += (i % 2 === 0 ? '1' : '0').repeat(w.charCodeAt(i) - 48);
+    return b;
+  });
+
+  function eanKontrol(d) {
+    const t = yazi(d);
+    let top = 0;
+    let agirlik = 3;
+    for (let i = t.length - 1; i >= 0; i--) {
+      const c = t.charCodeAt(i) - 48;
+      if (c >= 0 && c <= 9) top += c * agirlik;
+      agirlik = 4 - agirlik;
+    }
+    return (10 - (top % 10)) % 10;
+  }
+
+  const RAKAM = /^\d+$/;
+
+  function ean13(s) {
+    if (s.length === 12 && RAKAM.test(s)) s += eanKontrol(s);
+    if (s.length !== 13 || !RAKAM.test(s)) return null;
+    if (+s[12] !== eanKontrol(s.slice(0, 12))) return null;
+    const eslik = EAN_ESLIK[+s[0]];
+    let bit = '101';
+    for (let i = 1; i <= 6; i++) bit += (eslik[i - 1] === 'L' ? EAN_L : EAN_G)[+s[i]];
+    bit += '01010';
+    for (let i = 7; i <= 12; i++) bit += EAN_R[+s[i]];
+    bit += '101';
+    return { bit: bit, yazi: s, tur: 'ean13' };
+  }
+
+  function ean8(s) {
+    if (s.length === 7 && RAKAM.test(s)) s += eanKontrol(s);
+    if (s.length !== 8 || !RAKAM.test(s)) return null;
+    if (+s[7] !== eanKontrol(s.slice(0, 7))) return null;
+    let bit = '101';
+    for (let i = 0; i < 4; i++) bit += EAN_L[+s[i]];
+    bit += '01010';
+    for (let i = 4; i < 8; i++) bit += EAN_R[+s[i]];
+    bit += '101';
+    return { bit: bit, yazi: s, tur: 'ean8' };
+  }
+
+  function code128(s) {
+    if (s === '' || /[^\x20-\x7e]/.test(s)) return null;
+    const degerler = [];
+    if (s.length >= 4 && s.length % 2 === 0 && RAKAM.test(s)) {
+      degerler.push(105);
+      for (let i = 0; i < s.length; i += 2) degerler.push((s.charCodeAt(i) - 48) * 10 + s.charCodeAt(i + 1) - 48);
+    } else {
+      degerler.push(104);
+      for (let i = 0; i < s.length; i++) degerler.push(s.charCodeAt(i) - 32);
+    }
+    let kontrol = degerler[0];
+    for (let i = 1; i < degerler.length; i++) kontrol += degerler[i] * i;
+    degerler.push(kontrol % 103, 106);
+    let bit = '';
+    for (const d of degerler) bit += C128_BIT[d];
+    return { bit: bit, yazi: s, tur: 'code128' };
+  }
+
+  function barkodCoz(k) {
+    const s = yazi(k).trim();
+    if (s.length === 13 || (s.length === 12 && RAKAM.test(s))) return ean13(s) || code128(s);
+    if ((s.length === 8 || s.length === 7) && RAKAM.test(s)) return ean8(s) || code128(s);
+    return code128(s);
+  }
+
+  function barkodSvg(k, metinli) {
+    const b = barkodCoz(k);
+    if (!b) return '';
+    const bit = b.bit;
+    const n = bit.length;
+    const W = n + 18;
+    const ean = b.tur !== 'code128';
+    const orta = b.tur === 'ean13' ? 45 : 31;
+    let yol = '';
+    for (let i = 0; i < n;) {
+      if (bit.charCodeAt(i) !== 49) { i++; continue; }
+      let j = i + 1;
+      while (j < n && bit.charCodeAt(j) === 49) j++;
+      const w = j - i;
+      const koruma = ean && (i <= 2 || (i >= orta && i <= orta + 4) || i >= n - 3);
+      yol += 'M' + (9 + i) + ' 0h' + w + 'v' + (koruma ? 51 : 46) + 'h-' + w + 'z';
+      i = j;
+    }
+    const metin = metinli !== false;
+    let svg = '<svg class="bk" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + W + ' ' + (metin ? 58 : 51) +
+      '" preserveAspectRatio="none"><path d="' + yol + '" fill="#000"/>';
+    if (metin) {
+      const y = b.yazi;
+      if (b.tur === 'ean13') {
+        svg += '<text x="4" y="56" text-anchor="start" font-family="monospace" font-size="9.5">' + y[0] + '</text>' +
+          '<text x="33" y="56" text-anchor="middle" font-family="monospace" font-size="9.5" letter-spacing="1.6">' + y.slice(1, 7) + '</text>' +
+          '<text x="79" y="56" text-anchor="middle" font-family="monospace" font-size="9.5" letter-spacing="1.6">' + y.slice(7) + '</text>';
+      } else {
+        svg += '<text x="' + W / 2 + '" y="56" text-anchor="middle" font-family="monospace" font-size="9">' + esc(y) + '</text>';
+      }
+    }
+    return svg + '</svg>';
+  }
+
+  // ---- notices and ids -----------------------------------------------------------
+
+  function bildir(m, tur) {
+    try {
+      let kutu = document.getElementById('bildirim');
+      if (!kutu) {
+        kutu = document.createElement('div');
+        kutu.id = 'bildirim';
+        (document.body || document.documentElement).appendChild(kutu);
+      }
+      const blok = document.createElement('div');
+      const t = yazi(tur).trim();
+      blok.className = t ? 'bld ' + t : 'bld';
+      blok.textContent = yazi(m);
+      kutu.appendChild(blok);
+      setTimeout(() => {
+        blok.classList.add('git');
+        setTimeout(() => blok.remove(), 400);
+      }, 3200);
+    } catch (e) { /* no document to show it in */ }
+  }
+
+  function kimlik() {
+    return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);
+  }
+
+  const ZN = {
+    yerelMi: yerelMi,
+    oku: oku,
+    yaz: yaz,
+    bekleyenleriYaz: bekleyenleriYaz,
+    disaKaydet: disaKaydet,
+    sayi: sayi,
+    para: para,
+    esc: esc,
+    kucuk: kucuk,
+    urunleriCoz: urunleriCoz,
+    csvYaz: csvYaz,
+    birimFiyat: birimFiyat,
+    indirimli: indirimli,
+    indirimYuzde: indirimYuzde,
+    fiyatDegisti: fiyatDegisti,
+    barkodHatali: barkodHatali,
+    eanKontrol: eanKontrol,
+    barkodCoz: barkodCoz,
+    barkodSvg: barkodSvg,
+    bildir: bildir,
+    kimlik: kimlik,
+  };
+
+  // Best effort when the page goes away without the host asking first.
+  window.addEventListener('pagehide', () => { bekleyenleriYaz(); });
+
+  return ZN;
+})();
