@@ -1,0 +1,258 @@
+// The launcher page in headless Chromium, with the three host functions played by recording stubs.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, existsSync } from 'node:fs';
+import { tarayiciAc } from './tarayici.mjs';
+
+const kok = new URL('../../', import.meta.url);
+const ADRES = 'https://baslatici.zenira.test/';
+
+const uygulamalar = [
+  ['zedefter', 'ZEDEFTER', 'Ön muhasebe, stok, e-Fatura ve kasa', 'İşletme'],
+  ['zetezgah', 'ZETEZGAH', 'Mağaza ve restoran satış noktası', 'İşletme'],
+  ['zeteklif', 'ZETEKLİF', 'Müşteri, teklif ve satış takibi', 'İşletme'],
+  ['zebilanco', 'ZEBİLANÇO', 'Mali müşavir bürosu yönetimi', 'İşletme'],
+  ['zekadro', 'ZEKADRO', 'Personel, izin ve bordro', 'İşletme'],
+  ['zearac', 'ZEARAÇ', 'Araç, yakıt, bakım ve sürücü takibi', 'İşletme'],
+  ['zedepo', 'ZEDEPO-B2B', 'Bayi portalı, depo ve sipariş', 'İşletme'],
+  ['zepazar', 'ZEPAZAR', 'Pazaryeri ve e-ticaret entegrasyonu', 'İşletme'],
+  ['zekopuk', 'ZEKÖPÜK', 'Oto yıkama NFC kartlı kontör sistemi', 'Hizmet'],
+  ['zeders', 'ZEDERS', 'Online eğitim, sınav ve sertifika', 'Hizmet'],
+  ['zenira', 'ZENİRA Yönetim', 'Ekosistem yönetim paneli', 'Yönetim'],
+].map(([anahtar, ad, aciklama, grup]) => ({
+  anahtar, ad, aciklama,
+  adres: anahtar === 'zenira' ? 'https://zenira.com.tr/admin' : `https://${anahtar}.zenira.com.tr/`,
+  grup,
+}));
+const TUM_ANAHTARLAR = uygulamalar.map((u) => u.anahtar);
+
+const BOS_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
+
+// The page text as the host serves it: every placeholder replaced in one pass.
+function baslaticiMetni() {
+  const kacir = (json) => json.replace(/[<>&\u2028\u2029]/g,
+    (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
+  const simge = (anahtar) => {
+    const yol = new URL(`pages/simge/${anahtar}.png`, kok);
+    return 'data:image/png;base64,' + (existsSync(yol) ? readFileSync(yol).toString('base64') : BOS_PNG);
+  };
+  const degerler = {
+    UYGULAMALAR: kacir(JSON.stringify(uygulamalar)),
+    SIMGELER: JSON.stringify(Object.fromEntries(uygulamalar.map((u) => [u.anahtar, simge(u.anahtar)]))),
+    SURUM: '1.1.0',
+  };
+  const sablon = readFileSync(new URL('pages/baslatici.html', kok), 'utf8');
+  return sablon.replace(/\{\{(UYGULAMALAR|SIMGELER|SURUM)\}\}/g, (_, ad) => degerler[ad]);
+}
+
+// Recording stand-ins for the host; znKur stays pending until the test calls __kurBitir.
+function ev({ kurulu, host }) {
+  window.__cagrilar = [];
+  if (!host) return;
+  let kuruluMu = kurulu;
+  window.znUygulamaAc = (k) => { window.__cagrilar.push(['znUygulamaAc', k]); return Promise.resolve(null); };
+  window.znDurum = () => {
+    window.__cagrilar.push(['znDurum']);
+    return Promise.resolve({ kurulu: kuruluMu, surum: '1.1.0', klasor: 'C:\\Users\\ayse\\AppData\\Local\\Programs\\ZENIRA' });
+  };
+  window.znKur = (anahtarlar) => {
+    window.__cagrilar.push(['znKur', anahtarlar]);
+    return new Promise((coz, reddet) => {
+      window.__kurBitir = (sonuc, hata) => {
+        if (hata) return reddet(new Error(hata));
+        if (sonuc.ok) kuruluMu = true;
+        coz(sonuc);
+      };
+    });
+  };
+}
+
+let tarayici, metin;
+before(async () => { metin = baslaticiMetni(); tarayici = await tarayiciAc(); });
+after(async () => { await tarayici?.close(); });
+
+async function sayfa(t, { kurulu = false, host = true, saat = false, boyut = { width: 1080, height: 720 } } = {}) {
+  const baglam = await tarayici.newContext({ viewport: boyut, locale: 'tr-TR' });
+  t.after(() => baglam.close());
+  const p = await baglam.newPage();
+  const hatalar = [];
+  p.on('pageerror', (e) => hatalar.push(e));
+  t.after(() => assert.deepEqual(hatalar, []));
+  await p.route(ADRES, (r) => r.fulfill({ contentType: 'text/html; charset=utf-8', body: metin }));
+  await p.addInitScript(ev, { kurulu, host });
+  if (saat) await p.clock.install({ time: 0 });
+  await p.goto(ADRES);
+  // Stop the fake clock's own flow so that only runFor moves time.
+  if (saat) await p.clock.pauseAt(60_000);
+  return p;
+}
+
+const kartlar = (p) => p.$$eval('#liste .kart', (ks) => ks.map((k) => k.dataset.anahtar));
+const basliklar = (p) => p.$$eval('#liste .grup', (hs) => hs.map((h) => h.textContent));
+const cagrilar = (p, ad) => p.evaluate((ad) => window.__cagrilar.filter((c) => c[0] === ad).map((c) => c.slice(1)), ad);
+const bilgi = (p) => p.$eval('#bilgi', (b) => (b.hidden ? null : b.textContent));
+const kart = (p, k) => p.locator(`.kart[data-anahtar="${k}"]`);
+const isaretli = (p) => p.$$eval('#liste .sec', (ss) => ss.filter((s) => s.checked).map((s) => s.closest('.kart').dataset.anahtar));
+
+test('on load: title, logo, all cards under their groups, search focused, status asked', async (t) => {
+  const p = await sayfa(t);
+  assert.equal(await p.title(), 'ZENİRA Masaüstü');
+  assert.equal(await p.$eval('html', (h) => h.lang), 'tr');
+  assert.match(await p.$eval('#logo', (i) => i.src), /^data:image\/png;base64,/);
+  assert.deepEqual(await kartlar(p), TUM_ANAHTARLAR);
+  assert.deepEqual(await basliklar(p), ['İşletme', 'Hizmet', 'Yönetim']);
+  assert.deepEqual(await kart(p, 'zedefter').evaluate((k) => [k.tabIndex, k.querySelector('.ad').textContent,
+    k.querySelector('.aciklama').textContent, k.querySelector('.sec').title]),
+  [0, 'ZEDEFTER', 'Ön muhasebe, stok, e-Fatura ve kasa', 'Masaüstüne kısayol']);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'ara');
+  assert.equal(await p.textContent('#durum'), 'Kurulmadı');
+  assert.equal(await p.textContent('#kurBtn'), 'Bu bilgisayara kur');
+  assert.equal(await p.textContent('#secBtn'), 'Masaüstü kısayolu seç');
+  assert.deepEqual(await cagrilar(p, 'znDurum'), [[]]);
+  assert.equal(await bilgi(p), null);
+});
+
+test('search lower-cases by Turkish rules and looks at name and description only', async (t) => {
+  const p = await sayfa(t);
+  const durumlar = [
+    ['ZEDEFTER', ['zedefter'], ['İşletme']],
+    ['işletme', [], []],
+    ['ZENIRA', [], []],
+    ['ZENİRA', ['zenira'], ['Yönetim']],
+    ['SİPARİŞ', ['zedepo'], ['İşletme']],
+    ['takibi', ['zeteklif', 'zearac'], ['İşletme']],
+    ['eğitim', ['zeders'], ['Hizmet']],
+    ['yönetim', ['zebilanco', 'zenira'], ['İşletme', 'Yönetim']],
+    ['', TUM_ANAHTARLAR, ['İşletme', 'Hizmet', 'Yönetim']],
+  ];
+  for (const [sorgu, beklenen, gruplar] of durumlar) {
+    await p.fill('#ara', sorgu);
+    assert.deepEqual(await kartlar(p), beklenen, sorgu);
+    assert.deepEqual(await basliklar(p), gruplar, sorgu);
+  }
+});
+
+test('Enter in the search field opens the first card, and nothing when the list is empty', async (t) => {
+  const p = await sayfa(t);
+  await p.fill('#ara', 'xyz');
+  assert.equal(await p.$eval('#liste', (l) => l.childElementCount), 0);
+  await p.press('#ara', 'Enter');
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
+  assert.equal(await bilgi(p), null);
+
+  await p.fill('#ara', 'takibi');
+  await p.press('#ara', 'Enter');
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zeteklif']]);
+  assert.equal(await bilgi(p), 'ZETEKLİF açılıyor…');
+});
+
+test('a click or Enter on a card opens it; a click on its box only toggles the box', async (t) => {
+  const p = await sayfa(t);
+  await kart(p, 'zedefter').click();
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter']]);
+  assert.equal(await bilgi(p), 'ZEDEFTER açılıyor…');
+
+  await kart(p, 'zekopuk').focus();
+  await p.keyboard.press('Enter');
+  assert.equal(await bilgi(p), 'ZEKÖPÜK açılıyor…');
+
+  await kart(p, 'zenira').locator('.sec').click();
+  assert.deepEqual(await isaretli(p), ['zenira']);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk']]);
+});
+
+test('selection mode: button texts, body class, card clicks toggle boxes, a redraw clears the marks', async (t) => {
+  const p = await sayfa(t);
+  await p.click('#secBtn');
+  assert.equal(await p.textContent('#secBtn'), 'Seçimi bitir');
+  assert.equal(await p.$eval('body', (b) => b.className), 'kurulum');
+
+  await kart(p, 'zekopuk').click();
+  await kart(p, 'zedefter').click();
+  await kart(p, 'zearac').click();
+  await kart(p, 'zearac').click();
+  assert.deepEqual(await isaretli(p), ['zedefter', 'zekopuk']);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
+
+  // Enter still opens in selection mode.
+  await kart(p, 'zeders').focus();
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zeders']]);
+
+  await p.fill('#ara', 'ze');
+  assert.deepEqual(await isaretli(p), []);
+
+  await p.click('#secBtn');
+  assert.equal(await p.textContent('#secBtn'), 'Masaüstü kısayolu seç');
+  assert.equal(await p.$eval('body', (b) => b.classList.contains('kurulum')), false);
+  assert.equal(await p.locator('.sec').count(), 11);
+});
+
+test('installing: busy button, keys in list order, message, refreshed status', async (t) => {
+  const p = await sayfa(t);
+  await p.click('#secBtn');
+  await kart(p, 'zenira').click();
+  await kart(p, 'zedefter').click();
+  await p.click('#kurBtn');
+
+  assert.deepEqual(await p.$eval('#kurBtn', (b) => [b.textContent, b.disabled]), ['Kuruluyor…', true]);
+  assert.deepEqual(await cagrilar(p, 'znKur'), [[['zedefter', 'zenira']]]);
+
+  const mesaj = 'Kuruldu: C:\\Users\\ayse\\AppData\\Local\\Programs\\ZENIRA\\ZENIRA.exe';
+  await p.evaluate((mesaj) => window.__kurBitir({ ok: true, mesaj }), mesaj);
+  await p.waitForFunction(() => !document.getElementById('kurBtn').disabled);
+  await p.waitForFunction(() => document.getElementById('durum').classList.contains('kurulu'));
+  assert.equal(await bilgi(p), mesaj);
+  assert.equal(await p.textContent('#durum'), 'Kurulu · 1.1.0');
+  assert.equal(await p.textContent('#durumMetin'), 'Başlat menüsü › ZENİRA klasöründe her uygulamanın kendi kısayolu var.');
+  assert.equal(await p.textContent('#kurBtn'), 'Kısayolları güncelle');
+  assert.equal((await cagrilar(p, 'znDurum')).length, 2);
+});
+
+test('already installed on load: installed badge and update button', async (t) => {
+  const p = await sayfa(t, { kurulu: true });
+  await p.waitForFunction(() => document.getElementById('durum').classList.contains('kurulu'));
+  assert.equal(await p.textContent('#durum'), 'Kurulu · 1.1.0');
+  assert.equal(await p.textContent('#kurBtn'), 'Kısayolları güncelle');
+});
+
+test('a failed or broken installation leaves the suite not installed and the button usable', async (t) => {
+  const p = await sayfa(t);
+  const hata = 'kısayollar oluşturulamadı: exit status 1';
+  await p.click('#kurBtn');
+  assert.deepEqual(await cagrilar(p, 'znKur'), [[[]]]);
+  await p.evaluate((mesaj) => window.__kurBitir({ ok: false, mesaj }), hata);
+  await p.waitForFunction(() => !document.getElementById('kurBtn').disabled);
+  assert.equal(await bilgi(p), hata);
+  assert.equal(await p.textContent('#durum'), 'Kurulmadı');
+  assert.equal(await p.$eval('#durum', (d) => d.classList.contains('kurulu')), false);
+  assert.equal(await p.textContent('#kurBtn'), 'Bu bilgisayara kur');
+
+  // A rejected call (a bridge error) must not leave the button busy either.
+  await p.click('#kurBtn');
+  await p.evaluate(() => window.__kurBitir(null, 'bridge'));
+  await p.waitForFunction(() => !document.getElementById('kurBtn').disabled);
+  assert.equal(await p.textContent('#kurBtn'), 'Bu bilgisayara kur');
+});
+
+test('without host functions nothing throws and the page still works', async (t) => {
+  const p = await sayfa(t, { host: false });
+  await kart(p, 'zepazar').click();
+  assert.equal(await bilgi(p), 'ZEPAZAR açılıyor…');
+  await p.click('#kurBtn');
+  await p.waitForFunction(() => !document.getElementById('kurBtn').disabled);
+  assert.equal(await p.textContent('#kurBtn'), 'Bu bilgisayara kur');
+  assert.equal(await p.textContent('#durum'), 'Kurulmadı');
+});
+
+test('the toast hides 3500 ms after the latest call', async (t) => {
+  const p = await sayfa(t, { saat: true });
+  await kart(p, 'zedefter').click();
+  await p.clock.runFor(3000);
+  await kart(p, 'zetezgah').click();
+  assert.equal(await bilgi(p), 'ZETEZGAH açılıyor…');
+  await p.clock.runFor(3499);
+  assert.equal(await bilgi(p), 'ZETEZGAH açılıyor…');
+  await p.clock.runFor(1);
+  assert.equal(await bilgi(p), null);
+});
