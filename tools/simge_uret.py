@@ -4,9 +4,9 @@
 Run with Debian's python3 and python3-pil:  /usr/bin/python3 tools/simge_uret.py
 `--sayfa FILE` also writes a contact sheet of every icon for eyeballing.
 
-Every glyph is drawn twice: a simple version on a whole-pixel 16 grid for
-16, 24 and 32 px (so edges land on pixel boundaries and stay sharp) and a
-detailed version for 48 px and up. Shapes are rasterised here by sampling
+Every glyph is drawn three ways: hand-placed pixels at 16 px, a simple
+version on a whole-unit grid for 24 and 32 px (edges land on pixel
+boundaries and stay sharp) and a detailed version for 48 px and up. Shapes are rasterised here by sampling
 pixel centres on a supersampled canvas, then box-filtered down; the output
 is the same bytes on every run.
 """
@@ -688,8 +688,10 @@ def g_zenira(t, buyuk):
         t.boya(t.dortgen(3, 3, 13, 5) | t.dortgen(3, 11, 13, 13), ACIK)
         t.boya(t.cokgen([(9.5, 5), (13, 5), (6.5, 11), (3, 11)]), KIRMIZI)
         return
-    t.boya(t.dortgen(3.0, 2.6, 13.0, 4.8, 0.35) | t.dortgen(3.0, 11.2, 13.0, 13.4, 0.35), ACIK)
-    t.boya(t.cokgen([(9.4, 5.25), (13.0, 5.25), (6.6, 10.75), (3.0, 10.75)]), KIRMIZI)
+    # square corners where the bars meet the diagonal, rounded elsewhere
+    t.boya(t.dortgen(3.0, 2.6, 13.0, 5.0, 0.35) | t.dortgen(12.0, 4.0, 13.0, 5.0)
+           | t.dortgen(3.0, 11.0, 13.0, 13.4, 0.35) | t.dortgen(3.0, 11.0, 4.0, 12.0), ACIK)
+    t.boya(t.cokgen([(9.3, 5.0), (13.0, 5.0), (6.7, 11.0), (3.0, 11.0)]), KIRMIZI)
 
 
 def g_zeraf(t, buyuk):
