@@ -121,13 +121,18 @@ window.ZN = (function () {
   const SAYI_BAS = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?/;
   const TR_SON = /,\d{1,3}$/;
   const EN_BICIM = /^\d{1,3}(?:,\d{3})+(?:\.\d+)?$/;
+  const KIRLI = /[₺\s]|tl/i;
+  const DUZ = /^[+-]?\d{1,15}(?:\.\d{1,15})?$/;
 
   function sayi(v) {
     if (typeof v === 'number') return Number.isFinite(v) ? v : 0;
     let t = yazi(v).trim();
     if (t === '') return 0;
-    t = t.replace(/₺/g, '').replace(/\s+/g, '').replace(/tl/gi, '');
-    if (t === '') return 0;
+    if (DUZ.test(t)) return Number(t); // plain 12 or 12.5: nothing below would change it
+    if (KIRLI.test(t)) {
+      t = t.replace(/[₺\s]+/g, '').replace(/tl/gi, '');
+      if (t === '') return 0;
+    }
     if (TR_SON.test(t) && t.indexOf('.') >= 0) {
       t = t.replace(/\./g, '').replace(',', '.');
     } else if (EN_BICIM.test(t)) {
@@ -176,7 +181,9 @@ window.ZN = (function () {
 
   // ---- CSV -------------------------------------------------------------------
 
-  function csv(metin) {
+  // Rows of the text; with `her` given, each row goes to it as it is read
+  // instead of into a list, so a large file is not held twice.
+  function csv(metin, her) {
     let s = yazi(metin);
     if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
 
@@ -204,7 +211,8 @@ window.ZN = (function () {
     function satirBitir() {
       for (let j = 0; j < satir.length; j++) {
         if (satir[j].trim() !== '') {
-          satirlar.push(satir);
+          if (her) her(satir);
+          else satirlar.push(satir);
           break;
         }
       }
@@ -282,38 +290,46 @@ window.ZN = (function () {
   }
 
   function urunleriCoz(metin) {
-    const satirlar = csv(metin);
-    if (satirlar.length === 0) return [];
-    let harita = sutunlar(satirlar[0]);
-    let bas = 1;
-    if (!('ad' in harita) && !('fiyat' in harita)) {
-      harita = { barkod: 0, ad: 1, fiyat: 2, eski: 3 };
-      bas = 0;
-    }
-    const sira = (alan) => (alan in harita ? harita[alan] : -1);
-    const sB = sira('barkod'), sA = sira('ad'), sF = sira('fiyat'), sE = sira('eski'), sBi = sira('birim'),
-      sM = sira('miktar'), sMe = sira('mensei'), sR = sira('raf'), sK = sira('kategori');
-
     const sonuc = [];
-    for (let i = bas; i < satirlar.length; i++) {
-      const r = satirlar[i];
+    let harita = null;
+    let sB, sA, sF, sE, sBi, sM, sMe, sR, sK;
+    const birimler = new Map(); // a file holds few distinct unit texts
+    const birim = (t) => {
+      let b = birimler.get(t);
+      if (b === undefined) birimler.set(t, (b = birimCoz(t)));
+      return b;
+    };
+
+    function satirAl(r) {
       const h = (j) => (j >= 0 && j < r.length ? r[j].trim() : '');
-      let barkod = h(sB).replace(/\s+/g, '');
+      let barkod = h(sB);
+      if (/\s/.test(barkod)) barkod = barkod.replace(/\s+/g, '');
       if (/e\+/i.test(barkod)) barkod = String(Math.round(sayi(barkod)));
       const ad = h(sA);
-      if (ad === '' && barkod === '') continue;
+      if (ad === '' && barkod === '') return;
       sonuc.push({
         barkod: barkod,
         ad: ad,
         fiyat: sayi(h(sF)),
         eski: sayi(h(sE)),
-        birim: birimCoz(h(sBi)),
+        birim: birim(h(sBi)),
         miktar: sayi(h(sM)),
         mensei: h(sMe),
         raf: h(sR),
         kategori: h(sK),
       });
     }
+
+    csv(metin, (r) => {
+      if (harita) return satirAl(r);
+      harita = sutunlar(r);
+      const basliksiz = !('ad' in harita) && !('fiyat' in harita);
+      if (basliksiz) harita = { barkod: 0, ad: 1, fiyat: 2, eski: 3 };
+      const sira = (alan) => (alan in harita ? harita[alan] : -1);
+      sB = sira('barkod'); sA = sira('ad'); sF = sira('fiyat'); sE = sira('eski'); sBi = sira('birim');
+      sM = sira('miktar'); sMe = sira('mensei'); sR = sira('raf'); sK = sira('kategori');
+      if (basliksiz) satirAl(r); // no header: the first row is data
+    });
     return sonuc;
   }
 
