@@ -1,0 +1,102 @@
+#include "app/giris.h"
+
+#include <cstdio>
+
+#include "app/metin.h"
+#include "ayarlar.h"
+#include "host/calisma_zamani.h"
+#include "host/pencere.h"
+#include "install/kurulum.h"
+#include "install/tekil.h"
+#include "launcher/baslatici.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr std::string_view SUITE_BASLIK = "ZENİRA Masaüstü";
+}
+
+BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::string>& tokenlar,
+                                std::string_view tekilAnahtar) {
+  if (!calismaZamaniVar) return {BaslangicYolu::calismaZamaniYok};
+  if (!tekilAnahtar.empty()) {
+    const uygulama* s = katalog::uygulamaBul(tekilAnahtar);
+    if (!s) s = katalog::programBul(tekilAnahtar);
+    if (s) return {BaslangicYolu::tekil, s};
+  }
+  for (size_t i = 0; i < tokenlar.size(); ++i) {
+    std::string t = metin::kucukHarf(tokenlar[i]);
+    if (t == "--kaldir") return {BaslangicYolu::kaldir};
+    if (t == "--uygulama" && i + 1 < tokenlar.size()) {
+      if (const uygulama* s = katalog::uygulamaBul(metin::kucukHarf(tokenlar[i + 1])))
+        return {BaslangicYolu::uygulama, s};
+    }
+    // An unmatched value after --uygulama is examined as a token of its own.
+  }
+  return {BaslangicYolu::baslatici};
+}
+
+void mesaj(std::string_view baslik, std::string_view metin) {
+  auto b = metin::u16(baslik);
+  auto m = metin::u16(metin);
+  platform::simdiki().mesajKutusu(metin::isaretci(b), metin::isaretci(m),
+                                  platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+bool soru(std::string_view baslik, std::string_view metin) {
+  auto b = metin::u16(baslik);
+  auto m = metin::u16(metin);
+  return platform::simdiki().mesajKutusu(metin::isaretci(b), metin::isaretci(m),
+                                         platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+void varsayilanlaAc(const std::string& adres) {
+  platform::SurecIstegi istek;
+  istek.program = "rundll32";
+  istek.argumanlar = {"url.dll,FileProtocolHandler", adres};
+  platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
+}
+
+namespace {
+void uygulamaKimligi(const std::string& kimlik) {
+  auto k = metin::u16(kimlik);
+  platform::simdiki().uygulamaKimligiAyarla(metin::isaretci(k));  // result ignored
+}
+}  // namespace
+
+void giris(const std::vector<std::string>& tokenlar) {
+  auto s = calismaZamani::GetInstalledVersion();
+  auto karar = baslangicKarari(s.hata.empty() && !s.surum.empty(), tokenlar, ayar::tekilAnahtar);
+  switch (karar.yol) {
+    case BaslangicYolu::calismaZamaniYok:
+      mesaj(SUITE_BASLIK,
+            std::string("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda "
+                        "bulunamadı.\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n") +
+                ayar::indirmeAdresi);
+      varsayilanlaAc(ayar::indirmeAdresi);
+      return;
+    case BaslangicYolu::tekil:
+      tekilCalis(tokenlar);
+      return;
+    case BaslangicYolu::kaldir:
+      kaldir();
+      return;
+    case BaslangicYolu::uygulama:
+      uygulamaKimligi("ZENIRA.Dirazidu." + std::string(karar.satir->Anahtar));
+      pencere(std::string(karar.satir->Anahtar), std::string(karar.satir->Adres), std::string(karar.satir->Ad), 1440,
+              900, true, nullptr);
+      return;
+    case BaslangicYolu::baslatici:
+      uygulamaKimligi("ZENIRA.Dirazidu");
+      baslatici();
+      return;
+  }
+}
+
+void baslangicHazirla() {
+  uint32_t kod = platform::simdiki().anaIplikHazirla();
+  if (static_cast<int32_t>(kod) < 0) {
+    char satir[64];
+    std::snprintf(satir, sizeof satir, "Warning: CoInitializeEx call failed: E=%08x", kod);
+    metin::gunluk(satir);
+  }
+}

@@ -1,0 +1,34 @@
+// The process entry: which one thing this start does, and the message boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/katalog.h"
+
+enum class BaslangicYolu { calismaZamaniYok, tekil, kaldir, uygulama, baslatici };
+
+struct BaslangicKarari {
+  BaslangicYolu yol;
+  const uygulama* satir = nullptr;  // the bound or opened row, where the path has one
+};
+
+// The start-up decision alone: runtime presence, command-line tokens (after the
+// program name) and the single-app key in; one path and its catalogue row out.
+BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::string>& tokenlar,
+                                std::string_view tekilAnahtar);
+
+// Information box with OK; waits until closed.
+void mesaj(std::string_view baslik, std::string_view metin);
+// Question box with Yes/No; true exactly when Yes was chosen.
+bool soru(std::string_view baslik, std::string_view metin);
+
+// Starts a program with the user's default handler for an address (browser, mail...).
+void varsayilanlaAc(const std::string& adres);
+
+// Everything after start-up initialisation: the runtime check, then the one path.
+void giris(const std::vector<std::string>& tokenlar);
+
+// Start-up initialisation of the process, before the entry runs.
+void baslangicHazirla();

@@ -1,0 +1,4 @@
+// Installation of the suite for the current user, and its removal.
+#pragma once
+
+void kaldir();

@@ -1,0 +1,5 @@
+// The launcher window.
+#pragma once
+
+// Returns when the launcher window closes.
+void baslatici();

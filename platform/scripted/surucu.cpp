@@ -1,0 +1,104 @@
+#include "platform/scripted/surucu.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "app/metin.h"
+
+namespace betikli {
+
+Surucu& Surucu::baslat() {
+  static Surucu* s = [] {
+    auto* yeni = new Surucu();
+    std::thread([yeni] { yeni->oku(); }).detach();
+    return yeni;
+  }();
+  return *s;
+}
+
+void Surucu::oku() {
+  std::string satir;
+  while (std::getline(std::cin, satir)) {
+    if (satir.empty() || satir == "\r") continue;
+    json j = json::parse(satir, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      metin::gunluk("zenira-uzak: unreadable driver line ignored: " + satir);
+      continue;
+    }
+    std::lock_guard<std::mutex> k(m_);
+    if (j.contains("id") && j["id"].is_number_integer()) {
+      long long id = j["id"].get<long long>();
+      yanitlar_[id] = std::move(j);
+    } else {
+      komutlar_.push_back(std::move(j));
+    }
+    cv_.notify_all();
+  }
+  std::lock_guard<std::mutex> k(m_);
+  bitti_ = true;
+  cv_.notify_all();
+}
+
+void Surucu::yaz(const json& olay) {
+  std::string s = olay.dump(-1, ' ', false, json::error_handler_t::replace);
+  s += '\n';
+  std::lock_guard<std::mutex> k(yazKilidi_);
+  std::fwrite(s.data(), 1, s.size(), stdout);
+  std::fflush(stdout);
+}
+
+json Surucu::isle(const json& olay, Tur tur) {
+  if (tur == Tur::sorgu) return json::object();  // the real process answers
+  if (tur == Tur::bildirim) {
+    yaz(olay);
+    return json::object();
+  }
+  long long id;
+  {
+    std::lock_guard<std::mutex> k(m_);
+    id = ++sonId_;
+  }
+  json o = olay;
+  o["id"] = id;
+  yaz(o);
+  std::unique_lock<std::mutex> k(m_);
+  cv_.wait(k, [&] { return yanitlar_.count(id) || bitti_; });
+  auto it = yanitlar_.find(id);
+  if (it == yanitlar_.end()) {
+    metin::gunluk("zenira-uzak: the driver closed its input while an answer was awaited");
+    std::fflush(stdout);
+    std::_Exit(3);
+  }
+  json y = std::move(it->second);
+  yanitlar_.erase(it);
+  return y;
+}
+
+std::optional<json> Surucu::komutBekle() {
+  std::unique_lock<std::mutex> k(m_);
+  cv_.wait(k, [&] { return !komutlar_.empty() || bitti_ || uyandirildi_; });
+  uyandirildi_ = false;
+  if (komutlar_.empty()) return std::nullopt;
+  json j = std::move(komutlar_.front());
+  komutlar_.pop_front();
+  return j;
+}
+
+std::optional<json> Surucu::komutAl() {
+  std::lock_guard<std::mutex> k(m_);
+  if (komutlar_.empty()) return std::nullopt;
+  json j = std::move(komutlar_.front());
+  komutlar_.pop_front();
+  return j;
+}
+
+void Surucu::uyandir() {
+  std::lock_guard<std::mutex> k(m_);
+  uyandirildi_ = true;
+  cv_.notify_all();
+}
+
+}  // namespace betikli

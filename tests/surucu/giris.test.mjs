@@ -1,0 +1,51 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { uzak, profil } from './uzak.mjs';
+
+const INDIRME = 'https://go.microsoft.com/fwlink/p/?LinkId=2124703';
+const RUNTIME_METNI =
+  'Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda bulunamadı.\n\n' +
+  "Windows 10/11'de genellikle kuruludur. Kurmak için:\n" + INDIRME;
+
+test('without the runtime every command line shows the message, then opens the download page', async () => {
+  for (const argumanlar of [[], ['--kaldir'], ['--uygulama', 'zedefter'], ['--KALDIR', 'x']]) {
+    const { ortam } = profil();
+    const p = uzak(argumanlar, {
+      ortam,
+      yanitla: (o) => (o.olay === 'calismaZamaniSurumu' ? { kod: 0x80070002 } : o.olay === 'mesajKutusu' ? { sonuc: 1 } : {}),
+    });
+    const { kod, olaylar } = await p.bitis;
+    assert.equal(kod, 0, argumanlar.join(' '));
+    const sira = olaylar.map((o) => o.olay).filter((o) => o !== 'anaIplikHazirla');
+    assert.deepEqual(sira, ['calismaZamaniSurumu', 'mesajKutusu', 'surecBaslat'], argumanlar.join(' '));
+    const kutu = olaylar.find((o) => o.olay === 'mesajKutusu');
+    assert.equal(kutu.baslik, 'ZENİRA Masaüstü');
+    assert.equal(kutu.metin, RUNTIME_METNI);
+    assert.equal(kutu.bayrak, 0x40);
+    const surec = olaylar.find((o) => o.olay === 'surecBaslat');
+    assert.deepEqual([surec.program, ...surec.argumanlar], ['rundll32', 'url.dll,FileProtocolHandler', INDIRME]);
+    assert.equal(surec.bekle, false);
+  }
+});
+
+test('an empty version text counts as no runtime; so does a loader error', async () => {
+  for (const yanit of [{ surum: '' }, { yukleyiciHatasi: 'WebView2Loader.dll yok' }, { kod: 0x80004005 }]) {
+    const p = uzak(['--uygulama', 'zedefter'], {
+      ortam: profil().ortam,
+      yanitla: (o) => (o.olay === 'calismaZamaniSurumu' ? yanit : {}),
+    });
+    const { olaylar } = await p.bitis;
+    assert.ok(olaylar.some((o) => o.olay === 'mesajKutusu' && o.metin.startsWith('Bu program')), JSON.stringify(yanit));
+  }
+});
+
+test('with a runtime, --uygulama ZEDEFTER takes the window path of zedefter with its identity', async () => {
+  const p = uzak(['--uygulama', 'ZEDEFTER'], {
+    ortam: profil().ortam,
+    yanitla: (o) => (o.olay === 'calismaZamaniSurumu' ? { surum: '131.0.2903.112' } : {}),
+  });
+  const { kod, olaylar, hata } = await p.bitis;
+  assert.equal(kod, 0);
+  assert.deepEqual(olaylar.filter((o) => o.olay === 'uygulamaKimligi').map((o) => o.kimlik), ['ZENIRA.Dirazidu.zedefter']);
+  assert.match(hata, /pencere: key=zedefter address=https:\/\/zedefter\.zenira\.com\.tr\/ title=ZEDEFTER size=1440x900 maximised=1/);
+});

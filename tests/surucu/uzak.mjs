@@ -1,0 +1,57 @@
+// Drives zenira-uzak over its JSON-lines protocol: every event is kept, questions
+// are answered by the test's function, commands can be sent at any time.
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const UZAK = process.env.ZENIRA_UZAK || join(kok, 'build', 'zenira-uzak');
+
+// A fresh Windows-like profile in a temporary folder.
+export function profil() {
+  const ev = mkdtempSync(join(tmpdir(), 'zenira-profil-'));
+  return {
+    ev,
+    ortam: {
+      USERPROFILE: ev,
+      LOCALAPPDATA: join(ev, 'AppData', 'Local'),
+      APPDATA: join(ev, 'AppData', 'Roaming'),
+      TEMP: join(ev, 'Temp'),
+    },
+  };
+}
+
+export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = UZAK } = {}) {
+  const cocuk = spawn(program, argumanlar, {
+    env: { PATH: process.env.PATH, LANG: 'C.UTF-8', ...ortam },
+    stdio: ['pipe', 'pipe', 'pipe'],
+  });
+  const olaylar = [];
+  const bekleyenler = [];
+  let hata = '';
+  cocuk.stderr.on('data', (d) => { hata += d; });
+  const gonder = (nesne) => { if (!cocuk.stdin.destroyed) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
+  createInterface({ input: cocuk.stdout }).on('line', async (satir) => {
+    const olay = JSON.parse(satir);
+    olaylar.push(olay);
+    for (const b of [...bekleyenler]) if (b.kosul(olay)) { bekleyenler.splice(bekleyenler.indexOf(b), 1); b.coz(olay); }
+    if (olay.id !== undefined) gonder({ id: olay.id, ...(await yanitla(olay, gonder)) });
+  });
+  const bitis = new Promise((coz) => cocuk.on('close', (kod) => coz({ kod, olaylar, hata })));
+  return {
+    olaylar,
+    gonder,
+    bitis,
+    // The first event (already seen or still to come) that satisfies the condition.
+    olayBekle(kosul) {
+      const eski = olaylar.find(kosul);
+      if (eski) return Promise.resolve(eski);
+      return new Promise((coz) => bekleyenler.push({ kosul, coz }));
+    },
+    kapat() { cocuk.stdin.end(); },
+    oldur() { cocuk.kill('SIGKILL'); },
+  };
+}

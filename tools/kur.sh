@@ -1,0 +1,39 @@
+# Installs what building and testing need, quickly and silently when it is all
+# there already. Sourced by tools/calistir.sh and tools/sina.sh.
+set -euo pipefail
+
+KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PAKETLER=(
+  cmake g++ make pkg-config
+  nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  xvfb xauth xdotool x11-apps imagemagick
+  chromium zbar-tools
+)
+
+paketleriKur() {
+  local eksik=()
+  # The machine's Node.js may come with its own npm; Debian's is needed only without one.
+  command -v npm >/dev/null || eksik+=(nodejs npm)
+  for p in "${PAKETLER[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
+  done
+  if ((${#eksik[@]})); then
+    echo "Installing Debian packages: ${eksik[*]}"
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${eksik[@]}" >/dev/null
+  fi
+}
+
+nodeModulleriniKur() {
+  if [ ! -d "$KOK/node_modules/playwright-core" ] || [ "$KOK/package-lock.json" -nt "$KOK/node_modules/.package-lock.json" ]; then
+    (cd "$KOK" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+derle() {
+  cmake -S "$KOK" -B "$KOK/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$KOK/build" -j"$(nproc)"
+}
