@@ -201,6 +201,7 @@ test('csvYaz quotes what it must and reads back through urunleriCoz', async () =
     { barkod: '', ad: 'Su "doğal"', fiyat: 5, eski: 0, birim: 'lt', miktar: 0, mensei: '', raf: '', kategori: '' },
     { barkod: 'ABC-12', ad: 'Çok\nsatırlı', fiyat: 1, eski: 0, birim: 'g', miktar: 2.125, mensei: 'x', raf: 'r', kategori: 'k' },
     { ad: 'Eksik', fiyat: 3 },
+    { barkod: 'X', ad: 'Satır\rsonu', fiyat: 2, eski: 0, birim: 'adet', miktar: 0, mensei: '', raf: '', kategori: '' },
   ];
   const r = await ZN((l) => {
     const t = ZN.csvYaz(l);
@@ -211,6 +212,7 @@ test('csvYaz quotes what it must and reads back through urunleriCoz', async () =
   assert.equal(satirlar[1], '8690504000013;"Elma; kırmızı";2.345,60;2.500,00;kg;1.5;Türkiye;A-1;Meyve');
   assert.equal(satirlar[2], ';"Su ""doğal""";5,00;;lt;;;;');
   assert.equal(satirlar[4], ';Eksik;3,00;;;;;;');
+  assert.equal(satirlar[5], 'X;"Satır\rsonu";2,00;;adet;;;;', 'a bare carriage return is quoted too');
   assert.ok(!r.t.endsWith('\n'));
   const bos = { barkod: '', ad: '', fiyat: 0, eski: 0, birim: 'adet', miktar: 0, mensei: '', raf: '', kategori: '' };
   assert.deepEqual(r.geri, liste.map((u) => ({ ...bos, ...u })));
