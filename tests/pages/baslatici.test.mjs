@@ -159,6 +159,10 @@ test('a click or Enter on a card opens it; a click on its box only toggles the b
   await kart(p, 'zenira').locator('.sec').click();
   assert.deepEqual(await isaretli(p), ['zenira']);
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk']]);
+
+  // A double click, a desktop habit, starts one window, not two.
+  await kart(p, 'zeders').dblclick();
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk'], ['zeders']]);
 });
 
 test('selection mode: button texts, body class, card clicks toggle boxes, a redraw clears the marks', async (t) => {
