@@ -1,0 +1,1073 @@
+#include "platform/gtk/gtk_platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include "app/gomulu.h"
+#include "app/metin.h"
+
+namespace gtkarka {
+
+namespace {
+
+using platform::HWND;
+using platform::RECT;
+
+// The one window's handle. Any non-zero value would do.
+constexpr HWND PENCERE = 1;
+
+// Completions of the browser's creation travel through the message queue, as
+// WebView2 delivers them while the UI thread dispatches messages. The numbers lie
+// in the range Windows keeps for registered messages, clear of WM_APP.
+constexpr uint32_t ORTAM_TAMAM = 0xC001;
+constexpr uint32_t DENETCI_TAMAM = 0xC002;
+
+constexpr uint32_t E_FAIL = 0x80004005;
+
+constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
+
+std::string u8(const char16_t* s) { return s ? metin::u8(s) : std::string(); }
+
+intptr_t ikiliParametre(int dusuk, int yuksek) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(yuksek & 0xFFFF) << 16) | static_cast<uint32_t>(dusuk & 0xFFFF));
+}
+
+std::string hataMetni(int hata) { return g_strerror(hata); }
+
+std::string gHata(GError* e) {
+  std::string s = e ? e->message : "unknown error";
+  if (e) g_error_free(e);
+  return s;
+}
+
+bool kesisir(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+int64_t kesisimAlani(const RECT& a, const RECT& b) {
+  if (!kesisir(a, b)) return 0;
+  return int64_t{std::min(a.right, b.right) - std::max(a.left, b.left)} *
+         (std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+}
+
+// Squared distance between two rectangles; 0 when they touch.
+int64_t uzaklik(const RECT& a, const RECT& b) {
+  int64_t dx = std::max<int64_t>({0, int64_t{b.left} - a.right, int64_t{a.left} - b.right});
+  int64_t dy = std::max<int64_t>({0, int64_t{b.top} - a.bottom, int64_t{a.top} - b.bottom});
+  return dx * dx + dy * dy;
+}
+
+RECT dikdortgen(const GdkRectangle& g) { return {g.x, g.y, g.x + g.width, g.y + g.height}; }
+
+GdkDisplay* ekran() { return gdk_display_get_default(); }
+
+GdkMonitor* monitorAl(platform::HMONITOR m) {
+  if (m == 0 || !ekran()) return nullptr;
+  return gdk_display_get_monitor(ekran(), static_cast<int>(m - 1));
+}
+
+GdkMonitor* birincilMonitor() {
+  GdkDisplay* d = ekran();
+  if (!d) return nullptr;
+  GdkMonitor* m = gdk_display_get_primary_monitor(d);
+  return m ? m : gdk_display_get_monitor(d, 0);
+}
+
+// Defines window.chrome.webview.postMessage for the page, as WebView2 does, and
+// hands each text to the script message handler "zenira".
+constexpr const char* MESAJ_KOPRUSU =
+    "(function(){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.zenira;"
+    "if(!h)return;var c=window.chrome||(window.chrome={});"
+    "c.webview={postMessage:function(m){if(typeof m==='string')h.postMessage(m);}};})();";
+
+// "FF0B1120": alpha first, then red, green and blue; what WebView2 reads from its
+// environment variable. Anything else keeps the brand background.
+GdkRGBA arkaPlanRengi(const char* metin) {
+  GdkRGBA r{0x0B / 255.0, 0x11 / 255.0, 0x20 / 255.0, 1.0};
+  if (!metin || std::strlen(metin) != 8) return r;
+  unsigned a, k, y, m;
+  if (std::sscanf(metin, "%2x%2x%2x%2x", &a, &k, &y, &m) != 4) return r;
+  return {k / 255.0, y / 255.0, m / 255.0, a / 255.0};
+}
+
+}  // namespace
+
+GtkArka::GtkArka() : uiIplik_(GetCurrentThreadId()) {}
+
+uint32_t GtkArka::anaIplikHazirla() {
+  // GTK was initialised on this thread, the process's first; nothing like COM here.
+  return 0;
+}
+
+// ---- Message boxes, identity, runtime ----
+
+int GtkArka::mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) {
+  bool soru = (bayrak & 0x0F) == platform::MB_YESNO;
+  GtkMessageType tur = (bayrak & 0xF0) == platform::MB_ICONQUESTION ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO;
+  std::string m = u8(metin);
+  GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, tur, soru ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK,
+                                        "%s", m.c_str());
+  gtk_window_set_title(GTK_WINDOW(d), u8(baslik).c_str());
+  gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER);
+  gtk_window_set_keep_above(GTK_WINDOW(d), TRUE);
+  int yanit = gtk_dialog_run(GTK_DIALOG(d));
+  gtk_widget_destroy(d);
+  if (!soru) return platform::IDOK;
+  // A Yes/No box closed by its frame counts as No.
+  return yanit == GTK_RESPONSE_YES ? platform::IDYES : platform::IDNO;
+}
+
+uint32_t GtkArka::uygulamaKimligiAyarla(const char16_t* kimlik) {
+  std::string k = u8(kimlik);
+  if (k.empty()) return E_FAIL;
+  // The taskbar identity of X11 and Wayland: the program name and WM_CLASS of the windows made afterwards.
+  g_set_prgname(k.c_str());
+  gdk_set_program_class(k.c_str());
+  return 0;
+}
+
+platform::CalismaZamaniSurumu GtkArka::calismaZamaniSurumu() {
+  platform::CalismaZamaniSurumu s;
+  s.surum = std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
+            std::to_string(webkit_get_micro_version());
+  return s;
+}
+
+// ---- Processes ----
+
+platform::SurecSonucu GtkArka::surecBaslat(const platform::SurecIstegi& istek) {
+  const auto& a = istek.argumanlar;
+  std::string program = metin::kucukHarf(istek.program);
+  // Opening with the user's default handler.
+  if (program == "rundll32" && a.size() >= 2 && metin::kucukHarf(a[0]) == "url.dll,fileprotocolhandler") {
+    GError* e = nullptr;
+    if (!g_app_info_launch_default_for_uri(a[1].c_str(), nullptr, &e)) return {gHata(e), 0};
+    return {};
+  }
+  // Showing a file in the file manager: its folder, with the file selected where the
+  // file manager offers that over D-Bus.
+  if (program == "explorer") {
+    std::string hepsi;
+    for (size_t i = 0; i < a.size(); ++i) hepsi += (i ? " " : "") + a[i];
+    std::string yol = hepsi;
+    bool sec = false;
+    if (auto i = metin::kucukHarf(hepsi).find("/select,"); i != std::string::npos) {
+      yol = hepsi.substr(i + 8);
+      sec = true;
+    }
+    while (!yol.empty() && (yol.front() == ' ' || yol.front() == '"')) yol.erase(0, 1);
+    while (!yol.empty() && (yol.back() == ' ' || yol.back() == '"')) yol.pop_back();
+    if (yol.empty()) return {"no path to show", 0};
+    if (sec && g_getenv("DBUS_SESSION_BUS_ADDRESS")) {
+      if (GDBusConnection* b = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        gchar* uri = g_filename_to_uri(yol.c_str(), nullptr, nullptr);
+        if (uri) {
+          const gchar* uriler[] = {uri, nullptr};
+          GVariant* r = g_dbus_connection_call_sync(
+              b, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+              "ShowItems", g_variant_new("(^ass)", uriler, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr,
+              nullptr);
+          g_free(uri);
+          if (r) {
+            g_variant_unref(r);
+            g_object_unref(b);
+            return {};
+          }
+        }
+        g_object_unref(b);
+      }
+    }
+    std::string klasor = yol;
+    if (sec) {
+      gchar* k = g_path_get_dirname(yol.c_str());
+      klasor = k;
+      g_free(k);
+    }
+    gchar* uri = g_filename_to_uri(klasor.c_str(), nullptr, nullptr);
+    if (!uri) return {"not an absolute path: " + klasor, 0};
+    GError* e = nullptr;
+    bool tamam = g_app_info_launch_default_for_uri(uri, nullptr, &e);
+    g_free(uri);
+    return tamam ? platform::SurecSonucu{} : platform::SurecSonucu{gHata(e), 0};
+  }
+  // Anything else is a real program, found on the search path or not at all.
+  std::vector<gchar*> argv;
+  argv.push_back(const_cast<gchar*>(istek.program.c_str()));
+  for (const auto& s : a) argv.push_back(const_cast<gchar*>(s.c_str()));
+  argv.push_back(nullptr);
+  int bayrak = G_SPAWN_SEARCH_PATH;
+  if (istek.gizli) bayrak |= G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL;
+  GError* e = nullptr;
+  if (!istek.bekle) {
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, GSpawnFlags(bayrak), nullptr, nullptr, nullptr, &e))
+      return {gHata(e), 0};
+    return {};
+  }
+  int durum = 0;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(bayrak | G_SPAWN_CHILD_INHERITS_STDIN), nullptr,
+                    nullptr, nullptr, nullptr, &durum, &e))
+    return {gHata(e), 0};
+  if (WIFEXITED(durum)) return {"", WEXITSTATUS(durum)};
+  return {"", 128 + (WIFSIGNALED(durum) ? WTERMSIG(durum) : 0)};
+}
+
+// ---- Environment and files ----
+
+std::optional<std::string> GtkArka::ortam(const std::string& ad) {
+  const char* v = std::getenv(ad.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+void GtkArka::ortamAyarla(const std::string& ad, const std::string& deger) { ::setenv(ad.c_str(), deger.c_str(), 1); }
+
+std::string GtkArka::evKlasoru() {
+  const char* v = std::getenv("HOME");
+  return v && *v ? v : g_get_home_dir();
+}
+
+std::string GtkArka::calisanDosya() {
+  char yol[4096];
+  ssize_t n = ::readlink("/proc/self/exe", yol, sizeof yol - 1);
+  return n > 0 ? std::string(yol, static_cast<size_t>(n)) : std::string();
+}
+
+platform::DosyaTuru GtkArka::dosyaTuru(const std::string& yol) {
+  struct stat st {};
+  if (yol.empty() || ::stat(yol.c_str(), &st) != 0) return platform::DosyaTuru::yok;
+  return S_ISDIR(st.st_mode) ? platform::DosyaTuru::klasor : platform::DosyaTuru::dosya;
+}
+
+std::optional<std::string> GtkArka::dosyaOku(const std::string& yol) {
+  int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string veri;
+  char tampon[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    veri.append(tampon, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return veri;
+}
+
+std::string GtkArka::dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) {
+  int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return hataMetni(errno);
+  size_t yazilan = 0;
+  while (yazilan < veri.size()) {
+    ssize_t n = ::write(fd, veri.data() + yazilan, veri.size() - yazilan);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int h = errno;
+      ::close(fd);
+      return hataMetni(h);
+    }
+    yazilan += static_cast<size_t>(n);
+  }
+  if (kalici && ::fsync(fd) != 0) {
+    int h = errno;
+    ::close(fd);
+    return hataMetni(h);
+  }
+  if (::close(fd) != 0) return hataMetni(errno);
+  return "";
+}
+
+std::string GtkArka::yenidenAdlandir(const std::string& eski, const std::string& yeni) {
+  return ::rename(eski.c_str(), yeni.c_str()) == 0 ? "" : hataMetni(errno);
+}
+
+std::string GtkArka::dosyaSil(const std::string& yol) { return ::unlink(yol.c_str()) == 0 ? "" : hataMetni(errno); }
+
+std::string GtkArka::klasorOlustur(const std::string& yol) {
+  if (yol.empty()) return hataMetni(ENOENT);
+  if (g_mkdir_with_parents(yol.c_str(), 0755) != 0) return hataMetni(errno);
+  return "";
+}
+
+std::string GtkArka::geciciKlasor() {
+  const char* v = std::getenv("TMPDIR");
+  return v && *v ? v : "/tmp";
+}
+
+// ---- The message queue ----
+
+uint32_t GtkArka::GetCurrentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+
+void GtkArka::kuyrugaKoy(const platform::MSG& m) {
+  {
+    std::lock_guard<std::mutex> k(kuyrukM_);
+    kuyruk_.push_back(m);
+  }
+  // The UI thread may be asleep in the GLib loop; the wake-up stays pending if it is not.
+  g_main_context_wakeup(g_main_context_default());
+}
+
+bool GtkArka::PostMessage(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) {
+  if (!IsWindow(h)) return false;
+  kuyrugaKoy({h, mesaj, w, l});
+  return true;
+}
+
+bool GtkArka::PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, intptr_t l) {
+  if (iplik != uiIplik_) return false;  // only the UI thread has a queue
+  kuyrugaKoy({0, mesaj, w, l});
+  return true;
+}
+
+void GtkArka::PostQuitMessage(int kod) {
+  std::lock_guard<std::mutex> k(kuyrukM_);
+  cikisIstendi_ = true;
+  cikisKodu_ = kod;
+}
+
+int GtkArka::GetMessage(platform::MSG& m) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> k(kuyrukM_);
+      if (!kuyruk_.empty()) {
+        m = kuyruk_.front();
+        kuyruk_.pop_front();
+        return 1;
+      }
+      // As on Windows, the quit message comes once the posted messages are gone.
+      if (cikisIstendi_) {
+        cikisIstendi_ = false;
+        m = {0, platform::WM_QUIT, static_cast<uintptr_t>(cikisKodu_), 0};
+        return 0;
+      }
+    }
+    g_main_context_iteration(nullptr, TRUE);
+  }
+}
+
+HWND GtkArka::GetAncestorRoot(HWND h) { return h; }
+bool GtkArka::IsDialogMessage(HWND, const platform::MSG&) { return false; }
+void GtkArka::TranslateMessage(const platform::MSG&) {}
+
+intptr_t GtkArka::DispatchMessage(const platform::MSG& m) {
+  if (m.hwnd == 0) {
+    if (m.message == ORTAM_TAMAM && olaylar_) olaylar_->EnvironmentCompleted(0);
+    if (m.message == DENETCI_TAMAM && olaylar_) olaylar_->CreateCoreWebView2ControllerCompleted(0);
+    return 0;
+  }
+  if (!bizimPencere(m.hwnd)) return 0;
+  return yordamCagir(m.message, m.wParam, m.lParam);
+}
+
+intptr_t GtkArka::DefWindowProc(HWND, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+// ---- The window ----
+
+bool GtkArka::bizimPencere(HWND h) const { return h == PENCERE && pencere_ != nullptr; }
+
+intptr_t GtkArka::yordamCagir(uint32_t mesaj, uintptr_t w, intptr_t l) {
+  if (!yordam_ || !pencere_) return 0;
+  return yordam_(PENCERE, mesaj, w, l);
+}
+
+void GtkArka::RegisterClass(const char16_t*, platform::WNDPROC yordam, int) {
+  yordam_ = yordam;
+  if (!sinifSimgeleri_.empty()) return;
+  // The class icon is the brand icon compiled into the program, at the sizes desktops ask for.
+  auto ico = gomulu::dosya("simge/zenira.ico");
+  if (!ico) return;
+  GdkPixbufLoader* y = gdk_pixbuf_loader_new();
+  GdkPixbuf* p = nullptr;
+  if (gdk_pixbuf_loader_write(y, reinterpret_cast<const guchar*>(ico->data()), ico->size(), nullptr) &&
+      gdk_pixbuf_loader_close(y, nullptr))
+    p = gdk_pixbuf_loader_get_pixbuf(y);
+  else
+    gdk_pixbuf_loader_close(y, nullptr);
+  if (p) {
+    for (int boy : {16, 32, 48, 64, 128}) {
+      if (gdk_pixbuf_get_width(p) > boy)
+        sinifSimgeleri_.push_back(gdk_pixbuf_scale_simple(p, boy, boy, GDK_INTERP_BILINEAR));
+    }
+    sinifSimgeleri_.push_back(GDK_PIXBUF(g_object_ref(p)));
+  }
+  g_object_unref(y);
+}
+
+HWND GtkArka::CreateWindow(const char16_t*, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,
+                           int yukseklik) {
+  if (pencere_) return 0;  // one window per process
+  stil_ = stil;
+  pencere_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* p = GTK_WINDOW(pencere_);
+  gtk_window_set_title(p, u8(baslik).c_str());
+  gtk_window_set_default_size(p, std::max(1, genislik), std::max(1, yukseklik));
+  if (x != INT32_MIN && y != INT32_MIN) gtk_window_move(p, x, y);  // INT32_MIN: CW_USEDEFAULT
+  x_ = x == INT32_MIN ? 0 : x;
+  y_ = y == INT32_MIN ? 0 : y;
+  genislik_ = genislik;
+  yukseklik_ = yukseklik;
+  normal_ = {x_, y_, x_ + genislik, y_ + yukseklik};
+  if (!sinifSimgeleri_.empty()) {
+    GList* liste = nullptr;
+    for (auto* s : sinifSimgeleri_) liste = g_list_append(liste, s);
+    gtk_window_set_icon_list(p, liste);
+    g_list_free(liste);
+  }
+
+  // The brand background until the page paints.
+  GdkRGBA r = arkaPlanRengi(std::getenv("WEBVIEW2_DEFAULT_BACKGROUND_COLOR"));
+  css_ = gtk_css_provider_new();
+  gchar* renk = gdk_rgba_to_string(&r);
+  std::string css = std::string("window { background-color: ") + renk + "; }";
+  g_free(renk);
+  gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(pencere_), GTK_STYLE_PROVIDER(css_),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+  g_signal_connect(pencere_, "delete-event", G_CALLBACK(silmeOlayi), this);
+  g_signal_connect(pencere_, "destroy", G_CALLBACK(yokEdildi), this);
+  g_signal_connect(pencere_, "configure-event", G_CALLBACK(yapilandirmaOlayi), this);
+  g_signal_connect(pencere_, "window-state-event", G_CALLBACK(durumOlayi), this);
+  g_signal_connect(pencere_, "notify::is-active", G_CALLBACK(etkinlikDegisti), this);
+  {
+    std::lock_guard<std::mutex> k(kopyaM_);
+    kopya_.var = true;
+  }
+  kopyaGuncelle();
+  sinirlariUygula();
+  return PENCERE;
+}
+
+int GtkArka::GetSystemMetrics(int indeks) {
+  GdkMonitor* m = birincilMonitor();
+  if (!m) return 0;
+  GdkRectangle g;
+  gdk_monitor_get_geometry(m, &g);
+  if (indeks == platform::SM_CXSCREEN) return g.width;
+  if (indeks == platform::SM_CYSCREEN) return g.height;
+  return 0;
+}
+
+bool GtkArka::pencereYoneticisiYok() const {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* d = ekran();
+  if (d && GDK_IS_X11_DISPLAY(d))
+    return !gdk_x11_screen_supports_net_wm_hint(gdk_display_get_default_screen(d),
+                                               gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+#endif
+  return false;
+}
+
+RECT GtkArka::simdikiDikdortgen() const { return {x_, y_, x_ + genislik_, y_ + yukseklik_}; }
+
+RECT GtkArka::calismaAlani(const RECT& r) const {
+  platform::monitor b;
+  auto* self = const_cast<GtkArka*>(this);
+  if (self->GetMonitorInfo(self->MonitorFromRect(r, platform::MONITOR_DEFAULTTONEAREST), b))
+    return {b.WL, b.WT, b.WR, b.WB};
+  return r;
+}
+
+// Positions are those of the outer window (the frame's origin, which
+// gtk_window_move also takes); sizes are GTK's window sizes.
+void GtkArka::tasiBoyutla(const RECT& r) {
+  GtkWindow* p = GTK_WINDOW(pencere_);
+  gtk_window_move(p, r.left, r.top);
+  int g = std::max(1, r.right - r.left), y = std::max(1, r.bottom - r.top);
+  if (gtk_widget_get_visible(pencere_))
+    gtk_window_resize(p, g, y);
+  else
+    gtk_window_set_default_size(p, g, y);
+  x_ = r.left;
+  y_ = r.top;
+  genislik_ = g;
+  yukseklik_ = y;
+}
+
+void GtkArka::buyut() {
+  if (pencereYoneticisiYok()) {
+    // No window manager: fill the work area ourselves and remember that it is a maximised state.
+    RECT n = normal_;
+    kendiBuyuttu_ = true;
+    tasiBoyutla(calismaAlani(n));
+    normal_ = n;
+  } else {
+    buyutmeBekleniyor_ = true;
+    gtk_window_maximize(GTK_WINDOW(pencere_));
+  }
+  kopyaGuncelle();
+}
+
+void GtkArka::normaleDon() {
+  if (kendiBuyuttu_) {
+    kendiBuyuttu_ = false;
+    tasiBoyutla(normal_);
+  }
+  if (gdkDurum_ & GDK_WINDOW_STATE_MAXIMIZED) gtk_window_unmaximize(GTK_WINDOW(pencere_));
+  if (gdkDurum_ & GDK_WINDOW_STATE_ICONIFIED) gtk_window_deiconify(GTK_WINDOW(pencere_));
+  kopyaGuncelle();
+}
+
+void GtkArka::goster() {
+  sinirlariUygula();
+  gtk_widget_show(pencere_);
+}
+
+bool GtkArka::ShowWindow(HWND h, int komut) {
+  if (!bizimPencere(h)) return false;
+  bool onceGorunur = gtk_widget_get_visible(pencere_);
+  GtkWindow* p = GTK_WINDOW(pencere_);
+  switch (komut) {
+    case platform::SW_HIDE:
+      gtk_widget_hide(pencere_);
+      break;
+    case platform::SW_MAXIMIZE:
+      buyut();
+      goster();
+      break;
+    case platform::SW_MINIMIZE:
+    case platform::SW_SHOWMINIMIZED:
+      goster();
+      gtk_window_iconify(p);
+      break;
+    case platform::SW_SHOWNORMAL:
+    case platform::SW_RESTORE:
+      normaleDon();
+      goster();
+      break;
+    default:  // SW_SHOW and the rest: show in the present state
+      goster();
+      break;
+  }
+  kopyaGuncelle();
+  return onceGorunur;
+}
+
+void GtkArka::UpdateWindow(HWND) {}
+
+// Keyboard focus inside the window belongs to the browser (MoveFocus); the
+// window itself has nothing to take it.
+void GtkArka::SetFocus(HWND) {}
+
+void GtkArka::DestroyWindow(HWND h) {
+  if (bizimPencere(h)) gtk_widget_destroy(pencere_);
+}
+
+bool GtkArka::SetWindowText(HWND h, const char16_t* metin) {
+  if (!bizimPencere(h)) return false;
+  std::string b = u8(metin);
+  gtk_window_set_title(GTK_WINDOW(pencere_), b.c_str());
+  if (std::getenv("ZENIRA_OLCUM")) {
+    // For the start-up benchmark: when the page first set the title.
+    std::fprintf(stderr, "zenira-olcum: baslik %s\n", b.c_str());
+    std::fflush(stderr);
+  }
+  return true;
+}
+
+intptr_t GtkArka::GetWindowStyle(HWND h) { return bizimPencere(h) ? stil_ : 0; }
+
+void GtkArka::SetWindowStyle(HWND h, intptr_t stil) {
+  if (!bizimPencere(h)) return;
+  stil_ = stil;
+  bool baslikli = (stil & platform::WS_CAPTION) == platform::WS_CAPTION;
+  if (baslikli && tamEkran_) {
+    tamEkran_ = false;
+    if (!pencereYoneticisiYok()) gtk_window_unfullscreen(GTK_WINDOW(pencere_));
+  }
+  gtk_window_set_decorated(GTK_WINDOW(pencere_), baslikli);
+  // The limits are asked of the window procedure once the caller has finished
+  // changing them, as Windows asks whenever the window is next sized.
+  sinirlariSonraUygula();
+}
+
+bool GtkArka::SetWindowPos(HWND h, HWND, int x, int y, int genislik, int yukseklik, uint32_t bayrak) {
+  if (!bizimPencere(h)) return false;
+  RECT r = simdikiDikdortgen();
+  if (!(bayrak & platform::SWP_NOMOVE)) {
+    r.right += x - r.left;
+    r.bottom += y - r.top;
+    r.left = x;
+    r.top = y;
+  }
+  if (!(bayrak & platform::SWP_NOSIZE)) {
+    r.right = r.left + genislik;
+    r.bottom = r.top + yukseklik;
+  }
+  bool baslikli = (stil_ & platform::WS_CAPTION) == platform::WS_CAPTION;
+  bool monitorGibi = false;
+  if (!baslikli && !(bayrak & platform::SWP_NOSIZE) && ekran()) {
+    int n = gdk_display_get_n_monitors(ekran());
+    for (int i = 0; i < n; ++i) {
+      GdkRectangle g;
+      gdk_monitor_get_geometry(gdk_display_get_monitor(ekran(), i), &g);
+      RECT m = dikdortgen(g);
+      if (m.left == r.left && m.top == r.top && m.right == r.right && m.bottom == r.bottom) monitorGibi = true;
+    }
+  }
+  if (monitorGibi) {
+    // A borderless window over a whole monitor is full screen.
+    tamEkran_ = true;
+    kendiBuyuttu_ = false;
+    tasiBoyutla(r);
+    if (!pencereYoneticisiYok()) gtk_window_fullscreen(GTK_WINDOW(pencere_));
+  } else if (!(bayrak & platform::SWP_NOMOVE) || !(bayrak & platform::SWP_NOSIZE)) {
+    tasiBoyutla(r);
+  }
+  sinirlariUygula();
+  kopyaGuncelle();
+  return true;
+}
+
+platform::RECT GtkArka::AdjustWindowRect(RECT r, uint32_t) {
+  // Window sizes here are GTK's, decorations included where the client draws them.
+  return r;
+}
+
+void GtkArka::sinirlariSonraUygula() {
+  if (sinirBekliyor_) return;
+  sinirBekliyor_ = true;
+  g_idle_add(sinirBosta, this);
+}
+
+gboolean GtkArka::sinirBosta(gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  s->sinirBekliyor_ = false;
+  if (s->pencere_) s->sinirlariUygula();
+  return G_SOURCE_REMOVE;
+}
+
+// WM_GETMINMAXINFO and the sizing frame become GTK's geometry hints.
+void GtkArka::sinirlariUygula() {
+  if (!pencere_) return;
+  platform::MINMAXINFO mmi;
+  mmi.ptMaxTrackSize = {INT32_MAX, INT32_MAX};
+  mmi.ptMaxSize = {INT32_MAX, INT32_MAX};
+  yordamCagir(platform::WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mmi));
+  GdkGeometry g{};
+  int bayrak = 0;
+  bool boyutlanir = (stil_ & platform::WS_THICKFRAME) != 0;
+  if (!boyutlanir && !tamEkran_) {
+    g.min_width = g.max_width = genislik_;
+    g.min_height = g.max_height = yukseklik_;
+    bayrak = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  } else {
+    if (mmi.ptMinTrackSize.x > 0 && mmi.ptMinTrackSize.y > 0) {
+      g.min_width = mmi.ptMinTrackSize.x;
+      g.min_height = mmi.ptMinTrackSize.y;
+      bayrak |= GDK_HINT_MIN_SIZE;
+    }
+    if (mmi.ptMaxTrackSize.x < INT32_MAX && mmi.ptMaxTrackSize.y < INT32_MAX) {
+      g.max_width = mmi.ptMaxTrackSize.x;
+      g.max_height = mmi.ptMaxTrackSize.y;
+      bayrak |= GDK_HINT_MAX_SIZE;
+    }
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(pencere_), nullptr, &g, GdkWindowHints(bayrak));
+  // GTK keeps the size it was given; bring it within the new limits as Windows would.
+  if (bayrak & GDK_HINT_MIN_SIZE) {
+    genislik_ = std::max(genislik_, g.min_width);
+    yukseklik_ = std::max(yukseklik_, g.min_height);
+  }
+  if (bayrak & GDK_HINT_MAX_SIZE) {
+    genislik_ = std::min(genislik_, g.max_width);
+    yukseklik_ = std::min(yukseklik_, g.max_height);
+  }
+}
+
+bool GtkArka::GetWindowPlacement(HWND h, platform::yerlesim& y) {
+  std::lock_guard<std::mutex> k(kopyaM_);
+  if (h != PENCERE || !kopya_.var) return false;
+  y.Length = 44;
+  y.Flags = 0;
+  y.ShowCmd = kopya_.showCmd;
+  y.MinX = y.MinY = y.MaxX = y.MaxY = 0;
+  y.L = kopya_.normal.left;
+  y.T = kopya_.normal.top;
+  y.R = kopya_.normal.right;
+  y.B = kopya_.normal.bottom;
+  return true;
+}
+
+bool GtkArka::SetWindowPlacement(HWND h, const platform::yerlesim& y) {
+  if (!bizimPencere(h)) return false;
+  RECT r{y.L, y.T, y.R, y.B};
+  bool buyuk = (gdkDurum_ & GDK_WINDOW_STATE_MAXIMIZED) || kendiBuyuttu_;
+  if (y.ShowCmd == platform::SW_SHOWMAXIMIZED) {
+    // Where the window goes when it is restored later.
+    if (!buyuk) tasiBoyutla(r);
+    normal_ = r;
+    if (!buyuk) buyut();
+  } else {
+    normaleDon();
+    tasiBoyutla(r);
+    normal_ = r;
+  }
+  goster();
+  if (y.ShowCmd == platform::SW_SHOWMINIMIZED) gtk_window_iconify(GTK_WINDOW(pencere_));
+  kopyaGuncelle();
+  return true;
+}
+
+platform::HMONITOR GtkArka::MonitorFromRect(const RECT& r, uint32_t bayrak) {
+  GdkDisplay* d = ekran();
+  if (!d) return 0;
+  int n = gdk_display_get_n_monitors(d);
+  int enIyi = -1;
+  int64_t enBuyuk = 0, enYakin = INT64_MAX;
+  int yakin = -1;
+  for (int i = 0; i < n; ++i) {
+    GdkRectangle g;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(d, i), &g);
+    RECT m = dikdortgen(g);
+    int64_t a = kesisimAlani(r, m);
+    if (a > enBuyuk) {
+      enBuyuk = a;
+      enIyi = i;
+    }
+    int64_t u = uzaklik(r, m);
+    if (u < enYakin) {
+      enYakin = u;
+      yakin = i;
+    }
+  }
+  if (enIyi >= 0) return static_cast<platform::HMONITOR>(enIyi + 1);
+  if (bayrak == platform::MONITOR_DEFAULTTONULL) return 0;
+  if (bayrak == platform::MONITOR_DEFAULTTONEAREST && yakin >= 0) return static_cast<platform::HMONITOR>(yakin + 1);
+  // MONITOR_DEFAULTTOPRIMARY
+  GdkMonitor* b = birincilMonitor();
+  for (int i = 0; i < n; ++i)
+    if (gdk_display_get_monitor(d, i) == b) return static_cast<platform::HMONITOR>(i + 1);
+  return 0;
+}
+
+platform::HMONITOR GtkArka::MonitorFromWindow(HWND h, uint32_t bayrak) {
+  if (!bizimPencere(h)) return 0;
+  return MonitorFromRect(simdikiDikdortgen(), bayrak);
+}
+
+bool GtkArka::GetMonitorInfo(platform::HMONITOR hm, platform::monitor& bilgi) {
+  GdkMonitor* m = monitorAl(hm);
+  if (!m) return false;
+  GdkRectangle g, c;
+  gdk_monitor_get_geometry(m, &g);
+  gdk_monitor_get_workarea(m, &c);
+  bilgi.ML = g.x;
+  bilgi.MT = g.y;
+  bilgi.MR = g.x + g.width;
+  bilgi.MB = g.y + g.height;
+  bilgi.WL = c.x;
+  bilgi.WT = c.y;
+  bilgi.WR = c.x + c.width;
+  bilgi.WB = c.y + c.height;
+  bilgi.Flags = m == birincilMonitor() ? 1 : 0;  // MONITORINFOF_PRIMARY
+  return true;
+}
+
+bool GtkArka::IsWindow(HWND h) {
+  std::lock_guard<std::mutex> k(kopyaM_);
+  return h == PENCERE && kopya_.var;
+}
+
+RECT GtkArka::GetClientRect(HWND h) {
+  if (!bizimPencere(h)) return {};
+  return {0, 0, genislik_, yukseklik_};
+}
+
+bool GtkArka::DwmVar() { return true; }
+
+void GtkArka::DwmSetWindowAttribute(HWND, uint32_t ozellik, uint32_t deger) {
+  // Dark mode: the theme's dark variant. Caption colours have no GTK counterpart.
+  if (ozellik == 20 || ozellik == 19)
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", deger != 0, nullptr);
+}
+
+platform::HICON GtkArka::LoadIconFile(const char16_t* yol, int boy) {
+  std::string y = u8(yol);
+  if (y.empty() || boy <= 0) return 0;
+  GdkPixbuf* p = gdk_pixbuf_new_from_file_at_size(y.c_str(), boy, boy, nullptr);
+  // Icons live as long as the process, like the window.
+  return reinterpret_cast<platform::HICON>(p);
+}
+
+void GtkArka::SetIcon(HWND h, uintptr_t tur, platform::HICON simge) {
+  if (!bizimPencere(h) || !simge) return;
+  auto* p = reinterpret_cast<GdkPixbuf*>(simge);
+  (tur == platform::ICON_BIG ? buyukSimge_ : kucukSimge_) = p;
+  GList* liste = nullptr;
+  if (kucukSimge_) liste = g_list_append(liste, kucukSimge_);
+  if (buyukSimge_) liste = g_list_append(liste, buyukSimge_);
+  gtk_window_set_icon_list(GTK_WINDOW(pencere_), liste);
+  g_list_free(liste);
+}
+
+// ---- Window events, turned into the messages Windows would send ----
+
+gboolean GtkArka::silmeOlayi(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<GtkArka*>(self)->yordamCagir(platform::WM_CLOSE, 0, 0);
+  return TRUE;  // the window procedure decides: it destroys the window or not
+}
+
+void GtkArka::yokEdildi(GtkWidget*, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  {
+    std::lock_guard<std::mutex> k(s->kopyaM_);
+    s->kopya_.var = false;
+  }
+  s->tarayici_ = nullptr;  // destroyed with its window
+  s->yordamCagir(platform::WM_DESTROY, 0, 0);
+  s->pencere_ = nullptr;
+}
+
+gboolean GtkArka::yapilandirmaOlayi(GtkWidget* w, GdkEventConfigure*, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  int x, y, g, h;
+  gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(w), &g, &h);
+  bool tasindi = x != s->x_ || y != s->y_;
+  bool boyutlandi = g != s->genislik_ || h != s->yukseklik_;
+  s->x_ = x;
+  s->y_ = y;
+  s->genislik_ = g;
+  s->yukseklik_ = h;
+  bool normalDurum = !s->tamEkran_ && !s->kendiBuyuttu_ && !s->buyutmeBekleniyor_ &&
+                     !(s->gdkDurum_ & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED |
+                                       GDK_WINDOW_STATE_FULLSCREEN));
+  if (normalDurum) s->normal_ = {x, y, x + g, y + h};
+  s->kopyaGuncelle();
+  if (tasindi) s->yordamCagir(platform::WM_MOVE, 0, ikiliParametre(x, y));
+  if (boyutlandi) {
+    uintptr_t tur = (s->gdkDurum_ & GDK_WINDOW_STATE_MAXIMIZED) || s->kendiBuyuttu_ ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    s->yordamCagir(platform::WM_SIZE, tur, ikiliParametre(g, h));
+  }
+  return FALSE;
+}
+
+gboolean GtkArka::durumOlayi(GtkWidget*, GdkEventWindowState* o, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  s->gdkDurum_ = o->new_window_state;
+  if (o->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) s->buyutmeBekleniyor_ = false;
+  s->kopyaGuncelle();
+  if (o->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
+    uintptr_t tur = (o->new_window_state & GDK_WINDOW_STATE_ICONIFIED)   ? SIZE_MINIMIZED
+                    : (o->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) ? SIZE_MAXIMIZED
+                                                                          : SIZE_RESTORED;
+    s->yordamCagir(platform::WM_SIZE, tur, ikiliParametre(s->genislik_, s->yukseklik_));
+  }
+  return FALSE;
+}
+
+void GtkArka::etkinlikDegisti(GObject* w, GParamSpec*, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  bool etkin = gtk_window_is_active(GTK_WINDOW(w));
+  if (etkin == s->etkin_) return;
+  s->etkin_ = etkin;
+  s->yordamCagir(platform::WM_ACTIVATE, etkin ? 1 : 0, 0);
+}
+
+void GtkArka::kopyaGuncelle() {
+  uint32_t komut = platform::SW_SHOWNORMAL;
+  if (gdkDurum_ & GDK_WINDOW_STATE_ICONIFIED)
+    komut = platform::SW_SHOWMINIMIZED;
+  else if ((gdkDurum_ & GDK_WINDOW_STATE_MAXIMIZED) || kendiBuyuttu_)
+    komut = platform::SW_SHOWMAXIMIZED;
+  std::lock_guard<std::mutex> k(kopyaM_);
+  kopya_.showCmd = komut;
+  kopya_.normal = normal_;
+}
+
+// ---- The browser ----
+
+platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* veriKlasoru,
+                                                             platform::TarayiciOlaylari* olaylar) {
+  olaylar_ = olaylar;
+  veriKlasoru_ = u8(veriKlasoru);
+  if (!baglam_) {
+    WebKitWebsiteDataManager* veri = nullptr;
+    if (!veriKlasoru_.empty()) {
+      std::string onbellek = veriKlasoru_ + "/onbellek";
+      veri = webkit_website_data_manager_new("base-data-directory", veriKlasoru_.c_str(), "base-cache-directory",
+                                             onbellek.c_str(), nullptr);
+    } else {
+      veri = webkit_website_data_manager_new(nullptr);
+    }
+    baglam_ = webkit_web_context_new_with_website_data_manager(veri);
+    g_object_unref(veri);
+    // Page text gets a real origin of its own, so its local storage lasts.
+    webkit_web_context_register_uri_scheme(baglam_, "zenira", yerelIstek, this, nullptr);
+    WebKitSecurityManager* g = webkit_web_context_get_security_manager(baglam_);
+    webkit_security_manager_register_uri_scheme_as_secure(g, "zenira");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(g, "zenira");
+    icerik_ = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler(icerik_, "zenira");
+    g_signal_connect(icerik_, "script-message-received::zenira", G_CALLBACK(betikMesaji), this);
+    WebKitUserScript* k = webkit_user_script_new(MESAJ_KOPRUSU, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(icerik_, k);
+    webkit_user_script_unref(k);
+  }
+  kuyrugaKoy({0, ORTAM_TAMAM, 0, 0});
+  return {};
+}
+
+void GtkArka::CreateCoreWebView2Controller(HWND h) {
+  if (!bizimPencere(h) || !baglam_) return;  // no window to put it in: nothing completes
+  if (!tarayici_) {
+    // WebView2's additional browser arguments: only the autoplay policy has a WebKit counterpart.
+    const char* ek = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
+    bool otomatikOynat = ek && std::strstr(ek, "--autoplay-policy=no-user-gesture-required");
+    WebKitWebsitePolicies* kurallar = webkit_website_policies_new_with_policies(
+        "autoplay", otomatikOynat ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND, nullptr);
+    tarayici_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", baglam_, "user-content-manager",
+                                             icerik_, "website-policies", kurallar, nullptr));
+    g_object_unref(kurallar);
+    GdkRGBA r = arkaPlanRengi(std::getenv("WEBVIEW2_DEFAULT_BACKGROUND_COLOR"));
+    webkit_web_view_set_background_color(tarayici_, &r);
+    g_signal_connect(tarayici_, "permission-request", G_CALLBACK(izinIstegi), this);
+    g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
+    tarayiciAyarlariniUygula();
+    gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
+    gtk_widget_show(GTK_WIDGET(tarayici_));
+  }
+  kuyrugaKoy({0, DENETCI_TAMAM, 0, 0});
+}
+
+void GtkArka::SubscribeEvents() { olaylarAcik_ = true; }
+
+uint32_t GtkArka::GetSettings() { return tarayici_ ? 0 : E_FAIL; }
+
+void GtkArka::tarayiciAyarlariniUygula() {
+  if (!tarayici_) return;
+  WebKitSettings* a = webkit_web_view_get_settings(tarayici_);
+  webkit_settings_set_enable_developer_extras(a, gelistiriciAraclari_);
+  webkit_settings_set_enable_back_forward_navigation_gestures(a, FALSE);
+}
+
+uint32_t GtkArka::PutSetting(platform::TarayiciAyari ayar, bool deger) {
+  if (!tarayici_) return E_FAIL;
+  using A = platform::TarayiciAyari;
+  switch (ayar) {
+    case A::AreDefaultContextMenusEnabled:
+      baglamMenusuAcik_ = deger;
+      break;
+    case A::AreDevToolsEnabled:
+      gelistiriciAraclari_ = deger;
+      break;
+    // WebKitGTK has no status bar, zoom control, browser keys or swipe navigation
+    // of its own to switch off.
+    default:
+      break;
+  }
+  tarayiciAyarlariniUygula();
+  return 0;
+}
+
+void GtkArka::Navigate(const char16_t* adres) {
+  if (tarayici_) webkit_web_view_load_uri(tarayici_, u8(adres).c_str());
+}
+
+// The text is served at the page-text address, so the page has a stable origin
+// (local storage works) and a reload shows it again.
+void GtkArka::NavigateToString(const char16_t* html) {
+  if (!tarayici_) return;
+  yerelHtml_ = u8(html);
+  webkit_web_view_load_uri(tarayici_, YEREL_ADRES);
+}
+
+void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  std::string yol = webkit_uri_scheme_request_get_path(istek) ? webkit_uri_scheme_request_get_path(istek) : "";
+  if (yol != "/" && yol != "") {
+    GError* e = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", yol.c_str());
+    webkit_uri_scheme_request_finish_error(istek, e);
+    g_error_free(e);
+    return;
+  }
+  GBytes* b = g_bytes_new(s->yerelHtml_.data(), s->yerelHtml_.size());
+  GInputStream* akis = g_memory_input_stream_new_from_bytes(b);
+  webkit_uri_scheme_request_finish(istek, akis, static_cast<gint64>(s->yerelHtml_.size()),
+                                   "text/html; charset=utf-8");
+  g_object_unref(akis);
+  g_bytes_unref(b);
+}
+
+void GtkArka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
+  if (!icerik_) return;
+  std::string b = u8(betik);
+  WebKitUserScript* k = webkit_user_script_new(b.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(icerik_, k);
+  webkit_user_script_unref(k);
+}
+
+void GtkArka::ExecuteScript(const char16_t* betik) {
+  if (!tarayici_) return;
+  std::string b = u8(betik);
+  webkit_web_view_evaluate_javascript(tarayici_, b.c_str(), static_cast<gssize>(b.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+// The browser fills the window as its only child; GTK keeps it at the window's size.
+void GtkArka::PutBounds(const RECT&) {}
+
+void GtkArka::MoveFocus() {
+  if (tarayici_) gtk_widget_grab_focus(GTK_WIDGET(tarayici_));
+}
+
+void GtkArka::NotifyParentWindowPositionChanged() {}
+
+void GtkArka::betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult* sonuc, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return;
+  JSCValue* v = webkit_javascript_result_get_js_value(sonuc);
+  if (!jsc_value_is_string(v)) return;
+  gchar* metin = jsc_value_to_string(v);
+  std::string m = metin ? metin : "";
+  g_free(metin);
+  s->olaylar_->MessageReceived(m);
+}
+
+gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return FALSE;
+  // WebView2's permission kinds.
+  int tur = 0;
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(istek))
+    tur = 6;
+  else if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(istek))
+    tur = webkit_user_media_permission_is_for_video_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(istek)) ? 2 : 1;
+  else if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(istek))
+    tur = 3;
+  else if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(istek))
+    tur = 4;
+  if (s->olaylar_->PermissionRequested(tur) != 1) return FALSE;  // the engine's own course
+  webkit_permission_request_allow(istek);
+  return TRUE;
+}
+
+gboolean GtkArka::baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+  return static_cast<GtkArka*>(self)->baglamMenusuAcik_ ? FALSE : TRUE;
+}
+
+}  // namespace gtkarka
