@@ -1,10 +1,99 @@
 #include "host/pencere.h"
 
+#include "app/giris.h"
+#include "app/gomulu.h"
+#include "app/klasor.h"
 #include "app/metin.h"
+#include "app/yol.h"
+#include "ayarlar.h"
+#include "host/adres.h"
+#include "host/webview.h"
+#include "host/yerlesim.h"
+
+namespace {
+platform::Platform& P() { return platform::simdiki(); }
+}  // namespace
+
+std::string baslikKurali(const std::string& pencereBasligi, const std::string& sayfaBasligi) {
+  std::string t(metin::kirp(sayfaBasligi));
+  if (t.empty()) return pencereBasligi;
+  if (t.find(pencereBasligi) != std::string::npos) return t;
+  return t + " — " + pencereBasligi;
+}
+
+void znDisAc(const std::string& metin) {
+  auto a = adres::coz(metin);
+  if (!a) return;
+  if (a->sema != "https" && a->sema != "http" && a->sema != "mailto" && a->sema != "tel") return;
+  varsayilanlaAc(a->yaz());
+}
+
+std::string davranisBetigi() {
+  std::string b(gomulu::dosya("davranis.js").value_or(""));
+  const std::string yer = "{{ALANADI}}";
+  if (auto i = b.find(yer); i != std::string::npos) b.replace(i, yer.size(), ayar::alanAdi);
+  return b;
+}
+
+namespace {
+
+void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
+  WebView* v = &w;
+  w.Bind("znDisAc", [](std::string adres) { znDisAc(adres); });
+  w.Bind("znBaslik", [v, baslik](std::string sayfa) {
+    std::string yeni = baslikKurali(baslik, sayfa);
+    v->Dispatch([v, yeni] { v->SetTitle(yeni); });
+  });
+  auto tamEkran = [h] { return tamEkranDegistir(h); };
+  w.Bind("znTamEkran", tamEkran);
+  w.Bind("zedefterTamEkran", tamEkran);
+  w.Bind("zedefterTamEkranMi", [] { return tamEkranda(); });
+  auto kucult = [v, h] { v->Dispatch([h] { P().ShowWindow(h, platform::SW_MINIMIZE); }); };
+  w.Bind("znKucult", kucult);
+  w.Bind("zedefterKucult", kucult);
+  w.Bind("zedefterTema", [](bool, std::string) {});
+  w.Bind("zedefterSurum", [] { return std::string("ZENİRA Masaüstü 1.1.0"); });
+}
+
+}  // namespace
 
 void pencere(const std::string& anahtar, const std::string& adres, const std::string& baslik, unsigned genislik,
-             unsigned yukseklik, bool tamBoyutBasla, PencereKurulumu) {
-  metin::gunluk("pencere: key=" + anahtar + " address=" + adres + " title=" + baslik +
-                " size=" + std::to_string(genislik) + "x" + std::to_string(yukseklik) +
-                " maximised=" + (tamBoyutBasla ? "1" : "0") + ": the window host is not built yet; nothing opened");
+             unsigned yukseklik, bool tamBoyutBasla, PencereKurulumu kurulum) {
+  P().klasorOlustur(klasor::veriKlasoru());  // an error is ignored
+  P().ortamAyarla("WEBVIEW2_DEFAULT_BACKGROUND_COLOR", "FF0B1120");
+  P().ortamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
+                  "--disable-features=msSmartScreenProtection --autoplay-policy=no-user-gesture-required");
+  WebViewOptions o;
+  o.Debug = false;
+  o.DefaultContextMenus = true;
+  o.LockDown = true;
+  o.DataPath = yol::birlestir({klasor::veriKlasoru(), "wv2"});
+  o.AutoFocus = true;
+  o.Title = baslik;
+  o.Width = genislik;
+  o.Height = yukseklik;
+  o.IconId = 1;
+  o.Center = true;
+  o.StartMaximized = tamBoyutBasla;
+  o.WindowPlacementHook = yerlesimYukle(anahtar);
+  auto w = NewWithOptions(o);
+  if (!w) {
+    mesaj("ZENİRA", std::string("Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n") +
+                        ayar::indirmeAdresi);
+    return;
+  }
+  HWND h = w->Window();
+  w->SetSize(900, 600, HintMin);
+  koyuBaslik(h);
+  simgeAta(h, anahtar);
+  standartFonksiyonlar(*w, h, baslik);
+  w->Init(davranisBetigi());
+  if (kurulum) kurulum(*w, h);
+  {
+    std::jthread izleyici = P().gorevBaslat([anahtar, h](std::stop_token dur) { yerlesimIzle(anahtar, h, dur); });
+    if (!adres.empty()) w->Navigate(adres);
+    w->Run();
+    izleyici.request_stop();
+  }  // the watcher has ended (a write in progress is finished) before the window goes
+  w->Destroy();
 }

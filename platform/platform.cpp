@@ -24,3 +24,19 @@ Platform& simdiki() {
 void kur(std::unique_ptr<Platform> p) { tek() = std::move(p); }
 
 }  // namespace platform
+
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+std::jthread Platform::gorevBaslat(std::function<void(std::stop_token)> is) { return std::jthread(std::move(is)); }
+
+bool Platform::bekle(std::stop_token dur, std::chrono::milliseconds sure) {
+  std::mutex m;
+  std::condition_variable_any cv;
+  std::unique_lock<std::mutex> k(m);
+  return !cv.wait_for(k, dur, sure, [] { return false; }) && !dur.stop_requested();
+}
+
+}  // namespace platform

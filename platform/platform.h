@@ -3,10 +3,14 @@
 // follow the Win32 calls so that backend can pass them through thinly.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -42,6 +46,120 @@ struct SurecSonucu {
 
 enum class DosyaTuru { yok, klasor, dosya };
 
+// ---- Windows and the message loop (Win32 shapes) ----
+
+using HWND = uintptr_t;  // 0: no window
+using HMONITOR = uintptr_t;
+using HICON = uintptr_t;
+
+inline constexpr uint32_t WM_DESTROY = 0x0002;
+inline constexpr uint32_t WM_MOVE = 0x0003;
+inline constexpr uint32_t WM_SIZE = 0x0005;
+inline constexpr uint32_t WM_ACTIVATE = 0x0006;
+inline constexpr uint32_t WM_CLOSE = 0x0010;
+inline constexpr uint32_t WM_QUIT = 0x0012;
+inline constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
+inline constexpr uint32_t WM_SETICON = 0x0080;
+inline constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr uint32_t WM_MOVING = 0x0216;
+inline constexpr uint32_t WM_APP = 0x8000;
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
+
+inline constexpr uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr uint32_t WS_MINIMIZEBOX = 0x00020000;
+inline constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr uint32_t WS_OVERLAPPEDWINDOW =
+    WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;  // WS_OVERLAPPED is 0
+
+inline constexpr uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr uint32_t SWP_NOZORDER = 0x0004;
+inline constexpr uint32_t SWP_NOACTIVATE = 0x0010;
+inline constexpr uint32_t SWP_FRAMECHANGED = 0x0020;
+inline constexpr uint32_t SWP_NOOWNERZORDER = 0x0200;
+inline constexpr HWND HWND_TOP = 0;
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr uint32_t MONITOR_DEFAULTTONULL = 0;
+inline constexpr uint32_t MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr uintptr_t ICON_SMALL = 0;
+inline constexpr uintptr_t ICON_BIG = 1;
+
+struct POINT {
+  int32_t x = 0, y = 0;
+};
+struct RECT {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// MINMAXINFO, as WM_GETMINMAXINFO hands it over in lParam.
+struct MINMAXINFO {
+  POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
+};
+
+// WINDOWPLACEMENT.
+struct yerlesim {
+  uint32_t Length = 44, Flags = 0, ShowCmd = 0;
+  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  int32_t L = 0, T = 0, R = 0, B = 0;
+};
+
+// MONITORINFO.
+struct monitor {
+  uint32_t Size = 40;
+  int32_t ML = 0, MT = 0, MR = 0, MB = 0;
+  int32_t WL = 0, WT = 0, WR = 0, WB = 0;
+  uint32_t Flags = 0;
+};
+
+struct MSG {
+  HWND hwnd = 0;
+  uint32_t message = 0;
+  uintptr_t wParam = 0;
+  intptr_t lParam = 0;
+};
+
+using WNDPROC = intptr_t (*)(HWND, uint32_t, uintptr_t, intptr_t);
+
+// ---- The embedded browser (WebView2 shapes; one browser per process) ----
+
+// Events of the browser, delivered on the UI thread while it pumps messages.
+class TarayiciOlaylari {
+ public:
+  virtual ~TarayiciOlaylari() = default;
+  virtual void EnvironmentCompleted(uint32_t kod) = 0;
+  virtual void CreateCoreWebView2ControllerCompleted(uint32_t kod) = 0;
+  virtual void MessageReceived(const std::string& metin) = 0;
+  // Answers the state: 0 default, 1 allow.
+  virtual int PermissionRequested(int tur) = 0;
+};
+
+enum class TarayiciAyari {
+  AreDefaultContextMenusEnabled,
+  AreDevToolsEnabled,
+  IsStatusBarEnabled,
+  IsZoomControlEnabled,
+  AreBrowserAcceleratorKeysEnabled,
+  IsSwipeNavigationEnabled,
+};
+
+struct OrtamSonucu {
+  std::string yukleyiciHatasi;  // set: the loader could not be reached
+  uint32_t kod = 0;             // the immediate result of the creation call
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -72,6 +190,74 @@ class Platform {
 
   // Attributes of a path; any error reading them counts as absent.
   virtual DosyaTuru dosyaTuru(const std::string& yol) = 0;
+
+  // ---- Files. Errors come back as text; empty means success. ----
+  virtual std::optional<std::string> dosyaOku(const std::string& yol) = 0;
+  // Creates or truncates; with kalici the data is on disk before it returns.
+  virtual std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) = 0;
+  // Renames, replacing an existing target.
+  virtual std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) = 0;
+  virtual std::string dosyaSil(const std::string& yol) = 0;
+  virtual std::string klasorOlustur(const std::string& yol) = 0;  // with all missing parents
+  virtual std::string geciciKlasor() = 0;
+
+  // ---- Background tasks and time ----
+  // A task on a thread of its own; stopping the returned thread asks it to end.
+  virtual std::jthread gorevBaslat(std::function<void(std::stop_token)> is);
+  // Waits the given time; false when the stop was asked for first.
+  virtual bool bekle(std::stop_token dur, std::chrono::milliseconds sure);
+
+  // ---- Windows (Win32 calls) ----
+  virtual void RegisterClass(const char16_t* sinif, WNDPROC yordam, int simgeKaynagi) = 0;
+  virtual HWND CreateWindow(const char16_t* sinif, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,
+                            int yukseklik) = 0;
+  virtual int GetSystemMetrics(int indeks) = 0;
+  virtual bool ShowWindow(HWND h, int komut) = 0;
+  virtual void UpdateWindow(HWND h) = 0;
+  virtual void SetFocus(HWND h) = 0;
+  virtual bool PostMessage(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) = 0;
+  virtual void DestroyWindow(HWND h) = 0;
+  virtual void PostQuitMessage(int kod) = 0;
+  virtual uint32_t GetCurrentThreadId() = 0;
+  virtual bool PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, intptr_t l) = 0;
+  virtual int GetMessage(MSG& m) = 0;
+  virtual HWND GetAncestorRoot(HWND h) = 0;
+  virtual bool IsDialogMessage(HWND kok, const MSG& m) = 0;
+  virtual void TranslateMessage(const MSG& m) = 0;
+  virtual intptr_t DispatchMessage(const MSG& m) = 0;
+  virtual intptr_t DefWindowProc(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) = 0;
+  virtual bool SetWindowText(HWND h, const char16_t* metin) = 0;
+  virtual intptr_t GetWindowStyle(HWND h) = 0;
+  virtual void SetWindowStyle(HWND h, intptr_t stil) = 0;
+  virtual bool SetWindowPos(HWND h, HWND sonra, int x, int y, int genislik, int yukseklik, uint32_t bayrak) = 0;
+  virtual RECT AdjustWindowRect(RECT r, uint32_t stil) = 0;
+  virtual bool GetWindowPlacement(HWND h, yerlesim& y) = 0;  // any thread
+  virtual bool SetWindowPlacement(HWND h, const yerlesim& y) = 0;
+  virtual HMONITOR MonitorFromRect(const RECT& r, uint32_t bayrak) = 0;
+  virtual HMONITOR MonitorFromWindow(HWND h, uint32_t bayrak) = 0;
+  virtual bool GetMonitorInfo(HMONITOR m, monitor& bilgi) = 0;
+  virtual bool IsWindow(HWND h) = 0;  // any thread
+  virtual RECT GetClientRect(HWND h) = 0;
+  // DwmSetWindowAttribute; false when the function does not exist on this system.
+  virtual bool DwmVar() = 0;
+  virtual void DwmSetWindowAttribute(HWND h, uint32_t ozellik, uint32_t deger) = 0;
+  // LoadImageW of an icon file at a size; 0 when it gives no icon.
+  virtual HICON LoadIconFile(const char16_t* yol, int boy) = 0;
+  virtual void SetIcon(HWND h, uintptr_t tur, HICON simge) = 0;
+
+  // ---- The embedded browser (WebView2 calls) ----
+  virtual OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru, TarayiciOlaylari* olaylar) = 0;
+  virtual void CreateCoreWebView2Controller(HWND h) = 0;
+  virtual void SubscribeEvents() = 0;  // web messages and permission requests
+  virtual uint32_t GetSettings() = 0;  // the result code of reaching the settings object
+  virtual uint32_t PutSetting(TarayiciAyari ayar, bool deger) = 0;
+  virtual void Navigate(const char16_t* adres) = 0;
+  virtual void NavigateToString(const char16_t* html) = 0;
+  virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
+  virtual void ExecuteScript(const char16_t* betik) = 0;
+  virtual void PutBounds(const RECT& r) = 0;
+  virtual void MoveFocus() = 0;  // programmatic
+  virtual void NotifyParentWindowPositionChanged() = 0;
 };
 
 // The process-wide backend. Set once at start (or by a test).

@@ -3,8 +3,14 @@
 // handler; zenira-uzak gives the JSON-lines driver.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 
 #include "platform/platform.h"
 
@@ -21,9 +27,28 @@ enum class Tur { bildirim, soru, sorgu };
 
 using Isleyici = std::function<json(const json& olay, Tur tur)>;
 
+// Where the message loop takes the outside world's next command from when it has
+// nothing else to do. nullopt with bitti set: no command will ever come; nullopt
+// without it: woken for work the program posted itself.
+using KomutKaynagi = std::function<std::optional<json>(bool& bitti)>;
+
+// The scripted machine simulates windows, monitors, the message loop, the browser
+// and a virtual clock; files are real. Commands from the outside (a test or the
+// driver) play the user and the system.
 class Betikli : public platform::Platform {
  public:
-  explicit Betikli(Isleyici isleyici) : isleyici_(std::move(isleyici)) {}
+  // Without a command source, the handler's answer to the "mesajBekle" event is
+  // the next command (an empty answer: nothing more will come).
+  explicit Betikli(Isleyici isleyici, KomutKaynagi kaynak = nullptr, std::function<void()> uyandir = nullptr);
+
+  // Monitors as [left, top, right, bottom, work left, work top, work right, work bottom]; the first is primary.
+  void monitorleriAyarla(const json& liste);
+
+  // Advances the virtual clock and waits until the tasks it woke are asleep again or ended.
+  void zamanIlerlet(std::chrono::milliseconds sure);
+
+  // Carries out one command of the outside world (see docs/surucu.md).
+  void komut(const json& k);
 
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
@@ -36,11 +61,111 @@ class Betikli : public platform::Platform {
   std::string calisanDosya() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
 
+  std::optional<std::string> dosyaOku(const std::string& yol) override;
+  std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) override;
+  std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) override;
+  std::string dosyaSil(const std::string& yol) override;
+  std::string klasorOlustur(const std::string& yol) override;
+  std::string geciciKlasor() override;
+
+  std::jthread gorevBaslat(std::function<void(std::stop_token)> is) override;
+  bool bekle(std::stop_token dur, std::chrono::milliseconds sure) override;
+
+  void RegisterClass(const char16_t* sinif, platform::WNDPROC yordam, int simgeKaynagi) override;
+  platform::HWND CreateWindow(const char16_t* sinif, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,
+                              int yukseklik) override;
+  int GetSystemMetrics(int indeks) override;
+  bool ShowWindow(platform::HWND h, int komut) override;
+  void UpdateWindow(platform::HWND h) override;
+  void SetFocus(platform::HWND h) override;
+  bool PostMessage(platform::HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) override;
+  void DestroyWindow(platform::HWND h) override;
+  void PostQuitMessage(int kod) override;
+  uint32_t GetCurrentThreadId() override;
+  bool PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, intptr_t l) override;
+  int GetMessage(platform::MSG& m) override;
+  platform::HWND GetAncestorRoot(platform::HWND h) override { return h; }
+  bool IsDialogMessage(platform::HWND, const platform::MSG&) override { return false; }
+  void TranslateMessage(const platform::MSG&) override {}
+  intptr_t DispatchMessage(const platform::MSG& m) override;
+  intptr_t DefWindowProc(platform::HWND, uint32_t, uintptr_t, intptr_t) override { return 0; }
+  bool SetWindowText(platform::HWND h, const char16_t* metin) override;
+  intptr_t GetWindowStyle(platform::HWND h) override;
+  void SetWindowStyle(platform::HWND h, intptr_t stil) override;
+  bool SetWindowPos(platform::HWND h, platform::HWND sonra, int x, int y, int genislik, int yukseklik,
+                    uint32_t bayrak) override;
+  platform::RECT AdjustWindowRect(platform::RECT r, uint32_t stil) override;
+  bool GetWindowPlacement(platform::HWND h, platform::yerlesim& y) override;
+  bool SetWindowPlacement(platform::HWND h, const platform::yerlesim& y) override;
+  platform::HMONITOR MonitorFromRect(const platform::RECT& r, uint32_t bayrak) override;
+  platform::HMONITOR MonitorFromWindow(platform::HWND h, uint32_t bayrak) override;
+  bool GetMonitorInfo(platform::HMONITOR m, platform::monitor& bilgi) override;
+  bool IsWindow(platform::HWND h) override;
+  platform::RECT GetClientRect(platform::HWND h) override;
+  bool DwmVar() override;
+  void DwmSetWindowAttribute(platform::HWND h, uint32_t ozellik, uint32_t deger) override;
+  platform::HICON LoadIconFile(const char16_t* yol, int boy) override;
+  void SetIcon(platform::HWND h, uintptr_t tur, platform::HICON simge) override;
+
+  platform::OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru,
+                                                      platform::TarayiciOlaylari* olaylar) override;
+  void CreateCoreWebView2Controller(platform::HWND h) override;
+  void SubscribeEvents() override;
+  uint32_t GetSettings() override;
+  uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
+  void Navigate(const char16_t* adres) override;
+  void NavigateToString(const char16_t* html) override;
+  void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
+  void ExecuteScript(const char16_t* betik) override;
+  void PutBounds(const platform::RECT& r) override;
+  void MoveFocus() override;
+  void NotifyParentWindowPositionChanged() override;
+
  protected:
   json olay(json o, Tur tur) { return isleyici_(o, tur); }
 
  private:
+  struct Pencere {
+    std::string baslik;
+    intptr_t stil = 0;
+    int durum = platform::SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+    bool gorunur = false;
+    platform::RECT normal;  // the restored rectangle
+    platform::RECT gercek;  // where the window is now
+  };
+  struct Uyuyan {
+    int64_t hedef;
+    bool sayildi = false;
+  };
+
+  void kuyrugaEkle(const platform::MSG& m);
+  void geriCagri(std::function<void()> is);
+  void pencereyeGonder(platform::HWND h, uint32_t mesaj, uintptr_t w = 0, intptr_t l = 0);
+  void durumDegistir(platform::HWND h, int durum);
+  platform::RECT calismaAlani(platform::HWND h);
+  json pencereOlayi(const char* ad, platform::HWND h);
+  void uyandirildi();
+
   Isleyici isleyici_;
+  KomutKaynagi kaynak_;
+  std::function<void()> uyandir_;
+
+  std::mutex m_;  // guards the simulated desktop below
+  platform::WNDPROC yordam_ = nullptr;
+  std::map<platform::HWND, Pencere> pencereler_;
+  platform::HWND sonHwnd_ = 0x10000;
+  std::vector<platform::monitor> monitorler_;
+  std::deque<platform::MSG> kuyruk_;
+  std::deque<std::function<void()>> geriCagrilar_;
+  bool bitti_ = false;
+  platform::TarayiciOlaylari* tarayici_ = nullptr;
+  platform::HICON sonSimge_ = 0x100;
+
+  std::mutex saatKilidi_;  // the virtual clock
+  std::condition_variable_any saatCv_;
+  int64_t simdi_ = 0;
+  int uyananlar_ = 0;
+  std::set<Uyuyan*> uyuyanlar_;
 };
 
 }  // namespace betikli

@@ -1,7 +1,6 @@
 #include "platform/scripted/surucu.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -68,9 +67,11 @@ json Surucu::isle(const json& olay, Tur tur) {
   cv_.wait(k, [&] { return yanitlar_.count(id) || bitti_; });
   auto it = yanitlar_.find(id);
   if (it == yanitlar_.end()) {
-    metin::gunluk("zenira-uzak: the driver closed its input while an answer was awaited");
-    std::fflush(stdout);
-    std::_Exit(3);
+    // Nobody is left to answer: every later question takes its defaults.
+    static bool soylendi = false;
+    if (!soylendi) metin::gunluk("zenira-uzak: the driver has closed its input; questions take their defaults");
+    soylendi = true;
+    return json::object();
   }
   json y = std::move(it->second);
   yanitlar_.erase(it);
@@ -93,6 +94,11 @@ std::optional<json> Surucu::komutAl() {
   json j = std::move(komutlar_.front());
   komutlar_.pop_front();
   return j;
+}
+
+bool Surucu::bitti() {
+  std::lock_guard<std::mutex> k(m_);
+  return bitti_ && komutlar_.empty();
 }
 
 void Surucu::uyandir() {

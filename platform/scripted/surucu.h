@@ -35,6 +35,9 @@ class Surucu {
   // program's own threads).
   void uyandir();
 
+  // Whether the driver has closed its input.
+  bool bitti();
+
  private:
   Surucu() = default;
   void oku();

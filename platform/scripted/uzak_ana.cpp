@@ -1,9 +1,27 @@
 // zenira-uzak: the whole system on the scripted backend, driven over standard
 // input and output by a test, a benchmark or a person.
+#include <cstdlib>
+
 #include "app/ana.h"
+#include "app/metin.h"
 #include "platform/scripted/surucu.h"
 
 std::unique_ptr<platform::Platform> platform::arkaUcOlustur() {
   auto& s = betikli::Surucu::baslat();
-  return std::make_unique<betikli::Betikli>([&s](const betikli::json& o, betikli::Tur t) { return s.isle(o, t); });
+  auto p = std::make_unique<betikli::Betikli>([&s](const betikli::json& o, betikli::Tur t) { return s.isle(o, t); },
+                                              [&s](bool& bitti) {
+                                                auto k = s.komutBekle();
+                                                if (!k) bitti = s.bitti();
+                                                return k;
+                                              },
+                                              [&s] { s.uyandir(); });
+  // The monitors a test wants before the first window appears.
+  if (const char* m = std::getenv("ZENIRA_UZAK_MONITORLER")) {
+    auto liste = betikli::json::parse(m, nullptr, false);
+    if (liste.is_array())
+      p->monitorleriAyarla(liste);
+    else
+      metin::gunluk("zenira-uzak: ZENIRA_UZAK_MONITORLER is not a JSON array; ignored");
+  }
+  return p;
 }

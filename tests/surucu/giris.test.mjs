@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { uzak, profil } from './uzak.mjs';
+import { uzak, profil, varsayilanYanit } from './uzak.mjs';
 
 const INDIRME = 'https://go.microsoft.com/fwlink/p/?LinkId=2124703';
 const RUNTIME_METNI =
@@ -39,13 +39,15 @@ test('an empty version text counts as no runtime; so does a loader error', async
   }
 });
 
-test('with a runtime, --uygulama ZEDEFTER takes the window path of zedefter with its identity', async () => {
-  const p = uzak(['--uygulama', 'ZEDEFTER'], {
-    ortam: profil().ortam,
-    yanitla: (o) => (o.olay === 'calismaZamaniSurumu' ? { surum: '131.0.2903.112' } : {}),
-  });
-  const { kod, olaylar, hata } = await p.bitis;
+test('with a runtime, --uygulama ZEDEFTER opens the window of zedefter with its identity', async () => {
+  const p = uzak(['--uygulama', 'ZEDEFTER'], { ortam: profil().ortam, yanitla: varsayilanYanit() });
+  const pencere = await p.olayBekle((o) => o.olay === 'pencereOlustur');
+  p.kapat();
+  const { kod, olaylar } = await p.bitis;
   assert.equal(kod, 0);
   assert.deepEqual(olaylar.filter((o) => o.olay === 'uygulamaKimligi').map((o) => o.kimlik), ['ZENIRA.Dirazidu.zedefter']);
-  assert.match(hata, /pencere: key=zedefter address=https:\/\/zedefter\.zenira\.com\.tr\/ title=ZEDEFTER size=1440x900 maximised=1/);
+  assert.equal(pencere.baslik, 'ZEDEFTER');
+  assert.deepEqual([pencere.genislik, pencere.yukseklik], [1440, 900]);
+  assert.ok(olaylar.some((o) => o.olay === 'pencereGoster' && o.komut === 3), 'shown maximised');
+  assert.deepEqual(olaylar.filter((o) => o.olay === 'gezin').map((o) => o.adres), ['https://zedefter.zenira.com.tr/']);
 });

@@ -33,7 +33,8 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   const bekleyenler = [];
   let hata = '';
   cocuk.stderr.on('data', (d) => { hata += d; });
-  const gonder = (nesne) => { if (!cocuk.stdin.destroyed) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
+  const gonder = (nesne) => { if (cocuk.stdin.writable) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
+  cocuk.stdin.on('error', () => {});  // the program may end before it reads everything
   createInterface({ input: cocuk.stdout }).on('line', async (satir) => {
     const olay = JSON.parse(satir);
     olaylar.push(olay);
@@ -54,4 +55,24 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     kapat() { cocuk.stdin.end(); },
     oldur() { cocuk.kill('SIGKILL'); },
   };
+}
+
+// The runtime is installed, message boxes are closed with OK; anything else as the test says.
+export const SURUM = '131.0.2903.112';
+export function varsayilanYanit(ek = () => undefined) {
+  return (o, gonder) => {
+    const y = ek(o, gonder);
+    if (y !== undefined) return y;
+    if (o.olay === 'calismaZamaniSurumu') return { surum: SURUM };
+    if (o.olay === 'mesajKutusu') return { sonuc: 1 };
+    return {};
+  };
+}
+
+// Posts a host-function call as the page's glue script would, and waits for its settling script.
+export async function cagir(p, id, method, params) {
+  const mesaj = params === undefined ? { id, method } : { id, method, params };
+  p.gonder({ komut: 'webMesaji', metin: JSON.stringify(mesaj) });
+  const o = await p.olayBekle((o) => o.olay === 'betikCalistir' && o.betik.startsWith(`window._rpc[${id}].`));
+  return o.betik;
 }

@@ -1,0 +1,71 @@
+#include "host/kopru.h"
+
+namespace kopru {
+
+namespace {
+std::string jsonMetni(const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
+}  // namespace
+
+std::string yapistirmaBetigi(const std::string& ad) {
+  return "(function(){var name=" + jsonMetni(ad) +
+         ";var RPC=window._rpc=(window._rpc||{nextSeq:1});"
+         "window[name]=function(){var seq=RPC.nextSeq++;"
+         "var promise=new Promise(function(resolve,reject){RPC[seq]={resolve:resolve,reject:reject};});"
+         "window.external.invoke(JSON.stringify({id:seq,method:name,params:Array.prototype.slice.call(arguments)}));"
+         "return promise;};})()";
+}
+
+std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
+  try {
+    json j = json::parse(metin);
+    if (!j.is_object()) return "cannot decode " + std::string(j.type_name()) + " into a call message";
+    m = rpcMessage{};
+    if (auto it = j.find("id"); it != j.end() && !it->is_null()) {
+      if (!it->is_number_integer()) return "id: cannot decode " + it->dump() + " into a signed 64-bit integer";
+      if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return "id: " + it->dump() + " is out of the signed 64-bit range";
+      m.ID = it->get<int64_t>();
+    }
+    if (auto it = j.find("method"); it != j.end() && !it->is_null()) {
+      if (!it->is_string()) return "method: cannot decode " + std::string(it->type_name()) + " into a text";
+      m.Method = it->get<std::string>();
+    }
+    if (auto it = j.find("params"); it != j.end() && !it->is_null()) {
+      if (!it->is_array()) return "params: cannot decode " + std::string(it->type_name()) + " into an array";
+      m.Params = it->get<std::vector<json>>();
+    }
+    return std::nullopt;
+  } catch (const json::exception& e) {
+    return std::string(e.what());
+  }
+}
+
+CagriSonucu callbinding(const Baglanti* b, const rpcMessage& m) {
+  if (!b) return {};
+  size_t n = m.Params.size();
+  bool uygun = b->sonuDegisken ? n + 1 >= b->parametreSayisi : n == b->parametreSayisi;
+  if (!uygun) return {std::nullopt, std::string("function arguments mismatch")};
+  try {
+    return b->cagir(m.Params);
+  } catch (const json::exception& e) {
+    return {std::nullopt, std::string(e.what())};
+  }
+}
+
+std::string sonucBetigi(int64_t id, const CagriSonucu& s) {
+  std::string n = std::to_string(id);
+  std::string hataMetni;
+  if (!s.hata) {
+    try {
+      std::string deger = s.deger ? s.deger->dump(-1, ' ', false, json::error_handler_t::strict) : "null";
+      return "window._rpc[" + n + "].resolve(" + deger + "); window._rpc[" + n + "] = undefined";
+    } catch (const json::exception& e) {
+      hataMetni = e.what();
+    }
+  } else {
+    hataMetni = *s.hata;
+  }
+  return "window._rpc[" + n + "].reject(" + jsonMetni(hataMetni) + "); window._rpc[" + n + "] = undefined";
+}
+
+}  // namespace kopru

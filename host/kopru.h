@@ -1,0 +1,188 @@
+// The script bridge: host functions bound by name and called from page script
+// through JSON call messages; results go back as scripts that settle promises.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kopru {
+
+using json = nlohmann::json;
+
+// The error result of a host function; unset means no error.
+class hata {
+ public:
+  hata() = default;
+  hata(std::string metin) : var_(true), metin_(std::move(metin)) {}
+  hata(const char* metin) : hata(std::string(metin)) {}
+  explicit operator bool() const { return var_; }
+  const std::string& metin() const { return metin_; }
+
+ private:
+  bool var_ = false;
+  std::string metin_;
+};
+
+// A value and an error, as a two-result host function answers.
+template <typename T>
+using sonuc = std::pair<T, hata>;
+
+// A last parameter that takes any number of arguments.
+template <typename T>
+struct kalan {
+  std::vector<T> degerler;
+};
+
+// What a call gives back: a value (none encodes as null) or an error.
+struct CagriSonucu {
+  std::optional<json> deger;
+  std::optional<std::string> hata;
+};
+
+// A host function with its parameter types erased.
+struct Baglanti {
+  size_t parametreSayisi = 0;
+  bool sonuDegisken = false;  // the last parameter takes any number of arguments
+  std::function<CagriSonucu(const std::vector<json>&)> cagir;
+  std::string baglamaHatasi;  // set when the callable cannot be bound
+};
+
+namespace ic {
+
+template <typename T>
+struct kalanMi : std::false_type {};
+template <typename T>
+struct kalanMi<kalan<T>> : std::true_type {};
+
+template <typename T>
+struct fonksiyonNesnesiMi : std::false_type {};
+template <typename T>
+struct fonksiyonNesnesiMi<std::function<T>> : std::true_type {};
+
+template <typename T>
+struct ciftMi : std::false_type {};
+template <typename A, typename B>
+struct ciftMi<std::pair<A, B>> : std::true_type {};
+
+template <typename T>
+struct cokluMu : std::false_type {};
+template <typename... T>
+struct cokluMu<std::tuple<T...>> : std::true_type {};
+
+// JSON null decodes into the type's empty value, as pages pass undefined as null.
+template <typename T>
+T coz(const json& j) {
+  if (j.is_null()) return T{};
+  return j.get<T>();
+}
+
+template <typename T>
+struct imza : imza<decltype(&T::operator())> {};
+template <typename R, typename C, typename... A>
+struct imza<R (C::*)(A...) const> {
+  using donus = R;
+  using parametreler = std::tuple<std::decay_t<A>...>;
+};
+template <typename R, typename C, typename... A>
+struct imza<R (C::*)(A...)> : imza<R (C::*)(A...) const> {};
+template <typename R, typename... A>
+struct imza<R (*)(A...)> : imza<R (std::function<R(A...)>::*)(A...) const> {};
+template <typename R, typename... A>
+struct imza<R(A...)> : imza<R (*)(A...)> {};
+
+template <typename Tup, size_t... I>
+Tup argumanlariCoz(const std::vector<json>& a, std::index_sequence<I...>) {
+  constexpr size_t n = sizeof...(I);
+  [[maybe_unused]] auto tek = [&](auto tip, size_t i) {
+    using T = typename decltype(tip)::type;
+    if constexpr (kalanMi<T>::value) {
+      T k;
+      for (size_t j = i; j < a.size(); ++j) k.degerler.push_back(coz<typename decltype(k.degerler)::value_type>(a[j]));
+      return k;
+    } else {
+      return coz<T>(a[i]);
+    }
+  };
+  (void)n;
+  return Tup{tek(std::type_identity<std::tuple_element_t<I, Tup>>{}, I)...};
+}
+
+template <typename R>
+CagriSonucu sonucuCevir(R&& r) {
+  using T = std::decay_t<R>;
+  if constexpr (std::is_same_v<T, hata>) {
+    if (r) return {std::nullopt, r.metin()};
+    return {};
+  } else if constexpr (ciftMi<T>::value) {
+    if constexpr (!std::is_same_v<typename T::second_type, hata>) {
+      return {std::nullopt, std::string("second return value must be an error")};
+    } else {
+      if (r.second) return {std::nullopt, r.second.metin()};
+      return {json(std::move(r.first)), std::nullopt};
+    }
+  } else {
+    return {json(std::forward<R>(r)), std::nullopt};
+  }
+}
+
+}  // namespace ic
+
+// Turns any callable into a host function.
+template <typename F>
+Baglanti baglantiYap(F f) {
+  Baglanti b;
+  if constexpr (ic::fonksiyonNesnesiMi<std::decay_t<F>>::value || std::is_pointer_v<std::decay_t<F>>) {
+    if (!static_cast<bool>(f)) {
+      b.baglamaHatasi = "only functions can be bound";
+      return b;
+    }
+  }
+  using Imza = ic::imza<std::remove_pointer_t<std::decay_t<F>>>;
+  using Par = typename Imza::parametreler;
+  using R = typename Imza::donus;
+  if constexpr (ic::cokluMu<R>::value) {
+    b.baglamaHatasi = "function may only return a value or a value+error";
+    return b;
+  } else {
+    b.parametreSayisi = std::tuple_size_v<Par>;
+    if constexpr (std::tuple_size_v < Par >> 0)
+      b.sonuDegisken = ic::kalanMi<std::tuple_element_t<std::tuple_size_v<Par> - 1, Par>>::value;
+    b.cagir = [f = std::move(f)](const std::vector<json>& a) mutable -> CagriSonucu {
+      Par p = ic::argumanlariCoz<Par>(a, std::make_index_sequence<std::tuple_size_v<Par>>{});
+      if constexpr (std::is_void_v<R>) {
+        std::apply(f, std::move(p));
+        return {};
+      } else {
+        return ic::sonucuCevir(std::apply(f, std::move(p)));
+      }
+    };
+    return b;
+  }
+}
+
+// The document-creation script that puts window[name] in place.
+std::string yapistirmaBetigi(const std::string& ad);
+
+// The call message of the page.
+struct rpcMessage {
+  int64_t ID = 0;
+  std::string Method;
+  std::vector<json> Params;
+};
+
+// Decodes a call message; the error text on failure.
+std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m);
+
+// Checks the count, decodes and calls.
+CagriSonucu callbinding(const Baglanti* b, const rpcMessage& m);
+
+// The settling script for a call's result.
+std::string sonucBetigi(int64_t id, const CagriSonucu& s);
+
+}  // namespace kopru

@@ -1,0 +1,329 @@
+#include "host/webview.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <shared_mutex>
+
+#include "app/metin.h"
+#include "host/calisma_zamani.h"
+
+namespace {
+
+platform::Platform& P() { return platform::simdiki(); }
+
+std::string onaltilik(uint32_t kod) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%08x", kod);
+  return s;
+}
+
+void cagir16(const std::string& s, void (platform::Platform::*f)(const char16_t*)) {
+  auto u = metin::u16(s);
+  (P().*f)(metin::isaretci(u));
+}
+
+}  // namespace
+
+[[noreturn]] void olumcul(const std::string& satir) {
+  metin::gunluk(satir);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+// ---- Chromium ----
+
+bool Chromium::Embed(HWND pencere) {
+  hwnd_ = pencere;
+  auto yol = metin::u16(DataPath);
+  auto r = P().CreateCoreWebView2Environment(metin::isaretci(yol), this);
+  if (!r.yukleyiciHatasi.empty()) {
+    metin::gunluk("Error calling Webview2Loader: " + r.yukleyiciHatasi);
+    return false;
+  }
+  if (r.kod != 0) {
+    metin::gunluk("Result: " + onaltilik(r.kod));
+    return false;
+  }
+  platform::MSG m;
+  while (!inited_.load()) {
+    P().GetMessage(m);
+    // Closed while the browser was still being made: nothing may go on to use it.
+    if (m.message == platform::WM_QUIT) std::exit(0);
+    P().TranslateMessage(m);
+    P().DispatchMessage(m);
+  }
+  Init("window.external={invoke:s=>window.chrome.webview.postMessage(s)}");
+  return true;
+}
+
+void Chromium::EnvironmentCompleted(uint32_t kod) {
+  if (static_cast<int32_t>(kod) < 0) olumcul("Creating environment failed with " + onaltilik(kod));
+  P().CreateCoreWebView2Controller(hwnd_);
+}
+
+void Chromium::CreateCoreWebView2ControllerCompleted(uint32_t kod) {
+  if (static_cast<int32_t>(kod) < 0) olumcul("Creating controller failed with " + onaltilik(kod));
+  controller_ = true;
+  P().SubscribeEvents();
+  inited_.exchange(1);
+  if (focusOnInit_) P().MoveFocus();
+}
+
+void Chromium::MessageReceived(const std::string& metin) {
+  if (MessageCallback) MessageCallback(metin);
+}
+
+int Chromium::PermissionRequested(int tur) {
+  auto it = permissions.find(tur);
+  return it == permissions.end() ? PERMISSION_STATE_DEFAULT : it->second;
+}
+
+void Chromium::Focus() {
+  if (controller_)
+    P().MoveFocus();
+  else
+    focusOnInit_ = true;
+}
+
+void Chromium::Resize() {
+  if (controller_) P().PutBounds(P().GetClientRect(hwnd_));
+}
+
+void Chromium::NotifyParentWindowPositionChanged() {
+  if (controller_) P().NotifyParentWindowPositionChanged();
+}
+
+void Chromium::Navigate(const std::string& adres) { cagir16(adres, &platform::Platform::Navigate); }
+void Chromium::NavigateToString(const std::string& html) { cagir16(html, &platform::Platform::NavigateToString); }
+void Chromium::Init(const std::string& betik) {
+  cagir16(betik, &platform::Platform::AddScriptToExecuteOnDocumentCreated);
+}
+void Chromium::Eval(const std::string& betik) { cagir16(betik, &platform::Platform::ExecuteScript); }
+
+// ---- webview ----
+
+namespace {
+
+class webview;
+
+std::shared_mutex kayitKilidi;
+std::map<HWND, webview*>& kayit() {
+  static std::map<HWND, webview*> k;
+  return k;
+}
+
+void setWindowContext(HWND h, webview* w) {
+  std::unique_lock<std::shared_mutex> k(kayitKilidi);
+  kayit()[h] = w;
+}
+
+webview* getWindowContext(HWND h) {
+  std::shared_lock<std::shared_mutex> k(kayitKilidi);
+  auto it = kayit().find(h);
+  return it == kayit().end() ? nullptr : it->second;
+}
+
+intptr_t wndproc(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l);
+
+class webview : public WebView {
+ public:
+  explicit webview(const WebViewOptions& o) : autofocus_(o.AutoFocus) {}
+
+  bool CreateWithOptions(const WebViewOptions& o);
+
+  std::string BindBaglanti(const std::string& ad, kopru::Baglanti b) override {
+    if (!b.baglamaHatasi.empty()) return b.baglamaHatasi;
+    {
+      std::lock_guard<std::mutex> k(m_);
+      bindings_[ad] = std::make_shared<kopru::Baglanti>(std::move(b));
+    }
+    Init(kopru::yapistirmaBetigi(ad));
+    return "";
+  }
+
+  void Destroy() override { P().PostMessage(hwnd_, platform::WM_CLOSE, 0, 0); }
+
+  void Dispatch(std::function<void()> is) override {
+    {
+      std::lock_guard<std::mutex> k(m_);
+      dispatchq_.push_back(std::move(is));
+    }
+    P().PostThreadMessage(mainthread_, platform::WM_APP, 0, 0);
+  }
+
+  void Eval(const std::string& betik) override { browser_.Eval(betik); }
+  void Init(const std::string& betik) override { browser_.Init(betik); }
+  void Navigate(const std::string& adres) override { browser_.Navigate(adres); }
+  void SetHtml(const std::string& html) override { browser_.NavigateToString(html); }
+  HWND Window() override { return hwnd_; }
+  void Terminate() override { P().PostQuitMessage(0); }
+
+  void Run() override {
+    platform::MSG m;
+    for (;;) {
+      P().GetMessage(m);
+      if (m.message == platform::WM_APP) {
+        std::vector<std::function<void()>> toplu;
+        {
+          std::lock_guard<std::mutex> k(m_);
+          toplu.swap(dispatchq_);
+        }
+        for (auto& is : toplu) is();
+      }
+      if (m.message == platform::WM_QUIT) return;
+      HWND kok = P().GetAncestorRoot(m.hwnd);
+      if (P().IsDialogMessage(kok, m)) continue;
+      P().TranslateMessage(m);
+      P().DispatchMessage(m);
+    }
+  }
+
+  void SetTitle(const std::string& baslik) override {
+    auto u = metin::u16(baslik);
+    P().SetWindowText(hwnd_, u ? u->c_str() : u"");
+  }
+
+  void SetSize(int genislik, int yukseklik, Hint hint) override {
+    intptr_t stil = P().GetWindowStyle(hwnd_);
+    constexpr intptr_t boyut = platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX;
+    stil = hint == HintFixed ? (stil & ~boyut) : (stil | boyut);
+    P().SetWindowStyle(hwnd_, stil);
+    if (hint == HintMax) {
+      maxsz_ = {genislik, yukseklik};
+    } else if (hint == HintMin) {
+      minsz_ = {genislik, yukseklik};
+    } else {
+      auto r = P().AdjustWindowRect({0, 0, genislik, yukseklik}, platform::WS_OVERLAPPEDWINDOW);
+      P().SetWindowPos(
+          hwnd_, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+          platform::SWP_NOMOVE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED);
+      browser_.Resize();
+    }
+  }
+
+  // The bridge's message handler.
+  void msgcb(const std::string& metin) {
+    kopru::rpcMessage m;
+    if (auto h = kopru::mesajiCoz(metin, m)) {
+      metin::gunluk("invalid RPC message: " + *h);
+      return;
+    }
+    std::shared_ptr<kopru::Baglanti> b;
+    {
+      std::lock_guard<std::mutex> k(m_);
+      auto it = bindings_.find(m.Method);
+      if (it != bindings_.end()) b = it->second;
+    }
+    std::string betik = kopru::sonucBetigi(m.ID, kopru::callbinding(b.get(), m));
+    Dispatch([this, betik = std::move(betik)] { Eval(betik); });
+  }
+
+  intptr_t pencereMesaji(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) {
+    using namespace platform;
+    switch (mesaj) {
+      case WM_DESTROY:
+        P().PostQuitMessage(0);
+        return 0;
+      case WM_MOVE:
+      case WM_MOVING:
+        browser_.NotifyParentWindowPositionChanged();
+        return 0;
+      case WM_SIZE:
+        browser_.Resize();
+        return 0;
+      case WM_ACTIVATE:
+        if (w != 0 && autofocus_) browser_.Focus();
+        return 0;
+      case WM_CLOSE:
+        P().DestroyWindow(h);
+        return 0;
+      case WM_GETMINMAXINFO: {
+        auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+        if (mmi) {
+          if (maxsz_.x > 0 && maxsz_.y > 0) {
+            mmi->ptMaxSize = maxsz_;
+            mmi->ptMaxTrackSize = maxsz_;
+          }
+          if (minsz_.x > 0 && minsz_.y > 0) mmi->ptMinTrackSize = minsz_;
+        }
+        return 0;
+      }
+      case WM_NCLBUTTONDOWN:
+        P().SetFocus(hwnd_);
+        return P().DefWindowProc(h, mesaj, w, l);
+      default:
+        return P().DefWindowProc(h, mesaj, w, l);
+    }
+  }
+
+  Chromium browser_;
+  uint32_t mainthread_ = 0;
+
+ private:
+  HWND hwnd_ = 0;
+  bool autofocus_;
+  platform::POINT maxsz_, minsz_;
+  std::mutex m_;
+  std::map<std::string, std::shared_ptr<kopru::Baglanti>> bindings_;
+  std::vector<std::function<void()>> dispatchq_;
+};
+
+intptr_t wndproc(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) {
+  webview* v = getWindowContext(h);
+  if (!v) return P().DefWindowProc(h, mesaj, w, l);
+  return v->pencereMesaji(h, mesaj, w, l);
+}
+
+bool webview::CreateWithOptions(const WebViewOptions& o) {
+  P().RegisterClass(u"webview", wndproc, static_cast<int>(o.IconId));
+  int genislik = o.Width ? static_cast<int>(o.Width) : 640;
+  int yukseklik = o.Height ? static_cast<int>(o.Height) : 480;
+  int x = INT32_MIN, y = INT32_MIN;  // CW_USEDEFAULT
+  if (o.Center) {
+    // Halves rounded down, so a window larger than the screen gets a negative edge.
+    auto yarim = [](int fark) { return fark >= 0 ? fark / 2 : -((-fark + 1) / 2); };
+    x = yarim(P().GetSystemMetrics(platform::SM_CXSCREEN) - genislik);
+    y = yarim(P().GetSystemMetrics(platform::SM_CYSCREEN) - yukseklik);
+  }
+  auto baslik = metin::u16(o.Title);
+  hwnd_ =
+      P().CreateWindow(u"webview", metin::isaretci(baslik), platform::WS_OVERLAPPEDWINDOW, x, y, genislik, yukseklik);
+  setWindowContext(hwnd_, this);
+  bool yerlesti = o.WindowPlacementHook && o.WindowPlacementHook(hwnd_);
+  if (!yerlesti) P().ShowWindow(hwnd_, o.StartMaximized ? platform::SW_MAXIMIZE : platform::SW_SHOW);
+  P().UpdateWindow(hwnd_);
+  P().SetFocus(hwnd_);
+  if (!browser_.Embed(hwnd_)) {
+    P().PostMessage(hwnd_, platform::WM_CLOSE, 0, 0);
+    return false;
+  }
+  browser_.Resize();
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
+  auto w = std::make_unique<webview>(o);
+  auto* v = w.get();
+  w->browser_.DataPath = o.DataPath;
+  w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
+  w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
+  w->mainthread_ = P().GetCurrentThreadId();
+  if (!w->CreateWithOptions(o)) return nullptr;
+  if (uint32_t k = P().GetSettings(); k != 0) olumcul("GetSettings failed: " + onaltilik(k));
+  using A = platform::TarayiciAyari;
+  if (uint32_t k = P().PutSetting(A::AreDefaultContextMenusEnabled, o.Debug || o.DefaultContextMenus); k != 0)
+    olumcul("AreDefaultContextMenusEnabled failed: " + onaltilik(k));
+  if (uint32_t k = P().PutSetting(A::AreDevToolsEnabled, o.Debug); k != 0)
+    olumcul("AreDevToolsEnabled failed: " + onaltilik(k));
+  if (o.LockDown && !o.Debug) {
+    P().PutSetting(A::IsStatusBarEnabled, false);
+    P().PutSetting(A::IsZoomControlEnabled, false);
+    if (calismaZamani::calismaZamaniYeniMi()) {
+      P().PutSetting(A::AreBrowserAcceleratorKeysEnabled, false);
+      P().PutSetting(A::IsSwipeNavigationEnabled, false);
+    }
+  }
+  return w;
+}

@@ -1,0 +1,107 @@
+// The browser window: the one native top-level window with the embedded browser,
+// its message loop and the queue through which other threads reach it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/kopru.h"
+#include "platform/platform.h"
+
+using platform::HWND;
+
+enum Hint { HintNone = 0, HintFixed = 1, HintMin = 2, HintMax = 3 };
+
+// How callers hold a window.
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  // Binds a host function under a name (any callable; see kopru::baglantiYap).
+  template <typename F>
+  std::string Bind(const std::string& ad, F f) {
+    return BindBaglanti(ad, kopru::baglantiYap(std::move(f)));
+  }
+  virtual std::string BindBaglanti(const std::string& ad, kopru::Baglanti b) = 0;
+  virtual void Destroy() = 0;
+  virtual void Dispatch(std::function<void()> is) = 0;
+  virtual void Eval(const std::string& betik) = 0;
+  virtual void Init(const std::string& betik) = 0;
+  virtual void Navigate(const std::string& adres) = 0;
+  virtual void Run() = 0;
+  virtual void SetHtml(const std::string& html) = 0;
+  virtual void SetSize(int genislik, int yukseklik, Hint hint) = 0;
+  virtual void SetTitle(const std::string& baslik) = 0;
+  virtual void Terminate() = 0;
+  virtual HWND Window() = 0;
+};
+
+// What the window needs of the embedded browser.
+class browser {
+ public:
+  virtual ~browser() = default;
+  virtual bool Embed(HWND pencere) = 0;
+  virtual void Eval(const std::string& betik) = 0;
+  virtual void Focus() = 0;
+  virtual void Init(const std::string& betik) = 0;
+  virtual void Navigate(const std::string& adres) = 0;
+  virtual void NavigateToString(const std::string& html) = 0;
+  virtual void NotifyParentWindowPositionChanged() = 0;
+  virtual void Resize() = 0;
+};
+
+// The WebView2 browser in the window's client area.
+class Chromium : public browser, public platform::TarayiciOlaylari {
+ public:
+  bool Embed(HWND pencere) override;
+  void Eval(const std::string& betik) override;
+  void Focus() override;
+  void Init(const std::string& betik) override;
+  void Navigate(const std::string& adres) override;
+  void NavigateToString(const std::string& html) override;
+  void NotifyParentWindowPositionChanged() override;
+  void Resize() override;
+
+  void EnvironmentCompleted(uint32_t kod) override;
+  void CreateCoreWebView2ControllerCompleted(uint32_t kod) override;
+  void MessageReceived(const std::string& metin) override;
+  int PermissionRequested(int tur) override;
+
+  std::string DataPath;
+  std::function<void(const std::string&)> MessageCallback;
+  std::map<int, int> permissions;
+
+ private:
+  HWND hwnd_ = 0;
+  bool focusOnInit_ = false;
+  bool controller_ = false;
+  std::atomic<int> inited_{0};
+};
+
+struct WebViewOptions {
+  bool Debug = false;
+  bool DefaultContextMenus = true;
+  bool LockDown = true;
+  std::string DataPath;
+  bool AutoFocus = true;
+  std::string Title;
+  unsigned Width = 0, Height = 0;
+  unsigned IconId = 1;
+  bool Center = true;
+  bool StartMaximized = false;
+  std::function<bool(HWND)> WindowPlacementHook;
+};
+
+inline constexpr int PERMISSION_CLIPBOARD_READ = 6;
+inline constexpr int PERMISSION_STATE_DEFAULT = 0;
+inline constexpr int PERMISSION_STATE_ALLOW = 1;
+
+// Makes the window and its browser; null when either could not be made. UI thread.
+std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& secenekler);
+
+// Logs the line and ends the process with status 1.
+[[noreturn]] void olumcul(const std::string& satir);
