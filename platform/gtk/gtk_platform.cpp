@@ -946,6 +946,8 @@ void GtkArka::CreateCoreWebView2Controller(HWND h) {
     webkit_web_view_set_background_color(tarayici_, &r);
     g_signal_connect(tarayici_, "permission-request", G_CALLBACK(izinIstegi), this);
     g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
+    g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
+    g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
     tarayiciAyarlariniUygula();
     gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
     gtk_widget_show(GTK_WIDGET(tarayici_));
@@ -1064,6 +1066,27 @@ gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpo
   if (s->olaylar_->PermissionRequested(tur) != 1) return FALSE;  // the engine's own course
   webkit_permission_request_allow(istek);
   return TRUE;
+}
+
+// The engine's error page is dark text with no background of its own; on the
+// brand's dark background it could not be read. It gets white, and the next
+// page the brand background again.
+gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+  static_cast<GtkArka*>(self)->hataSayfasi_ = true;
+  GdkRGBA beyaz{1, 1, 1, 1};
+  webkit_web_view_set_background_color(v, &beyaz);
+  return FALSE;  // the engine shows its error page
+}
+
+void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (olay != WEBKIT_LOAD_STARTED) return;
+  if (s->hataSayfasi_) {  // the error page's own load
+    s->hataSayfasi_ = false;
+    return;
+  }
+  GdkRGBA r = arkaPlanRengi(std::getenv("WEBVIEW2_DEFAULT_BACKGROUND_COLOR"));
+  webkit_web_view_set_background_color(v, &r);
 }
 
 gboolean GtkArka::baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {

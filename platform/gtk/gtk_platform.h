@@ -123,6 +123,8 @@ class GtkArka : public platform::Platform {
   static void betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static gboolean izinIstegi(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
+  static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);
+  static gboolean yuklemeBasarisiz(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
 
   uint32_t uiIplik_;
@@ -161,6 +163,7 @@ class GtkArka : public platform::Platform {
   bool olaylarAcik_ = false;
   bool baglamMenusuAcik_ = true;
   bool gelistiriciAraclari_ = false;
+  bool hataSayfasi_ = false;  // the engine is about to show its error page
   std::string yerelHtml_;
 };
 
