@@ -213,7 +213,13 @@ std::string Betikli::geciciKlasor() {
 // ---- The virtual clock ----
 
 std::jthread Betikli::gorevBaslat(std::function<void(std::stop_token)> is) {
+  // A new task counts as running until it first sleeps, so time never passes it by.
+  {
+    std::lock_guard<std::mutex> k(saatKilidi_);
+    ++uyananlar_;
+  }
   return std::jthread([this, is = std::move(is)](std::stop_token dur) {
+    uyanik = true;
     is(dur);
     uyandirildi();
   });
@@ -242,6 +248,7 @@ bool Betikli::bekle(std::stop_token dur, std::chrono::milliseconds sure) {
 void Betikli::zamanIlerlet(std::chrono::milliseconds sure) {
   olay({{"olay", "zaman"}, {"ms", sure.count()}}, Tur::bildirim);
   std::unique_lock<std::mutex> k(saatKilidi_);
+  saatCv_.wait(k, [&] { return uyananlar_ == 0; });
   int64_t hedef = simdi_ + sure.count();
   for (;;) {
     int64_t enYakin = INT64_MAX;
@@ -534,6 +541,8 @@ void Betikli::komut(const json& k) {
     zamanIlerlet(std::chrono::milliseconds(k.value("ms", int64_t{0})));
   } else if (ad == "monitorler") {
     monitorleriAyarla(k.at("liste"));
+  } else if (ad == "yok") {
+    // nothing: lets the loop wait once more
   } else {
     metin::gunluk("scripted: unknown command ignored: " + k.dump());
   }

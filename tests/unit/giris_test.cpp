@@ -127,6 +127,9 @@ TEST_F(Giris, GetInstalledVersionUcSonuc) {
 }
 
 TEST_F(Giris, CalismaZamaniYoksaMesajVeIndirmeSayfasi) {
+  yanitla = [](const json& o, betikli::Tur) {
+    return o["olay"] == "calismaZamaniSurumu" ? json{{"kod", 0x80070002u}} : json::object();
+  };
   for (auto tokenlar : std::vector<std::vector<std::string>>{{}, {"--kaldir"}, {"--uygulama", "zedefter"}}) {
     olaylar.clear();
     giris(tokenlar);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,20 +17,52 @@ using betikli::json;
 class Sahne : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::kur(std::make_unique<betikli::Betikli>([this](const json& o, betikli::Tur t) {
-      olaylar.push_back(o);
-      return yanitla ? yanitla(o, t) : json::object();
-    }));
+    auto b = std::make_unique<betikli::Betikli>([this](const json& o, betikli::Tur t) -> json {
+      {
+        std::lock_guard<std::mutex> k(kilit);
+        olaylar.push_back(o);
+      }
+      if (o["olay"] == "mesajBekle") {
+        std::lock_guard<std::mutex> k(kilit);
+        if (komutlar.empty()) return json::object();  // nothing more: the user closes the window
+        json c = komutlar.front();
+        komutlar.pop_front();
+        if (c.is_object() && c.contains("yap")) {
+          auto is = yapilacaklar.at(c["yap"].get<size_t>());
+          kilit.unlock();
+          is();
+          kilit.lock();
+          return {{"komut", "yok"}};
+        }
+        return c;
+      }
+      if (yanitla) return yanitla(o, t);
+      if (o["olay"] == "calismaZamaniSurumu") return {{"surum", "131.0.2903.112"}};
+      return json::object();
+    });
+    betik = b.get();
+    platform::kur(std::move(b));
+  }
+
+  // A step of C++ to run when the message loop next waits.
+  void sonra(std::function<void()> is) {
+    yapilacaklar.push_back(std::move(is));
+    komutlar.push_back({{"yap", yapilacaklar.size() - 1}});
   }
 
   // The events of one kind, in order.
-  std::vector<json> olaylari(const std::string& ad) const {
+  std::vector<json> olaylari(const std::string& ad) {
+    std::lock_guard<std::mutex> k(kilit);
     std::vector<json> s;
     for (const auto& o : olaylar)
       if (o.value("olay", "") == ad) s.push_back(o);
     return s;
   }
 
+  std::mutex kilit;
   std::vector<json> olaylar;
+  std::deque<json> komutlar;  // answers to the message loop's waits, in order
+  std::vector<std::function<void()>> yapilacaklar;
   std::function<json(const json&, betikli::Tur)> yanitla;
+  betikli::Betikli* betik = nullptr;
 };

@@ -1,0 +1,111 @@
+#include "host/kopru.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kopru::json;
+
+kopru::CagriSonucu cagir(const kopru::Baglanti& b, const std::string& mesaj) {
+  kopru::rpcMessage m;
+  auto h = kopru::mesajiCoz(mesaj, m);
+  EXPECT_FALSE(h.has_value()) << *h;
+  return kopru::callbinding(&b, m);
+}
+
+std::string betik(const kopru::Baglanti& b, const std::string& mesaj) {
+  kopru::rpcMessage m;
+  kopru::mesajiCoz(mesaj, m);
+  return kopru::sonucBetigi(m.ID, kopru::callbinding(&b, m));
+}
+
+TEST(Kopru, SonucTurleri) {
+  auto yok = kopru::baglantiYap([] {});
+  auto metin = kopru::baglantiYap([](std::string a, bool b) { return a + (b ? "!" : "?"); });
+  auto nesne = kopru::baglantiYap([] { return json{{"ok", true}, {"mesaj", "Kuruldu"}}; });
+  auto liste = kopru::baglantiYap([](std::vector<std::string> l) { return l.size(); });
+  auto hataYok = kopru::baglantiYap([]() -> kopru::hata { return {}; });
+  auto hataVar = kopru::baglantiYap([]() -> kopru::hata { return "olmadı"; });
+  auto ikili = kopru::baglantiYap([](bool ok) -> kopru::sonuc<std::string> {
+    if (ok) return {"değer", {}};
+    return {"atılır", kopru::hata("bozuk")};
+  });
+  auto ikinciHataDegil = kopru::baglantiYap([] { return std::pair<int, int>{1, 2}; });
+  auto degisken =
+      kopru::baglantiYap([](std::string a, kopru::kalan<int> r) { return a + std::to_string(r.degerler.size()); });
+
+  struct D {
+    const kopru::Baglanti* b;
+    std::string mesaj, beklenen;
+  };
+  const std::vector<D> durumlar = {
+      {&yok, R"({"id":1,"method":"f","params":[]})", "window._rpc[1].resolve(null); window._rpc[1] = undefined"},
+      {&yok, R"({"id":2,"method":"f"})", "window._rpc[2].resolve(null); window._rpc[2] = undefined"},
+      {&metin, R"({"id":3,"method":"f","params":["ş",true]})",
+       R"(window._rpc[3].resolve("ş!"); window._rpc[3] = undefined)"},
+      {&metin, R"({"id":4,"method":"f","params":["a"]})",
+       R"(window._rpc[4].reject("function arguments mismatch"); window._rpc[4] = undefined)"},
+      {&metin, R"({"id":5,"method":"f","params":["a",true,3]})",
+       R"(window._rpc[5].reject("function arguments mismatch"); window._rpc[5] = undefined)"},
+      {&metin, R"({"id":6,"method":"f","params":[7,true]})",
+       R"(window._rpc[6].reject("[json.exception.type_error.302] type must be string, but is number"); window._rpc[6] = undefined)"},
+      {&nesne, R"({"id":7,"method":"f","params":[]})",
+       R"(window._rpc[7].resolve({"mesaj":"Kuruldu","ok":true}); window._rpc[7] = undefined)"},
+      {&liste, R"({"id":8,"method":"f","params":[["a","b"]]})",
+       "window._rpc[8].resolve(2); window._rpc[8] = undefined"},
+      {&hataYok, R"({"id":9,"method":"f","params":[]})", "window._rpc[9].resolve(null); window._rpc[9] = undefined"},
+      {&hataVar, R"({"id":10,"method":"f","params":[]})",
+       R"(window._rpc[10].reject("olmadı"); window._rpc[10] = undefined)"},
+      {&ikili, R"({"id":11,"method":"f","params":[true]})",
+       R"(window._rpc[11].resolve("değer"); window._rpc[11] = undefined)"},
+      {&ikili, R"({"id":12,"method":"f","params":[false]})",
+       R"(window._rpc[12].reject("bozuk"); window._rpc[12] = undefined)"},
+      {&ikinciHataDegil, R"({"id":13,"method":"f","params":[]})",
+       R"(window._rpc[13].reject("second return value must be an error"); window._rpc[13] = undefined)"},
+      {&degisken, R"({"id":14,"method":"f","params":["n",1,2,3]})",
+       R"(window._rpc[14].resolve("n3"); window._rpc[14] = undefined)"},
+      {&degisken, R"({"id":15,"method":"f","params":["n"]})",
+       R"(window._rpc[15].resolve("n0"); window._rpc[15] = undefined)"},
+      {&degisken, R"({"id":16,"method":"f","params":[]})",
+       R"(window._rpc[16].reject("function arguments mismatch"); window._rpc[16] = undefined)"},
+      // Pages pass undefined as null: it decodes into the empty value.
+      {&metin, R"({"id":17,"method":"f","params":[null,null]})",
+       R"(window._rpc[17].resolve("?"); window._rpc[17] = undefined)"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(betik(*d.b, d.mesaj), d.beklenen) << d.mesaj;
+}
+
+TEST(Kopru, BilinmeyenAdNullIleCozulur) {
+  kopru::rpcMessage m;
+  ASSERT_FALSE(kopru::mesajiCoz(R"({"id":3,"method":"yok","params":[1]})", m));
+  EXPECT_EQ(kopru::sonucBetigi(m.ID, kopru::callbinding(nullptr, m)),
+            "window._rpc[3].resolve(null); window._rpc[3] = undefined");
+}
+
+TEST(Kopru, KodlanamayanDegerReddedilir) {
+  auto bozuk = kopru::baglantiYap([] { return std::string("\xff\xfe"); });
+  auto s = betik(bozuk, R"({"id":1,"method":"f","params":[]})");
+  EXPECT_EQ(s.rfind("window._rpc[1].reject(\"[json.exception.type_error.316] invalid UTF-8 byte", 0), 0u) << s;
+}
+
+TEST(Kopru, BozukMesajlar) {
+  for (const char* m :
+       {"", "{", "[]", "1", R"({"id":"1","method":"f"})", R"({"id":1.5,"method":"f"})", R"({"id":1,"method":3})",
+        R"({"id":1,"method":"f","params":{}})", R"({"id":9223372036854775808,"method":"f"})"}) {
+    kopru::rpcMessage r;
+    EXPECT_TRUE(kopru::mesajiCoz(m, r).has_value()) << m;
+  }
+  kopru::rpcMessage r;
+  EXPECT_FALSE(kopru::mesajiCoz(R"({"id":-4,"method":"f","fazla":1})", r));
+  EXPECT_EQ(r.ID, -4);
+}
+
+TEST(Kopru, BaglanamayanlarVeYapistirma) {
+  std::function<void()> bos;
+  EXPECT_EQ(kopru::baglantiYap(bos).baglamaHatasi, "only functions can be bound");
+  EXPECT_EQ(kopru::baglantiYap([] { return std::tuple<int, int, int>{}; }).baglamaHatasi,
+            "function may only return a value or a value+error");
+  EXPECT_EQ(kopru::yapistirmaBetigi("zn\"X").rfind("(function(){var name=\"zn\\\"X\";", 0), 0u);
+}
+
+}  // namespace

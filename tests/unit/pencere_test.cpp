@@ -1,0 +1,315 @@
+#include "host/pencere.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/giris.h"
+#include "host/adres.h"
+#include "host/calisma_zamani.h"
+#include "host/webview.h"
+#include "sahne.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class Pencere : public Sahne {
+ protected:
+  std::unique_ptr<WebView> yeni(WebViewOptions o = {}) {
+    o.Title = o.Title.empty() ? "Deneme" : o.Title;
+    return NewWithOptions(o);
+  }
+  std::vector<std::string> adlar(const std::string& olay, const char* alan) {
+    std::vector<std::string> s;
+    for (auto& o : olaylari(olay)) s.push_back(o[alan].is_string() ? o[alan].get<std::string>() : o[alan].dump());
+    return s;
+  }
+};
+
+TEST_F(Pencere, DagitimSirasiVeToplu) {
+  auto w = yeni();
+  std::vector<std::string> sira;
+  std::thread baska([&] {
+    w->Dispatch([&] {
+      sira.push_back("f1");
+      w->Dispatch([&] { sira.push_back("f3"); });
+    });
+    w->Dispatch([&] { sira.push_back(std::string("f2") + (sira.size() == 1 ? " after f1" : "")); });
+  });
+  baska.join();
+  w->Dispatch([&] {
+    sira.push_back("son");
+    w->Terminate();
+  });
+  w->Run();
+  // f3 was queued while its batch ran: it waits for its own wake-up, after f2 and son.
+  EXPECT_THAT(sira, ElementsAre("f1", "f2 after f1", "son", "f3"));
+}
+
+TEST_F(Pencere, BoyutlarVeOrtalama) {
+  struct D {
+    unsigned g, y;
+    int x0, y0, gb, yb;
+  };
+  for (auto d : {D{0, 0, 640, 300, 640, 480}, D{1440, 900, 240, 90, 1440, 900}, D{2001, 1200, -41, -60, 2001, 1200},
+                 D{1921, 1081, -1, -1, 1921, 1081}}) {
+    olaylar.clear();
+    WebViewOptions o;
+    o.Width = d.g;
+    o.Height = d.y;
+    yeni(o);
+    auto p = olaylari("pencereOlustur").at(0);
+    EXPECT_EQ(p["genislik"], d.gb);
+    EXPECT_EQ(p["yukseklik"], d.yb);
+    EXPECT_EQ(p["x"], d.g == 0 ? 640 : d.x0);
+    EXPECT_EQ(p["y"], d.y == 0 ? 300 : d.y0);
+  }
+}
+
+TEST_F(Pencere, YerlesimKancasiVeGosterme) {
+  struct D {
+    bool kancaVar, kancaSonucu, buyuk;
+    std::vector<std::string> gosterme;
+  };
+  for (auto d : {D{true, true, true, {}}, D{true, false, true, {"3"}}, D{false, false, true, {"3"}},
+                 D{false, false, false, {"5"}}}) {
+    olaylar.clear();
+    WebViewOptions o;
+    o.StartMaximized = d.buyuk;
+    if (d.kancaVar) o.WindowPlacementHook = [&](HWND) { return d.kancaSonucu; };
+    yeni(o);
+    EXPECT_EQ(adlar("pencereGoster", "komut"), d.gosterme);
+  }
+}
+
+TEST_F(Pencere, AyarlarVeCalismaZamaniSurumu) {
+  struct D {
+    json yanit;
+    bool yeni;
+  };
+  const std::vector<D> durumlar = {{{{"surum", "99.0.1"}}, false}, {{{"surum", "100.0.1"}}, true},
+                                   {{{"surum", "131"}}, true},     {{{"surum", ""}}, false},
+                                   {{{"surum", "v100"}}, false},   {{{"yukleyiciHatasi", "yok"}}, false},
+                                   {{{"kod", 0x80004005u}}, false}};
+  for (const auto& d : durumlar) {
+    olaylar.clear();
+    yanitla = [&](const json& o, betikli::Tur) {
+      return o["olay"] == "calismaZamaniSurumu" ? d.yanit : json::object();
+    };
+    EXPECT_EQ(calismaZamani::calismaZamaniYeniMi(), d.yeni) << d.yanit;
+    olaylar.clear();
+    yeni();
+    std::vector<std::string> beklenen = {"AreDefaultContextMenusEnabled", "AreDevToolsEnabled", "IsStatusBarEnabled",
+                                         "IsZoomControlEnabled"};
+    if (d.yeni) beklenen.insert(beklenen.end(), {"AreBrowserAcceleratorKeysEnabled", "IsSwipeNavigationEnabled"});
+    EXPECT_EQ(adlar("tarayiciAyari", "ayar"), beklenen) << d.yanit;
+  }
+  // Developer mode: menus and tools on, no lock-down.
+  olaylar.clear();
+  WebViewOptions o;
+  o.Debug = true;
+  o.DefaultContextMenus = false;
+  yeni(o);
+  auto a = olaylari("tarayiciAyari");
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0]["deger"], true);
+  EXPECT_EQ(a[1]["deger"], true);
+}
+
+TEST_F(Pencere, SetSizeIpuclari) {
+  auto w = yeni();
+  olaylar.clear();
+  w->SetSize(900, 600, HintMin);
+  w->SetSize(1000, 700, HintMax);
+  EXPECT_TRUE(olaylari("pencereKonumu").empty());  // limits move nothing
+  platform::MINMAXINFO mmi;
+  betik->DispatchMessage({w->Window(), platform::WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mmi)});
+  EXPECT_EQ(mmi.ptMinTrackSize.x, 900);
+  EXPECT_EQ(mmi.ptMaxTrackSize.y, 700);
+  EXPECT_EQ(mmi.ptMaxSize.x, 1000);
+  // A limit with one component 0 has no effect.
+  w->SetSize(0, 800, HintMin);
+  platform::MINMAXINFO ikinci;
+  betik->DispatchMessage({w->Window(), platform::WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&ikinci)});
+  EXPECT_EQ(ikinci.ptMinTrackSize.x, 0);
+
+  olaylar.clear();
+  w->SetSize(800, 500, HintFixed);
+  auto stil = olaylari("pencereStili").at(0)["stil"].get<int64_t>();
+  EXPECT_EQ(stil & (platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX), 0);
+  auto k = olaylari("pencereKonumu").at(0);
+  EXPECT_EQ(k["genislik"], 816);  // client 800 plus the frame
+  EXPECT_EQ(k["yukseklik"], 539);
+  EXPECT_EQ(k["bayrak"],
+            platform::SWP_NOMOVE | platform::SWP_NOZORDER | platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED);
+  EXPECT_FALSE(olaylari("tarayiciSinirlari").empty());
+  w->SetSize(800, 500, HintNone);
+  stil = olaylari("pencereStili").back()["stil"].get<int64_t>();
+  EXPECT_EQ(stil & (platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX),
+            platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX);
+}
+
+TEST_F(Pencere, BaslikNulIleBosOlur) {
+  auto w = yeni();
+  w->SetTitle(std::string("a\0b", 3));
+  w->SetTitle("ZEDEFTER — ş");
+  EXPECT_THAT(adlar("pencereBasligi", "baslik"), ElementsAre("", "ZEDEFTER — ş"));
+}
+
+TEST_F(Pencere, EtkinlesmeOdagi) {
+  WebViewOptions o;
+  auto w = yeni(o);
+  olaylar.clear();
+  EXPECT_EQ(betik->DispatchMessage({w->Window(), platform::WM_ACTIVATE, 0, 0}), 0);
+  EXPECT_TRUE(olaylari("tarayiciOdagi").empty());
+  betik->DispatchMessage({w->Window(), platform::WM_ACTIVATE, 1, 0});
+  EXPECT_EQ(olaylari("tarayiciOdagi").size(), 1u);
+  o.AutoFocus = false;
+  auto w2 = yeni(o);
+  olaylar.clear();
+  betik->DispatchMessage({w2->Window(), platform::WM_ACTIVATE, 1, 0});
+  EXPECT_TRUE(olaylari("tarayiciOdagi").empty());
+}
+
+TEST(Chromium, DenetleyicidenOnceOdakVeBoyut) {
+  std::vector<std::string> sira;
+  platform::kur(std::make_unique<betikli::Betikli>([&](const json& o, betikli::Tur) {
+    sira.push_back(o["olay"]);
+    return json::object();
+  }));
+  Chromium c;
+  c.Focus();
+  c.Resize();
+  c.NotifyParentWindowPositionChanged();
+  EXPECT_TRUE(sira.empty());
+  c.EnvironmentCompleted(0);
+  c.CreateCoreWebView2ControllerCompleted(0);
+  EXPECT_THAT(sira, ElementsAre("tarayiciDenetleyici", "tarayiciOlaylari", "tarayiciOdagi"));
+  EXPECT_EQ(c.PermissionRequested(PERMISSION_CLIPBOARD_READ), PERMISSION_STATE_DEFAULT);  // no table yet
+  c.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
+  EXPECT_EQ(c.PermissionRequested(6), 1);
+  EXPECT_EQ(c.PermissionRequested(2), 0);  // camera: the runtime decides
+  std::string gelen;
+  c.MessageCallback = [&](const std::string& m) { gelen = m; };
+  c.MessageReceived("{\"id\":1, \"x\":\"ş\"}\n");
+  EXPECT_EQ(gelen, "{\"id\":1, \"x\":\"ş\"}\n");
+}
+
+TEST(Chromium, OlumculTamamlamalar) {
+  platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
+  EXPECT_EXIT(Chromium().EnvironmentCompleted(0x80070005), ::testing::ExitedWithCode(1),
+              "Creating environment failed with 80070005");
+  EXPECT_EXIT(Chromium().CreateCoreWebView2ControllerCompleted(0x8007000E), ::testing::ExitedWithCode(1),
+              "Creating controller failed with 8007000e");
+}
+
+TEST_F(Pencere, GomulemeyenTarayici) {
+  struct D {
+    json yanit;
+    std::string satir;
+  };
+  for (const auto& d :
+       {D{{{"yukleyiciHatasi", "WebView2Loader.dll yok"}}, "Error calling Webview2Loader: WebView2Loader.dll yok"},
+        D{{{"kod", 0x80070002u}}, "Result: 80070002"}}) {
+    olaylar.clear();
+    yanitla = [&](const json& o, betikli::Tur) -> json {
+      if (o["olay"] == "tarayiciOrtami") return d.yanit;
+      if (o["olay"] == "calismaZamaniSurumu") return {{"surum", "131"}};
+      return json::object();
+    };
+    ::testing::internal::CaptureStderr();
+    pencere("zedefter", "https://zedefter.zenira.com.tr/", "ZEDEFTER", 1440, 900, true, nullptr);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(d.satir));
+    auto m = olaylari("mesajKutusu");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]["baslik"], "ZENİRA");
+    EXPECT_EQ(m[0]["metin"],
+              "Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n"
+              "https://go.microsoft.com/fwlink/p/?LinkId=2124703");
+    EXPECT_TRUE(olaylari("gezin").empty());
+  }
+}
+
+TEST_F(Pencere, PencereAdimlari) {
+  ::setenv("LOCALAPPDATA", ("/tmp/zenira-adimlar-" + std::to_string(::getpid())).c_str(), 1);
+  bool kuruldu = false;
+  pencere("zedefter", "https://zedefter.zenira.com.tr/", "ZEDEFTER", 1440, 900, true, [&](WebView& w, HWND h) {
+    kuruldu = h == w.Window();
+    w.Bind("ekFonksiyon", [] { return 1; });
+  });
+  EXPECT_TRUE(kuruldu);
+  std::vector<std::string> sira;
+  for (auto& o : olaylar) {
+    std::string ad = o["olay"];
+    if (ad == "belgeBetigi") {
+      std::string b = o["betik"];
+      sira.push_back(b.rfind("(function(){var name=", 0) == 0         ? "glue " + b.substr(22, b.find('"', 22) - 22)
+                     : b.find("ZENIRA_MASAUSTU") != std::string::npos ? "davranis"
+                                                                      : "shim");
+    } else if (ad == "gezin" || ad == "dwmOzelligi" || ad == "simgeAyarla" || ad == "ortamAyarla") {
+      sira.push_back(ad);
+    }
+  }
+  EXPECT_THAT(
+      sira, ElementsAre("ortamAyarla", "ortamAyarla", "shim", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
+                        "dwmOzelligi", "simgeAyarla", "simgeAyarla", "glue znDisAc", "glue znBaslik", "glue znTamEkran",
+                        "glue zedefterTamEkran", "glue zedefterTamEkranMi", "glue znKucult", "glue zedefterKucult",
+                        "glue zedefterTema", "glue zedefterSurum", "davranis", "glue ekFonksiyon", "gezin"));
+  auto dwm = olaylari("dwmOzelligi");
+  EXPECT_EQ(dwm[2]["ozellik"], 35);
+  EXPECT_EQ(dwm[2]["deger"], 0x0020110B);
+  EXPECT_EQ(dwm[3]["deger"], 0x00F5EBE6);
+  // The vendor's domain is in place in the behaviour script.
+  for (auto& o : olaylari("belgeBetigi"))
+    EXPECT_EQ(o["betik"].get<std::string>().find("{{ALANADI}}"), std::string::npos);
+  std::filesystem::remove_all("/tmp/zenira-adimlar-" + std::to_string(::getpid()));
+}
+
+TEST(BaslikKurali, Durumlar) {
+  const std::vector<std::array<const char*, 2>> d = {
+      {"  Faturalar ", "Faturalar — ZEDEFTER"},
+      {"ZEDEFTER · Giriş", "ZEDEFTER · Giriş"},
+      {"Giriş | ZEDEFTER", "Giriş | ZEDEFTER"},
+      {"", "ZEDEFTER"},
+      {" \t\n\u00a0", "ZEDEFTER"},
+      {"zedefter", "zedefter — ZEDEFTER"},
+      {"ZEDEFTERİM", "ZEDEFTERİM"},
+  };
+  for (auto [sayfa, beklenen] : d) EXPECT_EQ(baslikKurali("ZEDEFTER", sayfa), beklenen) << sayfa;
+}
+
+class DisAc : public Sahne {};
+
+TEST_F(DisAc, KabulVeRet) {
+  const std::vector<std::array<const char*, 2>> acilir = {
+      {"https://example.org/a?b=c#d", "https://example.org/a?b=c#d"},
+      {"http://example.org", "http://example.org"},
+      {"HTTPS://Example.org/Yol", "https://Example.org/Yol"},
+      {"mailto:ayse@example.org?subject=Merhaba", "mailto:ayse@example.org?subject=Merhaba"},
+      {"tel:+902121234567", "tel:+902121234567"},
+      {"TEL:+90 212", "tel:+90%20212"},
+      {"https://example.org/ürün", "https://example.org/%C3%BCr%C3%BCn"},
+      {"https://[::1]:8080/", "https://[::1]:8080/"},
+      {"https://u:p@10.0.0.1:443/x", "https://u:p@10.0.0.1:443/x"},
+  };
+  for (auto [girdi, cikti] : acilir) {
+    olaylar.clear();
+    znDisAc(girdi);
+    auto s = olaylari("surecBaslat");
+    ASSERT_EQ(s.size(), 1u) << girdi;
+    EXPECT_EQ(s[0]["argumanlar"], json({"url.dll,FileProtocolHandler", cikti})) << girdi;
+    EXPECT_EQ(s[0]["program"], "rundll32");
+  }
+  for (const char* girdi : {"javascript:alert(1)", "file:///C:/Windows/win.ini", "ftp://example.org/", "/yerel/yol",
+                            "ornek.html", "", "https://exa mple.org/", "https://example.org:80a/", "ht tp://x",
+                            "https://ex%zzample.org", "data:text/html,x", "https://example.org/\n", "1https://x"}) {
+    olaylar.clear();
+    znDisAc(girdi);
+    EXPECT_TRUE(olaylari("surecBaslat").empty()) << girdi;
+  }
+}
+
+}  // namespace
