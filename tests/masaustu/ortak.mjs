@@ -1,0 +1,105 @@
+// What the desktop tests share: an Xvfb screen of their own, the programs under
+// test with a fresh profile, and xdotool to look at their windows.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const derleme = process.env.ZENIRA_DERLEME || join(kok, 'build');
+export const ZENIRA = join(derleme, 'zenira');
+export const SAHNE = join(derleme, 'masaustu_sahne');
+export const KAPAT = join(derleme, 'masaustu_kapat');
+
+function komutVar(ad) {
+  try {
+    execFileSync('sh', ['-c', `command -v ${ad}`], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Why the desktop tests cannot run here, or false.
+export const atla = !existsSync(ZENIRA) ? `${ZENIRA} is not built (GTK 3 and webkit2gtk-4.1 needed)`
+  : !komutVar('Xvfb') || !komutVar('xdotool') ? 'Xvfb and xdotool are needed'
+  : false;
+
+export const bekle = (ms) => new Promise((coz) => setTimeout(coz, ms));
+
+// Polls until the function gives something other than undefined, or throws after the time.
+export async function beklenen(ne, fn, sure = 15000, aralik = 100) {
+  const son = Date.now() + sure;
+  for (;;) {
+    const v = await fn();
+    if (v !== undefined) return v;
+    if (Date.now() > son) throw new Error(`timed out waiting for ${ne}`);
+    await bekle(aralik);
+  }
+}
+
+// An Xvfb screen on a free display number, 1920 by 1080.
+export async function ekranAc() {
+  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const numara = await new Promise((coz, red) => {
+    let metin = '';
+    x.stdio[3].on('data', (d) => {
+      metin += d;
+      if (metin.includes('\n')) coz(metin.trim());
+    });
+    x.on('exit', (kod) => red(new Error(`Xvfb ended with ${kod}`)));
+  });
+  return { DISPLAY: `:${numara}`, kapat: () => x.kill() };
+}
+
+// A fresh home with the Windows-like variables the system reads.
+export function profil() {
+  const ev = mkdtempSync(join(tmpdir(), 'zenira-masaustu-'));
+  const yerel = join(ev, 'AppData', 'Local');
+  mkdirSync(yerel, { recursive: true });
+  return {
+    ev,
+    veri: join(yerel, 'ZENIRA', 'Veri'),
+    ortam: { HOME: ev, USERPROFILE: ev, LOCALAPPDATA: yerel, APPDATA: join(ev, 'AppData', 'Roaming') },
+  };
+}
+
+// Starts a program; its output is collected, bitis settles with the exit status.
+export function baslat(program, argumanlar, ortam) {
+  const cocuk = spawn(program, argumanlar, {
+    env: { PATH: process.env.PATH, LANG: 'C.UTF-8', NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...ortam },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  const s = { cocuk, cikti: '', hata: '' };
+  cocuk.stdout.on('data', (d) => { s.cikti += d; });
+  cocuk.stderr.on('data', (d) => { s.hata += d; });
+  s.bitis = new Promise((coz) => cocuk.on('close', (kod, sinyal) => coz({ kod, sinyal })));
+  return s;
+}
+
+export function xdotool(display, ...argumanlar) {
+  try {
+    return execFileSync('xdotool', argumanlar, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).trim();
+  } catch {
+    return '';
+  }
+}
+
+// The visible top-level window of a process.
+export function pencereBul(display, pid) {
+  return beklenen('the window', () => xdotool(display, 'search', '--onlyvisible', '--pid', String(pid)).split('\n')[0] || undefined);
+}
+
+export function geometri(display, pencere) {
+  const d = Object.fromEntries(
+    xdotool(display, 'getwindowgeometry', '--shell', pencere).split('\n').map((s) => s.split('=')));
+  return { x: Number(d.X), y: Number(d.Y), genislik: Number(d.WIDTH), yukseklik: Number(d.HEIGHT) };
+}
+
+// Asks the window to close, as the close button of a window manager would.
+export function kapat(display, pencere) {
+  execFileSync(KAPAT, [pencere], { env: { ...process.env, DISPLAY: display } });
+}

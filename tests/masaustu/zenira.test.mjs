@@ -1,0 +1,122 @@
+// The real desktop program under Xvfb (no window manager): it opens, remembers
+// where its window was, shows page text under a lasting origin, and closes cleanly.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  ZENIRA, SAHNE, atla, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
+} from './ortak.mjs';
+
+let ekran;
+before(async () => { if (!atla) ekran = await ekranAc(); });
+after(() => ekran?.kapat());
+
+const dosyaOku = (yol) => (existsSync(yol) ? readFileSync(yol, 'utf8') : undefined);
+
+// Closes the window politely and gives the exit status.
+async function kapatBitir(s, pencere) {
+  kapat(ekran.DISPLAY, pencere);
+  return s.bitis;
+}
+
+describe('zenira --uygulama zedefter', { skip: atla }, () => {
+  test('opens maximised, writes its placement within seconds and ends with status 0 when closed', async () => {
+    const p = profil();
+    const s = baslat(ZENIRA, ['--uygulama', 'zedefter'], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    const acildi = Date.now();
+    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', pencere), 'ZEDEFTER');
+    // Without a window manager the backend fills the work area itself.
+    assert.deepEqual(geometri(ekran.DISPLAY, pencere), { x: 0, y: 0, genislik: 1920, yukseklik: 1080 });
+    const dosya = join(p.veri, 'pencere-zedefter.json');
+    const metin = await beklenen('the placement file', () => dosyaOku(dosya), 6000);
+    assert.ok(Date.now() - acildi < 6000);
+    // Maximised, and the centred 1440 x 900 normal rectangle to come back to.
+    assert.equal(metin, '[3,240,90,1680,990]');
+    assert.deepEqual(await kapatBitir(s, pencere), { kod: 0, sinyal: null });
+    assert.equal(s.cikti, '', 'nothing is written to standard output');
+  });
+
+  test('comes back where it was left, and a move is remembered for the next start', async () => {
+    const p = profil();
+    const dosya = join(p.veri, 'pencere-zedefter.json');
+    mkdirSync(p.veri, { recursive: true });
+    writeFileSync(dosya, '[1,100,80,1100,780]');
+    const ortam = { ...p.ortam, DISPLAY: ekran.DISPLAY };
+
+    let s = baslat(ZENIRA, ['--uygulama', 'zedefter'], ortam);
+    let pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    assert.deepEqual(geometri(ekran.DISPLAY, pencere), { x: 100, y: 80, genislik: 1000, yukseklik: 700 });
+    xdotool(ekran.DISPLAY, 'windowmove', pencere, '300', '200');
+    await beklenen('the moved placement', () => (dosyaOku(dosya) === '[1,300,200,1300,900]' ? true : undefined), 8000);
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+
+    s = baslat(ZENIRA, ['--uygulama', 'zedefter'], ortam);
+    pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    assert.deepEqual(geometri(ekran.DISPLAY, pencere), { x: 300, y: 200, genislik: 1000, yukseklik: 700 });
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+  });
+
+  test('without a display it says so and ends with status 1', async () => {
+    const p = profil();
+    const s = baslat(ZENIRA, ['--uygulama', 'zedefter'], p.ortam);
+    assert.equal((await s.bitis).kod, 1);
+    assert.match(s.hata, /zenira: no display: cannot open a window/);
+  });
+});
+
+// Page text shown by the window host (as the launcher and the local programs do).
+describe('page text in the desktop window', { skip: atla }, () => {
+  const sayfa = `<!doctype html><html><head><meta charset="utf-8"><title>Ürünler</title></head>
+<body style="background:#fff"><h1>Ürünler</h1><script>
+var n = Number(localStorage.getItem('sayac') || 0) + 1;
+localStorage.setItem('sayac', String(n));
+sahneBildir(JSON.stringify({ origin: location.origin, sayac: n, isaret: window.ZENIRA_MASAUSTU === true }))
+  .then(function (r) { return sahneBildir('yanit ' + r); });
+</script></body></html>`;
+
+  function sahneAc(p) {
+    const dosya = join(p.ev, 'sayfa.html');
+    writeFileSync(dosya, sayfa);
+    return baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  }
+
+  // The first report of the page, once its promise has come back.
+  async function rapor(s) {
+    await beklenen('the page to report', () => (s.cikti.includes('sahne: yanit ') ? true : undefined));
+    return JSON.parse(s.cikti.split('\n')[0].slice('sahne: '.length));
+  }
+
+  test('has a lasting origin whose local storage survives the process; calls reach the host and come back', async () => {
+    const p = profil();
+    for (const beklenenSayac of [1, 2]) {
+      const s = sahneAc(p);
+      const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+      assert.deepEqual(await rapor(s), { origin: 'zenira://yerel', sayac: beklenenSayac, isaret: true });
+      assert.match(s.cikti, /^sahne: yanit tamam:\{"origin"/m);
+      // The title rule: the page title with the window's own after it.
+      await beklenen('the page title', () =>
+        (xdotool(ekran.DISPLAY, 'getwindowname', pencere) === 'Ürünler — Sahne' ? true : undefined), 5000);
+      assert.equal((await kapatBitir(s, pencere)).kod, 0);
+    }
+  });
+
+  test('F11 fills the monitor without a frame, and F11 again puts the window back', async () => {
+    const p = profil();
+    const s = sahneAc(p);
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    await rapor(s);
+    const once = geometri(ekran.DISPLAY, pencere);
+    xdotool(ekran.DISPLAY, 'mousemove', String(once.x + 50), String(once.y + 50));
+    xdotool(ekran.DISPLAY, 'key', 'F11');
+    await beklenen('full screen', () => {
+      const g = geometri(ekran.DISPLAY, pencere);
+      return g.x === 0 && g.y === 0 && g.genislik === 1920 && g.yukseklik === 1080 ? true : undefined;
+    }, 5000);
+    xdotool(ekran.DISPLAY, 'key', 'F11');
+    await beklenen('the window back in place', () =>
+      (JSON.stringify(geometri(ekran.DISPLAY, pencere)) === JSON.stringify(once) ? true : undefined), 5000);
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+  });
+});
