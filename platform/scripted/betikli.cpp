@@ -235,10 +235,16 @@ void Betikli::uyandirildi() {
 }
 
 bool Betikli::bekle(std::stop_token dur, std::chrono::milliseconds sure) {
-  uyandirildi();
   std::unique_lock<std::mutex> k(saatKilidi_);
   Uyuyan u{simdi_ + sure.count()};
   uyuyanlar_.insert(&u);
+  // Going back to sleep and being counted asleep happen at once, so the clock
+  // never sees this task neither running nor sleeping.
+  if (uyanik) {
+    uyanik = false;
+    --uyananlar_;
+    saatCv_.notify_all();
+  }
   saatCv_.wait(k, dur, [&] { return u.sayildi; });
   uyuyanlar_.erase(&u);
   if (u.sayildi) uyanik = true;  // counted: the clock waits until this task sleeps again or ends

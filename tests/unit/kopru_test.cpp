@@ -6,13 +6,6 @@ namespace {
 
 using kopru::json;
 
-kopru::CagriSonucu cagir(const kopru::Baglanti& b, const std::string& mesaj) {
-  kopru::rpcMessage m;
-  auto h = kopru::mesajiCoz(mesaj, m);
-  EXPECT_FALSE(h.has_value()) << *h;
-  return kopru::callbinding(&b, m);
-}
-
 std::string betik(const kopru::Baglanti& b, const std::string& mesaj) {
   kopru::rpcMessage m;
   kopru::mesajiCoz(mesaj, m);
