@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   GtkWidget* pencere = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(pencere), 1440, 900);
+  gtk_window_set_default_size(GTK_WINDOW(pencere), 1000, 700);  // as the scene's window
   gtk_window_set_title(GTK_WINDOW(pencere), "yalin");
   g_signal_connect(pencere, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
