@@ -37,6 +37,9 @@ struct SurecIstegi {
   std::vector<std::string> argumanlar;  // without the program itself
   bool gizli = false;                   // hidden window, no console
   bool bekle = false;                   // wait for the end and report the exit code
+  // The whole Windows command line after the program, when the arguments must reach
+  // the program's own parser unchanged (cmd /C); empty: built from argumanlar.
+  std::string komutSatiri;
 };
 
 struct SurecSonucu {
@@ -200,6 +203,14 @@ class Platform {
   virtual std::string dosyaSil(const std::string& yol) = 0;
   virtual std::string klasorOlustur(const std::string& yol) = 0;  // with all missing parents
   virtual std::string geciciKlasor() = 0;
+  // The names in a folder; nullopt when it cannot be listed.
+  virtual std::optional<std::vector<std::string>> klasorListele(const std::string& yol);
+  // Deletes a folder with everything in it.
+  virtual std::string klasorSilTumu(const std::string& yol);
+  // Puts `yeni` in place of `hedef` so that `hedef` always holds the old or the new
+  // content; the old one becomes `yedek` (ReplaceFile semantics). `hedef` may be missing.
+  virtual std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
+                                           const std::string& yedek);
 
   // ---- Background tasks and time ----
   // A task on a thread of its own; stopping the returned thread asks it to end.

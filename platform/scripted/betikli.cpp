@@ -86,12 +86,13 @@ platform::CalismaZamaniSurumu Betikli::calismaZamaniSurumu() {
 }
 
 platform::SurecSonucu Betikli::surecBaslat(const platform::SurecIstegi& istek) {
-  json y = olay({{"olay", "surecBaslat"},
-                 {"program", istek.program},
-                 {"argumanlar", istek.argumanlar},
-                 {"gizli", istek.gizli},
-                 {"bekle", istek.bekle}},
-                Tur::soru);
+  json o = {{"olay", "surecBaslat"},
+            {"program", istek.program},
+            {"argumanlar", istek.argumanlar},
+            {"gizli", istek.gizli},
+            {"bekle", istek.bekle}};
+  if (!istek.komutSatiri.empty()) o["komutSatiri"] = istek.komutSatiri;
+  json y = olay(o, Tur::soru);
   return {alan<std::string>(y, "hata", ""), alan<int>(y, "cikisKodu", 0)};
 }
 
@@ -208,6 +209,24 @@ std::string Betikli::geciciKlasor() {
   for (const char* ad : {"TEMP", "TMP", "TMPDIR"})
     if (const char* v = std::getenv(ad); v && *v) return v;
   return "/tmp";
+}
+
+std::optional<std::vector<std::string>> Betikli::klasorListele(const std::string& yol) {
+  json y = olay({{"olay", "klasorListele"}, {"yol", yol}}, Tur::bildirim);
+  if (y.is_object() && y.contains("hata")) return std::nullopt;
+  return Platform::klasorListele(yol);
+}
+
+std::string Betikli::klasorSilTumu(const std::string& yol) {
+  json y = olay({{"olay", "klasorSilTumu"}, {"yol", yol}}, Tur::bildirim);
+  if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
+  return Platform::klasorSilTumu(yol);
+}
+
+std::string Betikli::dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni, const std::string& yedek) {
+  json y = olay({{"olay", "dosyaDegistir"}, {"hedef", hedef}, {"yeni", yeni}, {"yedek", yedek}}, Tur::bildirim);
+  if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
+  return Platform::dosyaDegistirYedekli(hedef, yeni, yedek);
 }
 
 // ---- The virtual clock ----

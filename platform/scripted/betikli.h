@@ -67,6 +67,10 @@ class Betikli : public platform::Platform {
   std::string dosyaSil(const std::string& yol) override;
   std::string klasorOlustur(const std::string& yol) override;
   std::string geciciKlasor() override;
+  std::optional<std::vector<std::string>> klasorListele(const std::string& yol) override;
+  std::string klasorSilTumu(const std::string& yol) override;
+  std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
+                                   const std::string& yedek) override;
 
   std::jthread gorevBaslat(std::function<void(std::stop_token)> is) override;
   bool bekle(std::stop_token dur, std::chrono::milliseconds sure) override;
