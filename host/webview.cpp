@@ -157,6 +157,7 @@ class webview : public WebView {
   void SetHtml(const std::string& html) override { browser_.NavigateToString(html); }
   HWND Window() override { return hwnd_; }
   void Terminate() override { P().PostQuitMessage(0); }
+  void SetCloseHandler(std::function<void(std::function<void()>)> f) override { kapanis_ = std::move(f); }
 
   void Run() override {
     platform::MSG m;
@@ -235,7 +236,12 @@ class webview : public WebView {
         if (w != 0 && autofocus_) browser_.Focus();
         return 0;
       case WM_CLOSE:
-        P().DestroyWindow(h);
+        if (kapanis_ && !kapaniyor_) {
+          kapaniyor_ = true;
+          kapanis_([h] { P().DestroyWindow(h); });
+        } else if (!kapanis_) {
+          P().DestroyWindow(h);
+        }
         return 0;
       case WM_GETMINMAXINFO: {
         auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
@@ -265,6 +271,8 @@ class webview : public WebView {
   platform::POINT maxsz_, minsz_;
   std::mutex m_;
   std::map<std::string, std::shared_ptr<kopru::Baglanti>> bindings_;
+  std::function<void(std::function<void()>)> kapanis_;
+  bool kapaniyor_ = false;
   std::vector<std::function<void()>> dispatchq_;
 };
 

@@ -38,6 +38,9 @@ class WebView {
   virtual void SetTitle(const std::string& baslik) = 0;
   virtual void Terminate() = 0;
   virtual HWND Window() = 0;
+  // Lets the owner finish work before the window goes when the user closes it:
+  // the handler gets the close itself to call (once) when ready.
+  virtual void SetCloseHandler(std::function<void(std::function<void()> kapat)> f) = 0;
 };
 
 // What the window needs of the embedded browser.
