@@ -103,6 +103,59 @@ GdkRGBA arkaPlanRengi(const char* metin) {
   return {k / 255.0, y / 255.0, m / 255.0, a / 255.0};
 }
 
+// One image of an .ico file at a size. gdk-pixbuf's own ICO reader refuses the
+// PNG-compressed images that modern icons (ours included) are made of, so the
+// directory is read here: the image of that size, else the smallest larger one,
+// else the largest, scaled to the size.
+GdkPixbuf* icoResmi(std::string_view veri, int boy) {
+  auto u16 = [&](size_t i) { return static_cast<unsigned>(static_cast<uint8_t>(veri[i]) | static_cast<uint8_t>(veri[i + 1]) << 8); };
+  auto u32 = [&](size_t i) { return u16(i) | u16(i + 2) << 16; };
+  if (veri.size() < 6 || u16(0) != 0 || u16(2) != 1) return nullptr;
+  size_t adet = u16(4);
+  if (veri.size() < 6 + 16 * adet) return nullptr;
+  int secilen = -1, secilenBoy = 0;
+  for (size_t i = 0; i < adet; ++i) {
+    size_t g = 6 + 16 * i;
+    int b = static_cast<uint8_t>(veri[g]) ? static_cast<uint8_t>(veri[g]) : 256;
+    size_t uzunluk = u32(g + 8), yer = u32(g + 12);
+    if (yer > veri.size() || uzunluk > veri.size() - yer) continue;
+    bool dahaIyi = secilen < 0 || (b >= boy ? (secilenBoy < boy || b < secilenBoy) : (secilenBoy < boy && b > secilenBoy));
+    if (dahaIyi) {
+      secilen = static_cast<int>(i);
+      secilenBoy = b;
+    }
+  }
+  if (secilen < 0) return nullptr;
+  size_t g = 6 + 16 * static_cast<size_t>(secilen);
+  std::string_view resim = veri.substr(u32(g + 12), u32(g + 8));
+  std::string tek;
+  const char* tur = "png";
+  if (resim.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+    // A bitmap image: handed to the ICO reader as an icon of its own.
+    tur = "ico";
+    tek.assign(veri.substr(0, 6));
+    tek[4] = 1;
+    tek[5] = 0;
+    tek.append(veri.substr(g, 12));
+    for (int k = 0; k < 4; ++k) tek.push_back(static_cast<char>((22u >> (8 * k)) & 0xFF));
+    tek.append(resim);
+    resim = tek;
+  }
+  GdkPixbufLoader* y = gdk_pixbuf_loader_new_with_type(tur, nullptr);
+  if (!y) return nullptr;
+  GdkPixbuf* p = nullptr;
+  bool yazildi = gdk_pixbuf_loader_write(y, reinterpret_cast<const guchar*>(resim.data()), resim.size(), nullptr);
+  if (gdk_pixbuf_loader_close(y, nullptr) && yazildi) p = gdk_pixbuf_loader_get_pixbuf(y);
+  GdkPixbuf* sonuc = nullptr;
+  if (p) {
+    sonuc = gdk_pixbuf_get_width(p) == boy && gdk_pixbuf_get_height(p) == boy
+                ? GDK_PIXBUF(g_object_ref(p))
+                : gdk_pixbuf_scale_simple(p, boy, boy, GDK_INTERP_BILINEAR);
+  }
+  g_object_unref(y);
+  return sonuc;
+}
+
 }  // namespace
 
 GtkArka::GtkArka() : uiIplik_(GetCurrentThreadId()) {}
@@ -397,21 +450,8 @@ void GtkArka::RegisterClass(const char16_t*, platform::WNDPROC yordam, int) {
   // The class icon is the brand icon compiled into the program, at the sizes desktops ask for.
   auto ico = gomulu::dosya("simge/zenira.ico");
   if (!ico) return;
-  GdkPixbufLoader* y = gdk_pixbuf_loader_new();
-  GdkPixbuf* p = nullptr;
-  if (gdk_pixbuf_loader_write(y, reinterpret_cast<const guchar*>(ico->data()), ico->size(), nullptr) &&
-      gdk_pixbuf_loader_close(y, nullptr))
-    p = gdk_pixbuf_loader_get_pixbuf(y);
-  else
-    gdk_pixbuf_loader_close(y, nullptr);
-  if (p) {
-    for (int boy : {16, 32, 48, 64, 128}) {
-      if (gdk_pixbuf_get_width(p) > boy)
-        sinifSimgeleri_.push_back(gdk_pixbuf_scale_simple(p, boy, boy, GDK_INTERP_BILINEAR));
-    }
-    sinifSimgeleri_.push_back(GDK_PIXBUF(g_object_ref(p)));
-  }
-  g_object_unref(y);
+  for (int boy : {16, 24, 32, 48, 64, 128, 256})
+    if (GdkPixbuf* p = icoResmi(*ico, boy)) sinifSimgeleri_.push_back(p);
 }
 
 HWND GtkArka::CreateWindow(const char16_t*, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,
@@ -806,7 +846,10 @@ void GtkArka::DwmSetWindowAttribute(HWND, uint32_t ozellik, uint32_t deger) {
 platform::HICON GtkArka::LoadIconFile(const char16_t* yol, int boy) {
   std::string y = u8(yol);
   if (y.empty() || boy <= 0) return 0;
-  GdkPixbuf* p = gdk_pixbuf_new_from_file_at_size(y.c_str(), boy, boy, nullptr);
+  auto veri = dosyaOku(y);
+  GdkPixbuf* p = veri ? icoResmi(*veri, boy) : nullptr;
+  // Other image files, which gdk-pixbuf reads itself.
+  if (!p) p = gdk_pixbuf_new_from_file_at_size(y.c_str(), boy, boy, nullptr);
   // Icons live as long as the process, like the window.
   return reinterpret_cast<platform::HICON>(p);
 }
@@ -815,11 +858,18 @@ void GtkArka::SetIcon(HWND h, uintptr_t tur, platform::HICON simge) {
   if (!bizimPencere(h) || !simge) return;
   auto* p = reinterpret_cast<GdkPixbuf*>(simge);
   (tur == platform::ICON_BIG ? buyukSimge_ : kucukSimge_) = p;
+  // The sizes between as well: X11 desktops drop the large image when it does
+  // not fit in the window property, and scale the small one up badly.
   GList* liste = nullptr;
-  if (kucukSimge_) liste = g_list_append(liste, kucukSimge_);
-  if (buyukSimge_) liste = g_list_append(liste, buyukSimge_);
+  if (kucukSimge_) liste = g_list_append(liste, g_object_ref(kucukSimge_));
+  if (buyukSimge_) {
+    for (int boy : {48, 64, 128})
+      if (gdk_pixbuf_get_width(buyukSimge_) > boy)
+        liste = g_list_append(liste, gdk_pixbuf_scale_simple(buyukSimge_, boy, boy, GDK_INTERP_BILINEAR));
+    liste = g_list_append(liste, g_object_ref(buyukSimge_));
+  }
   gtk_window_set_icon_list(GTK_WINDOW(pencere_), liste);
-  g_list_free(liste);
+  g_list_free_full(liste, g_object_unref);
 }
 
 // ---- Window events, turned into the messages Windows would send ----
