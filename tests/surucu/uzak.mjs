@@ -31,6 +31,7 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   });
   const olaylar = [];
   const bekleyenler = [];
+  const dinleyiciler = [];
   let hata = '';
   cocuk.stderr.on('data', (d) => { hata += d; });
   const gonder = (nesne) => { if (cocuk.stdin.writable) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
@@ -38,6 +39,7 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   createInterface({ input: cocuk.stdout }).on('line', async (satir) => {
     const olay = JSON.parse(satir);
     olaylar.push(olay);
+    for (const d of dinleyiciler) d(olay);
     for (const b of [...bekleyenler]) if (b.kosul(olay)) { bekleyenler.splice(bekleyenler.indexOf(b), 1); b.coz(olay); }
     if (olay.id !== undefined) gonder({ id: olay.id, ...(await yanitla(olay, gonder)) });
   });
@@ -52,6 +54,8 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
       if (eski) return Promise.resolve(eski);
       return new Promise((coz) => bekleyenler.push({ kosul, coz }));
     },
+    // Calls the function with every event from now on.
+    dinle(fn) { dinleyiciler.push(fn); },
     kapat() { cocuk.stdin.end(); },
     oldur() { cocuk.kill('SIGKILL'); },
   };

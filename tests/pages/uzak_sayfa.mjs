@@ -1,0 +1,49 @@
+// Pages exactly as the host assembles them, answered by the real host: zenira-uzak
+// runs the program, this harness plays its browser in headless Chromium. The
+// document-creation scripts, page text, web messages and settling scripts all pass
+// through zenira-uzak's driver protocol.
+import { uzak, varsayilanYanit, profil } from '../surucu/uzak.mjs';
+
+export const YEREL_ADRES = 'https://yerel.zenira.test/';
+
+// Opens the program's window page. `sayfalar` serves page texts for addresses the
+// program navigates to (a plain titled page otherwise).
+export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yanitla, sayfalar = {}, saat } = {}) {
+  ortam = ortam || profil().ortam;
+  const p = uzak(argumanlar, { program, ortam, yanitla: varsayilanYanit(yanitla) });
+  const ilk = await p.olayBekle((o) => o.olay === 'gezin' || o.olay === 'htmlGoster');
+  const betikler = p.olaylar.filter((o) => o.olay === 'belgeBetigi').map((o) => o.betik);
+  const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 } });
+  const sayfa = await baglam.newPage();
+  if (saat) await sayfa.clock.install(saat === true ? {} : saat);
+  await sayfa.exposeBinding('__uzakGonder', (_, metin) => p.gonder({ komut: 'webMesaji', metin: String(metin) }));
+  await sayfa.addInitScript(() => {
+    window.chrome = window.chrome || {};
+    window.chrome.webview = { postMessage: (s) => window.__uzakGonder(String(s)) };
+  });
+  for (const b of betikler) await sayfa.addInitScript(b);
+  p.dinle((o) => {
+    if (o.olay === 'betikCalistir') sayfa.evaluate(o.betik).catch(() => {});
+  });
+  const adres = ilk.olay === 'gezin' ? ilk.adres : YEREL_ADRES;
+  await sayfa.route('**/*', (route) => {
+    const url = route.request().url();
+    const govde = url === adres && ilk.olay === 'htmlGoster' ? ilk.html
+      : sayfalar[url] ?? '<!doctype html><html><head><title>Sayfa</title></head><body>Sayfa</body></html>';
+    route.fulfill({ contentType: 'text/html; charset=utf-8', body: govde });
+  });
+  await sayfa.goto(adres);
+  return {
+    sayfa,
+    p,
+    ortam,
+    // The window's title as the host last set it.
+    baslik: () => p.olaylar.filter((o) => o.olay === 'pencereBasligi').at(-1)?.baslik,
+    async kapat() {
+      await baglam.close();
+      p.gonder({ komut: 'kapat' });
+      p.kapat();
+      return p.bitis;
+    },
+  };
+}
