@@ -1,14 +1,13 @@
 // The page behaviour script in real Chromium, on the addresses the windows really open.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { tarayiciAc } from './tarayici.mjs';
+import { hostBetigi } from './uzak_sayfa.mjs';
 
 // The script as the host adds it. Kept in one place so the host's own assembly can take over here.
-function davranisMetni() {
-  const metin = readFileSync(new URL('../../pages/davranis.js', import.meta.url), 'utf8');
-  return metin.replaceAll('{{ALANADI}}', 'zenira.com.tr');
-}
+// The behaviour script exactly as the host adds it to every document.
+let davranisBetigi;
+const davranisMetni = () => davranisBetigi;
 
 const ZEDEFTER = 'https://zedefter.zenira.com.tr/';
 const YONETIM = 'https://zenira.com.tr/admin';
@@ -16,7 +15,10 @@ const YABANCI = 'https://example.org/';
 const HOST = ['znDisAc', 'znBaslik', 'znTamEkran', 'znKucult'];
 
 let tarayici;
-before(async () => { tarayici = await tarayiciAc(); });
+before(async () => {
+  tarayici = await tarayiciAc();
+  davranisBetigi = await hostBetigi('ZENIRA_MASAUSTU');
+});
 after(async () => { await tarayici?.close(); });
 
 const VARSAYILAN = '<!doctype html><html><head><title>Sayfa</title></head>'

@@ -47,3 +47,13 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
     },
   };
 }
+
+// A document-creation script exactly as the host adds it (the first one holding `isaret`).
+export async function hostBetigi(isaret, argumanlar = ['--uygulama', 'zedefter']) {
+  const p = uzak(argumanlar, { ortam: profil().ortam, yanitla: varsayilanYanit() });
+  const o = await p.olayBekle((o) => o.olay === 'belgeBetigi' && o.betik.includes(isaret));
+  p.gonder({ komut: 'kapat' });
+  p.kapat();
+  await p.bitis;
+  return o.betik;
+}
