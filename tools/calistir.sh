@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what it needs, builds, and runs the program. For now the program runs on
-# the scripted backend: the events it produces are printed as JSON lines, and this
-# script answers as the user and the system would.
+# Installs what it needs, builds, and runs the program (arguments go to it:
+# --uygulama zedefter, --kaldir). Without a screen it opens the program on a virtual
+# one, saves a screenshot and prints where it is.
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
 paketleriKur
 nodeModulleriniKur
-derle
+derle >/dev/null
 cd "$KOK"
 exec node tools/goster.mjs "$@"
