@@ -174,6 +174,13 @@ int GtkArka::mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, tur, soru ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK,
                                         "%s", m.c_str());
   gtk_window_set_title(GTK_WINDOW(d), u8(baslik).c_str());
+  // GTK 3 no longer draws the type's icon by itself; Windows' boxes show it.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* simge = gtk_image_new_from_icon_name(
+      tur == GTK_MESSAGE_QUESTION ? "dialog-question" : "dialog-information", GTK_ICON_SIZE_DIALOG);
+  gtk_widget_show(simge);
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(d), simge);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(d), TRUE);
   int yanit = gtk_dialog_run(GTK_DIALOG(d));
