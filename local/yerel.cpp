@@ -1,8 +1,243 @@
 #include "local/yerel.h"
 
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "app/gomulu.h"
+#include "app/klasor.h"
 #include "app/metin.h"
+#include "app/yol.h"
+#include "host/pencere.h"
+#include "host/webview.h"
+#include "host/yerlesim.h"
+#include "platform/platform.h"
+
+namespace {
+
+platform::Platform& P() { return platform::simdiki(); }
+
+// Made once when the program starts, not on the first call from a page.
+const std::regex adDeseni("^[a-z0-9-]{1,40}$");
+
+// The last path element of an export name, without a leading drive letter.
+std::string disaKayitAdi(std::string_view ad) {
+  std::string_view s = metin::kirp(ad);
+  if (s.size() >= 2 && s[1] == ':' && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z')))
+    s.remove_prefix(2);
+  if (auto i = s.find_last_of("/\\"); i != std::string_view::npos) s.remove_prefix(i + 1);
+  return std::string(s);
+}
+
+bool csvMi(std::string_view ad) {
+  if (ad.size() < 4) return false;
+  std::string son = metin::kucukHarf(ad.substr(ad.size() - 4));
+  return son == ".csv";
+}
+
+}  // namespace
+
+// ---- The document store ----
+
+std::pair<std::string, std::string> veriYolu(const std::string& ad) {
+  if (!std::regex_match(ad, adDeseni)) return {"", "geçersiz ad"};
+  return {yol::birlestir({klasor::veriKlasoru(), ad + ".json"}), ""};
+}
+
+std::string veriOku(const std::string& ad) {
+  auto [dosya, hata] = veriYolu(ad);
+  if (!hata.empty()) return "";
+  if (auto t = P().dosyaOku(dosya)) return *t;
+  // The document itself missing with its backup beside it: the replacement went
+  // wrong half-way on a system that cannot swap the two at once. The backup is
+  // the last text that was whole.
+  if (P().dosyaTuru(dosya) == platform::DosyaTuru::yok) return P().dosyaOku(dosya + ".bak").value_or("");
+  return "";
+}
+
+bool veriYaz(const std::string& ad, const std::string& metin) {
+  auto [dosya, hata] = veriYolu(ad);
+  if (!hata.empty() || metin.size() > enBuyukBelge) return false;
+  P().klasorOlustur(klasor::veriKlasoru());  // a failure shows in the next step
+  const std::string gecici = dosya + ".tmp";
+  // On disk before it takes the document's place, so a crash never leaves a
+  // short file under the document's name.
+  if (!P().dosyaYaz(gecici, metin, true).empty()) return false;
+  // The document holds the old or the new text at every moment; the old one
+  // becomes the backup.
+  return P().dosyaDegistirYedekli(dosya, gecici, dosya + ".bak").empty();
+}
+
+std::string disaKayitKlasoru() { return yol::birlestir({klasor::ev(), "Documents", "ZENİRA"}); }
+
+std::string disaKaydet(const std::string& ad, const std::string& icerik) {
+  std::string dosyaAdi = disaKayitAdi(ad);
+  if (dosyaAdi.empty() || dosyaAdi == "." || dosyaAdi == ".." ||
+      dosyaAdi.find_first_of("\\/:*?\"<>|") != std::string::npos)
+    return "";
+  std::string klasor = disaKayitKlasoru();
+  P().klasorOlustur(klasor);  // a failure shows in the write
+  std::string hedef = yol::birlestir({klasor, dosyaAdi});
+  std::string hata = csvMi(dosyaAdi) ? P().dosyaYaz(hedef, "\xEF\xBB\xBF" + icerik, false)
+                                     : P().dosyaYaz(hedef, icerik, false);
+  if (!hata.empty()) return "";
+  platform::SurecIstegi explorer;
+  explorer.program = "explorer";
+  explorer.argumanlar = {"/select,", hedef};
+  P().surecBaslat(explorer);  // not waited for; a failure leaves the file all the same
+  return hedef;
+}
+
+// ---- The window ----
+
+namespace yerel {
+
+std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak) {
+  static constexpr std::string_view isaret = "<!--ORTAK-->";
+  auto i = sayfa.find(isaret);
+  if (i == std::string_view::npos) return std::string(sayfa);
+  std::string o;
+  o.reserve(sayfa.size() + ortak.size() + 17);
+  o.append(sayfa.substr(0, i)).append("<script>").append(ortak).append("</script>");
+  o.append(sayfa.substr(i + isaret.size()));
+  return o;
+}
+
+namespace {
+
+std::string htmlKacis(std::string_view s) {
+  std::string o;
+  for (char c : s) {
+    switch (c) {
+      case '&': o += "&amp;"; break;
+      case '<': o += "&lt;"; break;
+      case '>': o += "&gt;"; break;
+      case '"': o += "&quot;"; break;
+      default: o += c;
+    }
+  }
+  return o;
+}
+
+// Stands in for a program page that is not compiled in: the window, the helper
+// script and the store all work behind it.
+std::string yedekSayfa(const std::string& baslik) {
+  std::string b = htmlKacis(baslik);
+  return "<!doctype html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + b +
+         "</title></head><body style=\"background:#0B1120;color:#E6EBF5;font-family:sans-serif\"><h1>" + b +
+         "</h1><!--ORTAK--></body></html>";
+}
+
+bool kioskMu(const uygulama& kayit) { return kayit.Anahtar == "zegor"; }
+
+// What the local window keeps while it lives. Background tasks reach the window
+// only through `gonder`, which stops passing work on once the window is going.
+struct Oturum {
+  std::mutex kilit;
+  WebView* w = nullptr;  // under kilit; null once the window is going
+
+  // UI thread only.
+  WebView* ui = nullptr;
+  std::function<void()> kapat;  // the window's own close, when the user closed it
+  bool bosaltiliyor = false;
+  bool bitti = false;
+
+  std::vector<std::jthread> gorevler;  // last member: stopped and joined first
+
+  void gonder(std::function<void()> is) {
+    std::lock_guard<std::mutex> k(kilit);
+    if (w) w->Dispatch(std::move(is));
+  }
+  void kapiKapat() {
+    std::lock_guard<std::mutex> k(kilit);
+    w = nullptr;
+  }
+  void gorev(std::function<void(std::stop_token)> is) { gorevler.push_back(P().gorevBaslat(std::move(is))); }
+};
+
+// UI thread. The window goes: the user's close when there was one, else the loop ends.
+void bitir(Oturum& o) {
+  if (o.bitti) return;
+  o.bitti = true;
+  o.kapiKapat();
+  if (o.kapat)
+    o.kapat();
+  else
+    o.ui->Terminate();
+}
+
+// UI thread. Asks the page to write what it still holds; the window goes when the
+// page says so or when the wait runs out, whichever is first.
+void bosalt(Oturum& o) {
+  if (o.bosaltiliyor) return;
+  o.bosaltiliyor = true;
+  o.ui->Eval(bosaltmaBetigi());
+  o.gorev([&o](std::stop_token dur) {
+    if (P().bekle(dur, std::chrono::milliseconds(kapanisBeklemeMs))) o.gonder([&o] { bitir(o); });
+  });
+}
+
+}  // namespace
+
+std::string bosaltmaBetigi() {
+  return "(function(){var t=function(){try{window.znKapanabilir()}catch(e){}};"
+         "try{var z=window.ZN;if(z&&typeof z.bekleyenleriYaz==='function'){"
+         "Promise.resolve().then(function(){return z.bekleyenleriYaz()}).then(t,t);return}}catch(e){}"
+         "t()})()";
+}
+
+namespace {
+std::string sablon(const uygulama& kayit, const std::string& baslik) {
+  auto s = gomulu::dosya(kioskMu(kayit) ? "zegor.html" : "zeraf.html");
+  return s ? std::string(*s) : yedekSayfa(baslik);
+}
+}  // namespace
+
+std::string sayfa(const uygulama& kayit, const std::string& baslik) {
+  return ortakYerlestir(sablon(kayit, baslik), gomulu::dosya("ortak.js").value_or(""));
+}
+
+void pencereAc(const uygulama& kayit, const std::string& baslik, const std::string& sayfaMetni) {
+  const bool kiosk = kioskMu(kayit);
+  const std::string html = ortakYerlestir(sayfaMetni, gomulu::dosya("ortak.js").value_or(""));
+  Oturum o;
+  pencere(std::string(kayit.Anahtar), "", baslik, 1366, 860, true, [&](WebView& w, HWND h) {
+    {
+      std::lock_guard<std::mutex> k(o.kilit);
+      o.w = &w;
+    }
+    o.ui = &w;
+    w.Bind("znVeri", [](std::string ad) { return veriOku(ad); });
+    w.Bind("znVeriYaz", [](std::string ad, std::string metin) { return veriYaz(ad, metin); });
+    w.Bind("znDisaKaydet", [](std::string ad, std::string icerik) { return disaKaydet(ad, icerik); });
+    w.Bind("znSurum", [] { return std::string(katalog::surum); });
+    w.Bind("znKapat", [&o] { bosalt(o); });
+    // The page's answer to the flush script; before a close was asked for it means nothing.
+    w.Bind("znKapanabilir", [&o] {
+      if (o.bosaltiliyor && !o.bitti) o.gonder([&o] { bitir(o); });
+    });
+    w.SetCloseHandler([&o](std::function<void()> kapat) {
+      o.kapat = std::move(kapat);
+      bosalt(o);
+    });
+    w.SetHtml(html);
+    if (kiosk)
+      o.gorev([&o, h](std::stop_token dur) {
+        if (!P().bekle(dur, std::chrono::milliseconds(tamEkranBeklemeMs))) return;
+        o.gonder([h] {
+          if (!tamEkranda()) tamEkranDegistir(h);
+        });
+      });
+  });
+  o.kapiKapat();
+}  // the tasks are stopped and joined here
+
+}  // namespace yerel
 
 void yerelPencere(const uygulama& kayit, const std::string& baslik) {
-  metin::gunluk("yerelPencere: " + std::string(kayit.Anahtar) + " (" + baslik +
-                "): the local program window is not built yet; nothing opened");
+  yerel::pencereAc(kayit, baslik, yerel::sablon(kayit, baslik));
 }

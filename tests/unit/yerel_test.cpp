@@ -1,0 +1,433 @@
+#include "local/yerel.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "app/gomulu.h"
+#include "app/katalog.h"
+#include "host/yerlesim.h"
+#include "sahne.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+const uygulama& zeraf() { return *katalog::programBul("zeraf"); }
+const uygulama& zegor() { return *katalog::programBul("zegor"); }
+
+std::string oku(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Yerel : public Sahne {
+ protected:
+  void SetUp() override {
+    Sahne::SetUp();
+    kok = fs::path("/tmp") / ("zenira-yerel-" + std::to_string(::getpid()));
+    fs::remove_all(kok);
+    fs::create_directories(kok);
+    ::setenv("LOCALAPPDATA", (kok / "Local").c_str(), 1);
+    ::setenv("USERPROFILE", (kok / "ev").c_str(), 1);
+    ::setenv("TEMP", (kok / "Temp").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(kok); }
+
+  fs::path veri() { return kok / "Local" / "ZENIRA" / "Veri"; }
+  fs::path disari() { return kok / "ev" / "Documents" / "ZENİRA"; }
+
+  // The names of the file events since the last clear, in order.
+  std::vector<std::string> dosyaOlaylari() {
+    std::vector<std::string> s;
+    std::lock_guard<std::mutex> k(kilit);
+    for (const auto& o : olaylar) {
+      std::string ad = o.value("olay", "");
+      if (ad == "dosyaOku" || ad == "dosyaYaz" || ad == "yenidenAdlandir" || ad == "dosyaSil" ||
+          ad == "klasorOlustur" || ad == "dosyaDegistir" || ad == "dosyaTuru" || ad == "surecBaslat")
+        s.push_back(ad);
+    }
+    return s;
+  }
+
+  // A page call as the glue script posts it.
+  void cagri(int id, const std::string& ad, json parametreler) {
+    komutlar.push_back(
+        {{"komut", "webMesaji"}, {"metin", json{{"id", id}, {"method", ad}, {"params", parametreler}}.dump()}});
+  }
+  std::string cevap(int id) {
+    for (auto& o : olaylari("betikCalistir")) {
+      std::string b = o["betik"];
+      if (b.rfind("window._rpc[" + std::to_string(id) + "].", 0) == 0) return b;
+    }
+    return "";
+  }
+  HWND hwnd() { return olaylari("pencereOlustur").at(0)["hwnd"].get<HWND>(); }
+  size_t sira(const std::string& olay, const std::string& icerik = "") {
+    std::lock_guard<std::mutex> k(kilit);
+    for (size_t i = 0; i < olaylar.size(); ++i)
+      if (olaylar[i].value("olay", "") == olay && (icerik.empty() || olaylar[i].dump().find(icerik) != std::string::npos))
+        return i;
+    return SIZE_MAX;
+  }
+
+  fs::path kok;
+};
+
+TEST_F(Yerel, AdKurali) {
+  for (std::string ad : std::vector<std::string>{"urunler", "fiyat-ayar", "etiket-ayar", std::string(40, 'a'), "0-9"}) {
+    auto [yol, hata] = veriYolu(ad);
+    EXPECT_EQ(hata, "") << ad;
+    EXPECT_EQ(yol, (veri() / (ad + ".json")).string());
+    EXPECT_TRUE(veriYaz(ad, "{\"a\":1}")) << ad;
+    EXPECT_EQ(veriOku(ad), "{\"a\":1}") << ad;
+  }
+  for (std::string ad : std::vector<std::string>{"Urunler", "urun_ler", "urun.ler", "urun ler", "", std::string(41, 'a'), "ürün", "../urunler",
+                         "urunler\n", std::string("urun\0ler", 8), "urunler.json"}) {
+    olaylar.clear();
+    auto [yol, hata] = veriYolu(ad);
+    EXPECT_EQ(hata, "geçersiz ad") << ad;
+    EXPECT_EQ(yol, "");
+    EXPECT_FALSE(veriYaz(ad, "[]")) << ad;
+    EXPECT_EQ(veriOku(ad), "") << ad;
+    EXPECT_TRUE(dosyaOlaylari().empty()) << ad;  // nothing read, written or even looked at
+  }
+}
+
+TEST_F(Yerel, BoyutSiniri) {
+  std::string tam(enBuyukBelge, 'x');
+  ASSERT_EQ(tam.size(), 41943040u);
+  EXPECT_TRUE(veriYaz("buyuk", tam));
+  EXPECT_EQ(fs::file_size(veri() / "buyuk.json"), 41943040u);
+  tam.push_back('y');
+  olaylar.clear();
+  EXPECT_FALSE(veriYaz("buyuk", tam));
+  EXPECT_TRUE(dosyaOlaylari().empty());
+  EXPECT_EQ(fs::file_size(veri() / "buyuk.json"), 41943040u);
+  EXPECT_FALSE(fs::exists(veri() / "buyuk.json.bak"));
+  EXPECT_FALSE(fs::exists(veri() / "buyuk.json.tmp"));
+}
+
+TEST_F(Yerel, YedekKusaklariVeOkuma) {
+  EXPECT_EQ(veriOku("urunler"), "");  // never written
+  EXPECT_FALSE(fs::exists(veri()));   // and reading made nothing
+  EXPECT_TRUE(veriYaz("urunler", "[1]"));
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[1]");
+  EXPECT_FALSE(fs::exists(veri() / "urunler.json.bak"));
+  EXPECT_TRUE(veriYaz("urunler", "[2]"));
+  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[1]");
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_TRUE(veriYaz("urunler", "[3, \"ş\"]"));
+  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_EQ(veriOku("urunler"), "[3, \"ş\"]");
+  EXPECT_FALSE(fs::exists(veri() / "urunler.json.tmp"));
+  // The new text reaches the disk before it takes the document's name.
+  auto yazma = olaylari("dosyaYaz");
+  ASSERT_FALSE(yazma.empty());
+  EXPECT_EQ(yazma.back()["yol"], (veri() / "urunler.json.tmp").string());
+  EXPECT_EQ(yazma.back()["kalici"], true);
+  // Only files named for the document are ever touched.
+  for (const auto& e : fs::directory_iterator(veri()))
+    EXPECT_EQ(e.path().filename().string().rfind("urunler.json", 0), 0u) << e.path();
+}
+
+TEST_F(Yerel, BasarisizAdimlarBelgeyiKorur) {
+  ASSERT_TRUE(veriYaz("urunler", "[1]"));
+  ASSERT_TRUE(veriYaz("urunler", "[2]"));
+  // The temporary write fails (disk full): nothing else is touched.
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    return o["olay"] == "dosyaYaz" ? json{{"hata", "disk dolu"}} : json::object();
+  };
+  EXPECT_FALSE(veriYaz("urunler", "[3]"));
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[1]");
+  // The final step fails, whichever way the platform puts the file in place.
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    std::string ad = o["olay"];
+    bool sonAdim = ad == "dosyaDegistir" ||
+                   (ad == "yenidenAdlandir" && o["yeni"].get<std::string>().ends_with("urunler.json"));
+    return sonAdim ? json{{"hata", "erişim engellendi"}} : json::object();
+  };
+  EXPECT_FALSE(veriYaz("urunler", "[4]"));
+  yanitla = nullptr;
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(veriOku("urunler"), "[2]");
+  // A later write goes through and takes the leftover temporary's place.
+  EXPECT_TRUE(veriYaz("urunler", "[5]"));
+  EXPECT_EQ(veriOku("urunler"), "[5]");
+  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+}
+
+TEST_F(Yerel, YedektenOkuma) {
+  ASSERT_TRUE(veriYaz("fiyat-ayar", "{\"v\":1}"));
+  ASSERT_TRUE(veriYaz("fiyat-ayar", "{\"v\":2}"));
+  // As a replacement that stopped half-way on another system leaves it.
+  fs::remove(veri() / "fiyat-ayar.json");
+  fs::copy_file(veri() / "fiyat-ayar.json.bak", veri() / "fiyat-ayar.json.tmp");
+  EXPECT_EQ(veriOku("fiyat-ayar"), "{\"v\":1}");
+  // With the document present its backup is never read.
+  std::ofstream(veri() / "fiyat-ayar.json") << "{\"v\":3}";
+  EXPECT_EQ(veriOku("fiyat-ayar"), "{\"v\":3}");
+  // An empty document is a document.
+  std::ofstream(veri() / "fiyat-ayar.json", std::ios::trunc).flush();
+  EXPECT_EQ(veriOku("fiyat-ayar"), "");
+}
+
+TEST_F(Yerel, DisaKaydet) {
+  struct D {
+    std::string ad, dosya;
+    bool bom;
+  };
+  for (const auto& d : {D{"  rapor.csv \t", "rapor.csv", true}, D{"RAPOR.CSV", "RAPOR.CSV", true},
+                        D{"liste.txt", "liste.txt", false}, D{"..\\x.csv", "x.csv", true},
+                        D{"a/b/c.Csv", "c.Csv", true}, D{"C:\\Users\\ayse\\y.txt", "y.txt", false},
+                        D{"D:z.csv", "z.csv", true}, D{"Ürünler Listesi.csv", "Ürünler Listesi.csv", true},
+                        D{"csv", "csv", false}, D{".csv", ".csv", true}}) {
+    olaylar.clear();
+    std::string yol = disaKaydet(d.ad, "Barkod;Ürün adı\r\n1;Süt");
+    EXPECT_EQ(yol, (disari() / d.dosya).string()) << d.ad;
+    EXPECT_EQ(oku(disari() / d.dosya), (d.bom ? "\xEF\xBB\xBF" : "") + std::string("Barkod;Ürün adı\r\n1;Süt")) << d.ad;
+    auto s = olaylari("surecBaslat");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0]["program"], "explorer");
+    EXPECT_EQ(s[0]["argumanlar"], json({"/select,", yol}));
+    EXPECT_EQ(s[0]["bekle"], false);
+  }
+  for (std::string ad : {"?", "a?.csv", ".", "..", "   ", "", "x.csv/", "ab:c.csv", "a*b.csv", "\"r\".csv", "<r>.csv",
+                         "r|s.csv", "C:", "..\\"}) {
+    olaylar.clear();
+    EXPECT_EQ(disaKaydet(ad, "x"), "") << ad;
+    EXPECT_TRUE(dosyaOlaylari().empty()) << ad;
+  }
+  // The same name again replaces the file.
+  disaKaydet("liste.txt", "ikinci");
+  EXPECT_EQ(oku(disari() / "liste.txt"), "ikinci");
+  // A failed write answers empty and opens nothing; Explorer failing to start does not matter.
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    return o["olay"] == "dosyaYaz" ? json{{"hata", "salt okunur"}} : json::object();
+  };
+  olaylar.clear();
+  EXPECT_EQ(disaKaydet("liste.txt", "ucuncu"), "");
+  EXPECT_TRUE(olaylari("surecBaslat").empty());
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    return o["olay"] == "surecBaslat" ? json{{"hata", "bulunamadı"}} : json::object();
+  };
+  EXPECT_EQ(disaKaydet("liste.txt", "dorduncu"), (disari() / "liste.txt").string());
+}
+
+TEST(YerelSayfa, IsaretDegisimi) {
+  EXPECT_EQ(yerel::ortakYerlestir("<p>a</p><!--ORTAK--><script>s()</script>", "var x=1;"),
+            "<p>a</p><script>var x=1;</script><script>s()</script>");
+  EXPECT_EQ(yerel::ortakYerlestir("<!--ORTAK--><!--ORTAK-->", "Z"), "<script>Z</script><!--ORTAK-->");
+  EXPECT_EQ(yerel::ortakYerlestir("<p>yok</p><!--ORTAK -->", "Z"), "<p>yok</p><!--ORTAK -->");
+  EXPECT_EQ(yerel::ortakYerlestir("", "Z"), "");
+  // The helper's own text is not searched for markers.
+  EXPECT_EQ(yerel::ortakYerlestir("a<!--ORTAK-->b", "<!--ORTAK-->"), "a<script><!--ORTAK--></script>b");
+}
+
+TEST(YerelSayfa, ProgramSayfalari) {
+  std::string ortak(gomulu::dosya("ortak.js").value());
+  for (const uygulama* k : {&zeraf(), &zegor()}) {
+    std::string s = yerel::sayfa(*k, std::string(k->Ad));
+    auto i = s.find("<script>" + ortak + "</script>");
+    ASSERT_NE(i, std::string::npos) << k->Anahtar;
+    EXPECT_EQ(s.find("<!--ORTAK-->"), std::string::npos) << k->Anahtar;
+    auto kendi = gomulu::dosya(k->Anahtar == "zegor" ? "zegor.html" : "zeraf.html");
+    if (kendi) {
+      EXPECT_EQ(s, yerel::ortakYerlestir(*kendi, ortak));
+    }
+  }
+  EXPECT_NE(yerel::sayfa(zegor(), "ZEGÖR Kiosk"), yerel::sayfa(zeraf(), "ZERAF"));
+}
+
+TEST_F(Yerel, PencereVeBaglamaSirasi) {
+  cagri(1, "znSurum", json::array());
+  cagri(2, "znVeriYaz", {"urunler", "[{\"ad\":\"Süt\"}]"});
+  cagri(3, "znVeri", {"urunler"});
+  cagri(4, "znVeri", {"Urunler"});
+  cagri(5, "znVeriYaz", {"a.b", "[]"});
+  cagri(6, "znDisaKaydet", {"r.csv", "x"});
+  cagri(7, "znDisaKaydet", {"?", "x"});
+  cagri(8, "znKapanabilir", json::array());  // no close asked for: means nothing
+  sonra([&] { EXPECT_TRUE(betik->IsWindow(hwnd())); });
+  yerel::pencereAc(zeraf(), "ZERAF", "<html><body><!--ORTAK--><script>basla()</script><!--ORTAK--></body></html>");
+
+  auto p = olaylari("pencereOlustur").at(0);
+  EXPECT_EQ(p["genislik"], 1366);
+  EXPECT_EQ(p["yukseklik"], 860);
+  EXPECT_EQ(p["baslik"], "ZERAF");
+  EXPECT_EQ(olaylari("pencereGoster").at(0)["komut"], platform::SW_MAXIMIZE);
+  EXPECT_TRUE(olaylari("gezin").empty());
+
+  std::vector<std::string> sira;
+  for (auto& o : olaylar) {
+    if (o["olay"] == "belgeBetigi") {
+      std::string b = o["betik"];
+      if (b.rfind("(function(){var name=", 0) == 0) sira.push_back(b.substr(22, b.find('"', 22) - 22));
+    } else if (o["olay"] == "htmlGoster") {
+      sira.push_back("html");
+    }
+  }
+  EXPECT_THAT(sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi",
+                                "znKucult", "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz",
+                                "znDisaKaydet", "znSurum", "znKapat", "znKapanabilir", "html"));
+  std::string ortak(gomulu::dosya("ortak.js").value());
+  EXPECT_EQ(olaylari("htmlGoster").at(0)["html"],
+            "<html><body><script>" + ortak + "</script><script>basla()</script><!--ORTAK--></body></html>");
+
+  EXPECT_EQ(cevap(1), "window._rpc[1].resolve(\"1.1.0\"); window._rpc[1] = undefined");
+  EXPECT_EQ(cevap(2), "window._rpc[2].resolve(true); window._rpc[2] = undefined");
+  EXPECT_EQ(cevap(3), "window._rpc[3].resolve(\"[{\\\"ad\\\":\\\"Süt\\\"}]\"); window._rpc[3] = undefined");
+  EXPECT_EQ(cevap(4), "window._rpc[4].resolve(\"\"); window._rpc[4] = undefined");
+  EXPECT_EQ(cevap(5), "window._rpc[5].resolve(false); window._rpc[5] = undefined");
+  EXPECT_EQ(cevap(6), "window._rpc[6].resolve(" + json((disari() / "r.csv").string()).dump() +
+                          "); window._rpc[6] = undefined");
+  EXPECT_EQ(cevap(7), "window._rpc[7].resolve(\"\"); window._rpc[7] = undefined");
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[{\"ad\":\"Süt\"}]");
+}
+
+TEST_F(Yerel, KioskTamEkranaGecer) {
+  sonra([&] {
+    betik->zamanIlerlet(std::chrono::milliseconds(899));
+    EXPECT_FALSE(tamEkranda());
+  });
+  sonra([&] { betik->zamanIlerlet(std::chrono::milliseconds(1)); });
+  sonra([&] {
+    EXPECT_TRUE(tamEkranda());
+    EXPECT_FALSE(tamEkranDegistir(hwnd()));  // back, for the process-wide flag
+  });
+  yerel::pencereAc(zegor(), "ZEGÖR Kiosk", "<!--ORTAK-->");
+  EXPECT_FALSE(tamEkranda());
+  // The toggle went over the whole monitor: once in, once out.
+  auto stil = olaylari("pencereStili");
+  ASSERT_GE(stil.size(), 2u);
+  EXPECT_EQ(stil[stil.size() - 2]["stil"].get<int64_t>() & platform::WS_CAPTION, 0);
+}
+
+TEST_F(Yerel, KioskTamEkrandaysaDokunmaz) {
+  sonra([&] { EXPECT_TRUE(tamEkranDegistir(hwnd())); });
+  sonra([&] { betik->zamanIlerlet(std::chrono::milliseconds(1000)); });
+  sonra([&] {
+    EXPECT_TRUE(tamEkranda());  // not toggled back out
+    tamEkranDegistir(hwnd());
+  });
+  yerel::pencereAc(zegor(), "ZEGÖR Kiosk", "");
+  EXPECT_FALSE(tamEkranda());
+}
+
+TEST_F(Yerel, EtiketProgramiTamEkranaGecmez) {
+  sonra([&] { betik->zamanIlerlet(std::chrono::milliseconds(5000)); });
+  sonra([&] { EXPECT_FALSE(tamEkranda()); });
+  yerel::pencereAc(zeraf(), "ZERAF", "");
+  EXPECT_FALSE(tamEkranda());
+  EXPECT_EQ(sira("monitorBilgisi"), SIZE_MAX);
+}
+
+// The user closes the window while a delayed write is pending in the page.
+TEST_F(Yerel, KapanirkenBekleyenYazilir) {
+  komutlar.push_back({{"komut", "kapat"}});
+  sonra([&] {
+    EXPECT_EQ(olaylari("betikCalistir").back()["betik"], yerel::bosaltmaBetigi());
+    EXPECT_TRUE(betik->IsWindow(hwnd()));  // not yet gone
+  });
+  komutlar.push_back({{"komut", "kapat"}});  // a second click changes nothing
+  sonra([&] { EXPECT_EQ(olaylari("betikCalistir").size(), 1u); });
+  cagri(1, "znVeriYaz", {"urunler", "[\"son\"]"});
+  cagri(2, "znKapanabilir", json::array());
+  sonra([&] { ADD_FAILURE() << "the loop went on after the page said it may close"; });
+  yerel::pencereAc(zeraf(), "ZERAF", "<!--ORTAK-->");
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[\"son\"]");
+  size_t yokEt = sira("pencereYokEt");
+  ASSERT_NE(yokEt, SIZE_MAX);
+  EXPECT_GT(yokEt, sira("betikCalistir", "_rpc[1].resolve(true)"));
+  EXPECT_EQ(sira("zaman"), SIZE_MAX);  // no waiting was needed
+}
+
+TEST_F(Yerel, KapanisBeklemesiSinirli) {
+  komutlar.push_back({{"komut", "kapat"}});
+  sonra([&] {
+    betik->zamanIlerlet(std::chrono::milliseconds(yerel::kapanisBeklemeMs - 1));
+    EXPECT_TRUE(betik->IsWindow(hwnd()));
+  });
+  sonra([&] { betik->zamanIlerlet(std::chrono::milliseconds(1)); });
+  sonra([&] { ADD_FAILURE() << "the window outlived its wait"; });
+  yerel::pencereAc(zeraf(), "ZERAF", "");
+  EXPECT_NE(sira("pencereYokEt"), SIZE_MAX);
+}
+
+TEST_F(Yerel, ZnKapatOnceBosaltir) {
+  cagri(1, "znKapat", json::array());
+  sonra([&] {
+    EXPECT_EQ(cevap(1), "window._rpc[1].resolve(null); window._rpc[1] = undefined");
+    EXPECT_EQ(sira("betikCalistir", "bekleyenleriYaz"), sira("betikCalistir"));  // flush asked first
+    EXPECT_EQ(sira("cikisMesaji"), SIZE_MAX);
+  });
+  cagri(2, "znVeriYaz", {"etiket-ayar", "{}"});
+  cagri(3, "znKapanabilir", json::array());
+  sonra([&] { ADD_FAILURE() << "the loop went on after znKapat"; });
+  yerel::pencereAc(zeraf(), "ZERAF", "");
+  EXPECT_NE(sira("cikisMesaji"), SIZE_MAX);
+  EXPECT_EQ(sira("pencereYokEt"), SIZE_MAX);  // the loop ended; the window goes with the process
+  EXPECT_EQ(oku(veri() / "etiket-ayar.json"), "{}");
+}
+
+// A writer killed at any moment leaves the document whole: the old text or the new.
+TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
+  fs::path kok = fs::path("/tmp") / ("zenira-cokme-" + std::to_string(::getpid()));
+  fs::remove_all(kok);
+  ::setenv("LOCALAPPDATA", kok.c_str(), 1);
+  const fs::path belge = kok / "ZENIRA" / "Veri" / "urunler.json";
+
+  auto metin = [](char c, size_t n) {
+    std::string s = "[";
+    for (size_t i = 0; i < n; ++i) s += std::string(i ? "," : "") + "\"" + std::string(40, c) + "\"";
+    return s + "]";
+  };
+  const std::string A = metin('a', 6000), B = metin('b', 4200);  // about 260 and 180 kB
+  ASSERT_TRUE(json::accept(A) && json::accept(B));
+
+  unsigned tohum = std::random_device{}();
+  std::mt19937 rastgele(tohum);
+  SCOPED_TRACE("seed " + std::to_string(tohum));
+  bool yazildi = false;
+  int tamamlanan = 0;
+  for (int tur = 0; tur < 100; ++tur) {
+    pid_t cocuk = ::fork();
+    ASSERT_GE(cocuk, 0);
+    if (cocuk == 0) {
+      platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
+      for (unsigned i = tur; i < tur + 100000u; ++i) veriYaz("urunler", i % 2 ? A : B);
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rastgele)));
+    ::kill(cocuk, SIGKILL);
+    int durum = 0;
+    ::waitpid(cocuk, &durum, 0);
+    ASSERT_TRUE(WIFSIGNALED(durum));
+    if (!fs::exists(belge)) {
+      ASSERT_FALSE(yazildi) << "the document went missing after kill " << tur;
+      continue;
+    }
+    yazildi = true;
+    ++tamamlanan;
+    std::string t = oku(belge);
+    ASSERT_TRUE(t == A || t == B) << "torn document after kill " << tur << ": " << t.size() << " bytes";
+    ASSERT_TRUE(json::accept(t));
+    if (fs::exists(belge.string() + ".bak")) {
+      std::string y = oku(belge.string() + ".bak");
+      ASSERT_TRUE(y == A || y == B) << "torn backup after kill " << tur;
+    }
+  }
+  EXPECT_GT(tamamlanan, 50);  // the kills mostly came after a first write
+  fs::remove_all(kok);
+}
+
+}  // namespace
