@@ -1,5 +1,155 @@
 #include "install/kurulum.h"
 
+#include "app/giris.h"
+#include "app/gomulu.h"
+#include "app/katalog.h"
+#include "app/klasor.h"
 #include "app/metin.h"
+#include "app/yol.h"
+#include "platform/platform.h"
 
-void kaldir() { metin::gunluk("kaldir: removal is not built yet; nothing was removed"); }
+namespace {
+
+constexpr std::string_view SUITE_ADI = "ZENİRA Masaüstü";
+constexpr std::string_view SUITE_ACIKLAMA = "ZENİRA ekosistem uygulamaları";
+constexpr std::string_view KALDIRMA_ANAHTARI = "HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+bool icoMu(std::string_view ad) { return ad.size() >= 4 && ad.substr(ad.size() - 4) == ".ico"; }
+
+}  // namespace
+
+std::string q(std::string_view deger) {
+  std::string s = "'";
+  for (char c : deger) {
+    if (c == '\'') s += '\'';
+    s += c;
+  }
+  return s + "'";
+}
+
+std::string kisayol(std::string_view baglanti, std::string_view hedef, std::string_view argumanlar,
+                    std::string_view simge, std::string_view aciklama) {
+  return "$k=$w.CreateShortcut(" + q(baglanti) + ");$k.TargetPath=" + q(hedef) + ";$k.Arguments=" + q(argumanlar) +
+         ";$k.IconLocation=" + q(std::string(simge) + ",0") + ";$k.Description=" + q(aciklama) +
+         ";$k.WorkingDirectory=" + q(yol::klasor(hedef)) + ";$k.Save();";
+}
+
+// Backslashes are literal except in a run that ends at a double quote: there each
+// one is doubled, and one more escapes the quote. The closing quote counts too.
+std::string komutSatiriArgumani(std::string_view arguman) {
+  if (arguman.empty()) return "\"\"";
+  if (arguman.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(arguman);
+  std::string s = "\"";
+  size_t tersBolu = 0;
+  for (char c : arguman) {
+    if (c == '\\') {
+      ++tersBolu;
+      continue;
+    }
+    if (c == '"') {
+      s.append(tersBolu * 2 + 1, '\\');
+    } else {
+      s.append(tersBolu, '\\');
+    }
+    tersBolu = 0;
+    s += c;
+  }
+  s.append(tersBolu * 2, '\\');
+  return s + "\"";
+}
+
+std::string ps(const std::string& betik) {
+  platform::SurecIstegi istek;
+  istek.program = "powershell";
+  istek.argumanlar = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command", betik};
+  for (const auto& a : istek.argumanlar) {
+    if (!istek.komutSatiri.empty()) istek.komutSatiri += ' ';
+    istek.komutSatiri += komutSatiriArgumani(a);
+  }
+  istek.gizli = true;
+  istek.bekle = true;
+  auto s = platform::simdiki().surecBaslat(istek);
+  if (!s.hata.empty()) return s.hata;
+  if (s.cikisKodu != 0) return "exit status " + std::to_string(s.cikisKodu);
+  return "";
+}
+
+std::string kendiniKopyala(const std::string& hedef) {
+  auto& p = platform::simdiki();
+  std::string exe = p.calisanDosya();
+  if (metin::harfDuyarsizEsit(exe, hedef)) return "";
+  auto veri = p.dosyaOku(exe);
+  if (!veri) return "read " + exe + ": the running program cannot be read";
+  std::string yeni = hedef + ".yeni";
+  if (auto h = p.dosyaYaz(yeni, *veri, true); !h.empty()) return h;
+  p.dosyaSil(hedef);  // may be missing; a file in use fails the rename below instead
+  return p.yenidenAdlandir(yeni, hedef);
+}
+
+// The text after /C reaches cmd as it stands, so the folder keeps its own quotes;
+// the pings give the starting process time to end and release its executable.
+void gecikmeliSil(const std::string& klasor) {
+  std::string komut = "ping 127.0.0.1 -n 3 > nul & rmdir /S /Q \"" + klasor + "\"";
+  platform::SurecIstegi istek;
+  istek.program = "cmd";
+  istek.argumanlar = {"/C", komut};
+  istek.komutSatiri = "/C " + komut;
+  istek.gizli = true;
+  platform::simdiki().surecBaslat(istek);
+}
+
+KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
+  auto& p = platform::simdiki();
+  const std::string kok = klasor::kurulumKlasoru();
+  const std::string simgeler = yol::birlestir({kok, "simge"});
+  const std::string t = yol::birlestir({kok, "ZENIRA.exe"});
+
+  if (auto h = p.klasorOlustur(simgeler); !h.empty()) return {"", h};
+  if (auto h = kendiniKopyala(t); !h.empty()) return {"", h};
+  for (std::string_view ad : gomulu::liste("simge")) {
+    if (!icoMu(ad)) continue;
+    std::string yolu = "simge/" + std::string(ad);
+    if (auto veri = gomulu::dosya(yolu)) p.dosyaYaz(yol::birlestir({simgeler, ad}), std::string(*veri), false);
+  }
+  const std::string baslat = klasor::baslatKlasoru();
+  p.klasorOlustur(baslat);
+
+  const std::string masaustu = klasor::masaustu();
+  const std::string suiteSimgesi = yol::birlestir({simgeler, "zenira.ico"});
+  const std::string suiteLnk = std::string(SUITE_ADI) + ".lnk";
+  auto uygulamaKisayolu = [&](const std::string& klasorYolu, const uygulama& u) {
+    return kisayol(yol::birlestir({klasorYolu, std::string(u.Ad) + ".lnk"}), t, "--uygulama " + std::string(u.Anahtar),
+                   yol::birlestir({simgeler, std::string(u.Anahtar) + ".ico"}), u.Aciklama);
+  };
+  std::string betik = "$w=New-Object -ComObject WScript.Shell;";
+  betik += kisayol(yol::birlestir({baslat, suiteLnk}), t, "", suiteSimgesi, SUITE_ACIKLAMA);
+  betik += kisayol(yol::birlestir({masaustu, suiteLnk}), t, "", suiteSimgesi, SUITE_ACIKLAMA);
+  for (const auto& u : katalog::uygulamalar) betik += uygulamaKisayolu(baslat, u);
+  for (const auto& a : anahtarlar)
+    if (const uygulama* u = katalog::uygulamaBul(a)) betik += uygulamaKisayolu(masaustu, *u);
+  if (auto h = ps(betik); !h.empty()) return {t, "kısayollar oluşturulamadı: " + h};
+
+  std::string kayit = "$p='" + std::string(KALDIRMA_ANAHTARI) +
+                      "ZENIRA-Dirazidu';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName "
+                      "'ZENİRA Masaüstü';Set-ItemProperty $p DisplayVersion " +
+                      q(katalog::surum) + ";Set-ItemProperty $p Publisher 'ZENİRA';" +
+                      "Set-ItemProperty $p DisplayIcon " + q(suiteSimgesi) + ";Set-ItemProperty $p UninstallString " +
+                      q("\"" + t + "\" --kaldir") +
+                      ";Set-ItemProperty $p NoModify 1 -Type DWord;Set-ItemProperty $p NoRepair 1 -Type DWord;";
+  ps(kayit);  // a missing entry only hides the program from the list; installed all the same
+  return {t, ""};
+}
+
+void kaldir() {
+  auto& p = platform::simdiki();
+  p.klasorSilTumu(klasor::baslatKlasoru());
+  const std::string masaustu = klasor::masaustu();
+  for (const auto& u : katalog::uygulamalar) p.dosyaSil(yol::birlestir({masaustu, std::string(u.Ad) + ".lnk"}));
+  p.dosyaSil(yol::birlestir({masaustu, std::string(SUITE_ADI) + ".lnk"}));
+  ps("Remove-Item '" + std::string(KALDIRMA_ANAHTARI) +
+     "ZENIRA-Dirazidu' -Recurse -Force -ErrorAction SilentlyContinue");
+  gecikmeliSil(klasor::kurulumKlasoru());
+  mesaj(SUITE_ADI,
+        "ZENİRA Masaüstü kaldırıldı. Uygulama verileriniz sunucuda durur; yeniden kurduğunuzda kaldığınız yerden "
+        "devam edersiniz.");
+}
