@@ -75,3 +75,57 @@ test('a page that never answers is closed after three seconds', async () => {
   const { kod } = await p.bitis;
   assert.equal(kod, 0);
 });
+
+// The page side of closing, in a real engine: the host's flush script runs the
+// helper's delayed writes before it tells the host the window may go.
+test('in Chromium the flush script writes the delayed change, then lets the window go', async () => {
+  const { tarayiciAc } = await import('../pages/tarayici.mjs');
+  const { ortam } = kurulu();
+  const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
+  const html = (await p.olayBekle((o) => o.olay === 'htmlGoster')).html;
+  p.gonder({ komut: 'kapat' });
+  const betik = (await p.olayBekle((o) => o.olay === 'betikCalistir' && o.betik.includes('bekleyenleriYaz'))).betik;
+  p.kapat();
+  await p.bitis;
+
+  const tarayici = await tarayiciAc();
+  try {
+    const sayfa = await tarayici.newPage();
+    // The host functions as the bridge puts them on window: every call is recorded.
+    await sayfa.addInitScript(() => {
+      window.cagrilar = [];
+      const ad = ['znDisAc', 'znBaslik', 'znTamEkran', 'zedefterTamEkran', 'zedefterTamEkranMi', 'znKucult',
+        'zedefterKucult', 'zedefterTema', 'zedefterSurum', 'znVeri', 'znVeriYaz', 'znDisaKaydet', 'znSurum',
+        'znKapat', 'znKapanabilir'];
+      for (const a of ad) {
+        window[a] = (...x) => {
+          window.cagrilar.push([a, ...x]);
+          return new Promise((coz) => setTimeout(() => {
+            if (a === 'znVeriYaz') window.cagrilar.push(['yazildi']);
+            coz(a === 'znVeri' ? '' : a === 'znVeriYaz' ? true : null);
+          }, 20));
+        };
+      }
+    });
+    // Served from an address so the host functions are in place before the page's scripts run.
+    await sayfa.route('http://zeraf.test/', (r) => r.fulfill({ body: html, contentType: 'text/html; charset=utf-8' }));
+    await sayfa.goto('http://zeraf.test/');
+    assert.equal(await sayfa.evaluate(() => window.ZN.yerelMi), true);
+    await sayfa.evaluate(() => { window.ZN.yaz('urunler', { ad: 'Kefir' }); window.cagrilar = []; });
+    await sayfa.evaluate(betik);
+    await sayfa.waitForFunction(() => window.cagrilar.some((c) => c[0] === 'znKapanabilir'));
+    const cagrilar = await sayfa.evaluate(() => window.cagrilar);
+    // The host hears that it may close only once the write has been answered.
+    assert.deepEqual(cagrilar.filter((c) => ['znVeriYaz', 'yazildi', 'znKapanabilir'].includes(c[0])),
+      [['znVeriYaz', 'urunler', '{"ad":"Kefir"}'], ['yazildi'], ['znKapanabilir']]);
+
+    // A document without the helper still lets the window go.
+    const bos = await tarayici.newPage();
+    await bos.setContent('<p>boş</p>');
+    await bos.evaluate(() => { window.gitti = false; window.znKapanabilir = () => { window.gitti = true; }; });
+    await bos.evaluate(betik);
+    assert.equal(await bos.evaluate(() => window.gitti), true);
+  } finally {
+    await tarayici.close();
+  }
+});
