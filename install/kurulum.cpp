@@ -1,5 +1,7 @@
 #include "install/kurulum.h"
 
+#include <cstdint>
+
 #include "app/giris.h"
 #include "app/gomulu.h"
 #include "app/katalog.h"
@@ -70,7 +72,8 @@ std::string ps(const std::string& betik) {
   istek.bekle = true;
   auto s = platform::simdiki().surecBaslat(istek);
   if (!s.hata.empty()) return s.hata;
-  if (s.cikisKodu != 0) return "exit status " + std::to_string(s.cikisKodu);
+  // Windows exit codes are unsigned (0xC000013A and the like), so they print that way.
+  if (s.cikisKodu != 0) return "exit status " + std::to_string(static_cast<uint32_t>(s.cikisKodu));
   return "";
 }
 

@@ -312,11 +312,12 @@ TEST_F(Kurulum, KisayolBetigiBasarisiz) {
     json yanit;
     std::string hata;
   };
-  for (const auto& d : std::vector<D>{{{{"cikisKodu", 1}}, "kısayollar oluşturulamadı: exit status 1"},
-                                      {{{"cikisKodu", -196608}}, "kısayollar oluşturulamadı: exit status -196608"},
-                                      {{{"hata", "exec: \"powershell\": executable file not found in %PATH%"}},
-                                       "kısayollar oluşturulamadı: exec: \"powershell\": executable file not found "
-                                       "in %PATH%"}}) {
+  for (const auto& d : std::vector<D>{
+           {{{"cikisKodu", 1}}, "kısayollar oluşturulamadı: exit status 1"},
+           {{{"cikisKodu", static_cast<int>(0xC000013Au)}}, "kısayollar oluşturulamadı: exit status 3221225786"},
+           {{{"hata", "exec: \"powershell\": executable file not found in %PATH%"}},
+            "kısayollar oluşturulamadı: exec: \"powershell\": executable file not found "
+            "in %PATH%"}}) {
     olaylar.clear();
     surec = [&](const json&) { return d.yanit; };
     auto s = kur({});
