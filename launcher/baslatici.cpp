@@ -1,5 +1,144 @@
 #include "launcher/baslatici.h"
 
-#include "app/metin.h"
+#include <nlohmann/json.hpp>
 
-void baslatici() { metin::gunluk("baslatici: the launcher is not built yet; nothing opened"); }
+#include "app/base64.h"
+#include "app/gomulu.h"
+#include "app/katalog.h"
+#include "app/klasor.h"
+#include "app/yol.h"
+#include "host/pencere.h"
+#include "host/webview.h"
+#include "install/kurulum.h"
+#include "platform/platform.h"
+
+std::string sayfaIcinJson(std::string_view s) {
+  std::string o = "\"";
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\r':
+        o += "\\r";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
+      case '<':
+        o += "\\u003c";
+        break;
+      case '>':
+        o += "\\u003e";
+        break;
+      case '&':
+        o += "\\u0026";
+        break;
+      default:
+        if (c < 0x20) {
+          char b[8];
+          std::snprintf(b, sizeof b, "\\u%04x", c);
+          o += b;
+        } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+          o += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+          i += 2;
+        } else {
+          o += static_cast<char>(c);
+        }
+    }
+  }
+  return o + "\"";
+}
+
+namespace {
+
+const auto jsonMetni = sayfaIcinJson;
+
+bool kuruluSayilir() {
+  return klasor::kuruluMu() || klasor::fileVar(yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}));
+}
+
+}  // namespace
+
+std::string uygulamalarJson() {
+  std::string o = "[";
+  for (const auto& s : katalog::uygulamalar) {
+    if (o.size() > 1) o += ",";
+    o += "{\"anahtar\":" + jsonMetni(s.Anahtar) + ",\"ad\":" + jsonMetni(s.Ad) +
+         ",\"aciklama\":" + jsonMetni(s.Aciklama) + ",\"adres\":" + jsonMetni(s.Adres) +
+         ",\"grup\":" + jsonMetni(s.Grup) + "}";
+  }
+  return o + "]";
+}
+
+std::string simgelerJson() {
+  std::string o = "{";
+  for (const auto& s : katalog::uygulamalar) {
+    if (o.size() > 1) o += ",";
+    auto png = gomulu::dosya("simge/" + std::string(s.Anahtar) + ".png").value_or("");
+    o += jsonMetni(s.Anahtar) + ":\"data:image/png;base64," + base64(png) + "\"";
+  }
+  return o + "}";
+}
+
+std::string baslaticiSayfasi() {
+  std::string_view sablon = gomulu::dosya("baslatici.html").value_or("");
+  const std::pair<std::string_view, std::string> yerler[] = {{"{{UYGULAMALAR}}", uygulamalarJson()},
+                                                             {"{{SIMGELER}}", simgelerJson()},
+                                                             {"{{SURUM}}", std::string(katalog::surum)}};
+  // One pass, left to right; replaced text is never scanned again.
+  std::string o;
+  o.reserve(sablon.size() + 64 * 1024);
+  size_t i = 0;
+  while (i < sablon.size()) {
+    size_t j = sablon.find("{{", i);
+    if (j == std::string_view::npos) break;
+    bool bulundu = false;
+    for (const auto& [yer, deger] : yerler) {
+      if (sablon.substr(j, yer.size()) == yer) {
+        o.append(sablon.substr(i, j - i));
+        o += deger;
+        i = j + yer.size();
+        bulundu = true;
+        break;
+      }
+    }
+    if (!bulundu) {
+      o.append(sablon.substr(i, j + 2 - i));
+      i = j + 2;
+    }
+  }
+  o.append(sablon.substr(i));
+  return o;
+}
+
+void baslatici() {
+  std::string calisan = platform::simdiki().calisanDosya();
+  pencere("baslatici", "", "ZENİRA Masaüstü", 1080, 720, false, [calisan](WebView& w, platform::HWND) {
+    w.Bind("znUygulamaAc", [calisan](std::string anahtar) {
+      if (!katalog::uygulamaBul(anahtar)) return;
+      platform::SurecIstegi istek;
+      istek.program = kuruluSayilir() ? yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}) : calisan;
+      istek.argumanlar = {"--uygulama", anahtar};
+      platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
+    });
+    w.Bind("znKur", [](std::vector<std::string> anahtarlar) {
+      auto [yol, hata] = kur(anahtarlar);
+      if (!hata.empty()) return nlohmann::json{{"ok", false}, {"mesaj", hata}};
+      return nlohmann::json{{"ok", true}, {"mesaj", "Kuruldu: " + yol}};
+    });
+    w.Bind("znDurum", [] {
+      return nlohmann::json{
+          {"kurulu", kuruluSayilir()}, {"surum", std::string(katalog::surum)}, {"klasor", klasor::kurulumKlasoru()}};
+    });
+    w.SetHtml(baslaticiSayfasi());
+  });
+}

@@ -1,5 +1,18 @@
-// The launcher window.
+// The launcher window: the catalogue as cards, opening applications, installation.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 // Returns when the launcher window closes.
 void baslatici();
+
+// The launcher page with its placeholders replaced.
+std::string baslaticiSayfasi();
+
+// The catalogue as the page receives it: a JSON array, with <, >, & and the line and
+// paragraph separators escaped so the text is safe inside the page's script element.
+std::string uygulamalarJson();
+// One JSON string written that way.
+std::string sayfaIcinJson(std::string_view s);
+std::string simgelerJson();

@@ -1,10 +1,9 @@
 // The launcher page in headless Chromium, with the three host functions played by recording stubs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync } from 'node:fs';
 import { tarayiciAc } from './tarayici.mjs';
+import { hostSayfasi } from './uzak_sayfa.mjs';
 
-const kok = new URL('../../', import.meta.url);
 const ADRES = 'https://baslatici.zenira.test/';
 
 const uygulamalar = [
@@ -26,24 +25,10 @@ const uygulamalar = [
 }));
 const TUM_ANAHTARLAR = uygulamalar.map((u) => u.anahtar);
 
-const BOS_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
 
-// The page text as the host serves it: every placeholder replaced in one pass.
-function baslaticiMetni() {
-  const kacir = (json) => json.replace(/[<>&\u2028\u2029]/g,
-    (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
-  const simge = (anahtar) => {
-    const yol = new URL(`pages/simge/${anahtar}.png`, kok);
-    return 'data:image/png;base64,' + (existsSync(yol) ? readFileSync(yol).toString('base64') : BOS_PNG);
-  };
-  const degerler = {
-    UYGULAMALAR: kacir(JSON.stringify(uygulamalar)),
-    SIMGELER: JSON.stringify(Object.fromEntries(uygulamalar.map((u) => [u.anahtar, simge(u.anahtar)]))),
-    SURUM: '1.1.0',
-  };
-  const sablon = readFileSync(new URL('pages/baslatici.html', kok), 'utf8');
-  return sablon.replace(/\{\{(UYGULAMALAR|SIMGELER|SURUM)\}\}/g, (_, ad) => degerler[ad]);
-}
+// The page text exactly as the host serves it, placeholders replaced by the host's own code.
+let sayfaMetni;
+const baslaticiMetni = () => sayfaMetni;
 
 // Recording stand-ins for the host; znKur stays pending until the test calls __kurBitir.
 function ev({ kurulu, host }) {
@@ -68,7 +53,11 @@ function ev({ kurulu, host }) {
 }
 
 let tarayici, metin;
-before(async () => { metin = baslaticiMetni(); tarayici = await tarayiciAc(); });
+before(async () => {
+  sayfaMetni = await hostSayfasi();
+  metin = baslaticiMetni();
+  tarayici = await tarayiciAc();
+});
 after(async () => { await tarayici?.close(); });
 
 async function sayfa(t, { kurulu = false, host = true, saat = false, boyut = { width: 1080, height: 720 } } = {}) {

@@ -57,3 +57,13 @@ export async function hostBetigi(isaret, argumanlar = ['--uygulama', 'zedefter']
   await p.bitis;
   return o.betik;
 }
+
+// The page text exactly as the host shows it (its first NavigateToString).
+export async function hostSayfasi(argumanlar = [], program) {
+  const p = uzak(argumanlar, { program, ortam: profil().ortam, yanitla: varsayilanYanit() });
+  const o = await p.olayBekle((o) => o.olay === 'htmlGoster');
+  p.gonder({ komut: 'kapat' });
+  p.kapat();
+  await p.bitis;
+  return o.html;
+}
