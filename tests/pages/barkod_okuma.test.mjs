@@ -6,8 +6,10 @@ import { execFile } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { tarayiciAc } from './tarayici.mjs';
+import { hostYardimciBetigi } from './uzak_sayfa.mjs';
 
-const ORTAK = await readFile(new URL('../../pages/ortak.js', import.meta.url), 'utf8');
+// Taken from the label page exactly as the host assembles it.
+const ORTAK = await hostYardimciBetigi();
 const OLCEK = 3; // pixels per module
 
 function kontrolHanesi(d) {

@@ -4,8 +4,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { tarayiciAc } from './tarayici.mjs';
+import { hostYardimciBetigi } from './uzak_sayfa.mjs';
 
-const ORTAK = await readFile(new URL('../../pages/ortak.js', import.meta.url), 'utf8');
+// Taken from the label page exactly as the host assembles it.
+const ORTAK = await hostYardimciBetigi();
 const ADRES = 'http://zn.test/';
 
 // Host stand-ins that record every call and answer with promises like the bridge.

@@ -67,3 +67,12 @@ export async function hostSayfasi(argumanlar = [], program) {
   await p.bitis;
   return o.html;
 }
+
+// The shared helper script as the host inserts it into the local program pages.
+export async function hostYardimciBetigi() {
+  const { UZAK } = await import('../surucu/uzak.mjs');
+  const html = await hostSayfasi([], UZAK + '-zeraf');
+  const bas = html.indexOf('<script>window.__msKabuk');
+  if (bas < 0) throw new Error('the helper script is not in the label page');
+  return html.slice(bas + '<script>'.length, html.indexOf('</script>', bas));
+}
