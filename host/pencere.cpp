@@ -94,6 +94,7 @@ void pencere(const std::string& anahtar, const std::string& adres, const std::st
     if (!adres.empty()) w->Navigate(adres);
     w->Run();
     izleyici.request_stop();
-  }  // the watcher has ended (a write in progress is finished) before the window goes
+    w->GorevleriDurdur();
+  }  // the watcher and the caller's tasks have ended (a write in progress is finished) before the window goes
   w->Destroy();
 }

@@ -158,6 +158,11 @@ class webview : public WebView {
   HWND Window() override { return hwnd_; }
   void Terminate() override { P().PostQuitMessage(0); }
   void SetCloseHandler(std::function<void(std::function<void()>)> f) override { kapanis_ = std::move(f); }
+  void Gorev(std::function<void(std::stop_token)> is) override { gorevler_.push_back(P().gorevBaslat(std::move(is))); }
+  void GorevleriDurdur() override {
+    for (auto& g : gorevler_) g.request_stop();
+    gorevler_.clear();  // joins
+  }
 
   void Run() override {
     platform::MSG m;
@@ -273,6 +278,7 @@ class webview : public WebView {
   std::map<std::string, std::shared_ptr<kopru::Baglanti>> bindings_;
   std::function<void(std::function<void()>)> kapanis_;
   bool kapaniyor_ = false;
+  std::vector<std::jthread> gorevler_;  // last: stopped and joined before the rest goes
   std::vector<std::function<void()>> dispatchq_;
 };
 

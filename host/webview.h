@@ -41,6 +41,10 @@ class WebView {
   // Lets the owner finish work before the window goes when the user closes it:
   // the handler gets the close itself to call (once) when ready.
   virtual void SetCloseHandler(std::function<void(std::function<void()> kapat)> f) = 0;
+  // A background task that lives no longer than the window: it is asked to stop and
+  // joined when the message loop has ended, before the window object goes. UI thread.
+  virtual void Gorev(std::function<void(std::stop_token)> is) = 0;
+  virtual void GorevleriDurdur() = 0;
 };
 
 // What the window needs of the embedded browser.

@@ -146,8 +146,6 @@ struct Oturum {
   bool bosaltiliyor = false;
   bool bitti = false;
 
-  std::vector<std::jthread> gorevler;  // last member: stopped and joined first
-
   void gonder(std::function<void()> is) {
     std::lock_guard<std::mutex> k(kilit);
     if (w) w->Dispatch(std::move(is));
@@ -156,7 +154,8 @@ struct Oturum {
     std::lock_guard<std::mutex> k(kilit);
     w = nullptr;
   }
-  void gorev(std::function<void(std::stop_token)> is) { gorevler.push_back(P().gorevBaslat(std::move(is))); }
+  // Owned by the window, so they end before it does. UI thread.
+  void gorev(std::function<void(std::stop_token)> is) { ui->Gorev(std::move(is)); }
 };
 
 // UI thread. The window goes: the user's close when there was one, else the loop ends.
@@ -234,7 +233,7 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
       });
   });
   o.kapiKapat();
-}  // the tasks are stopped and joined here
+}
 
 }  // namespace yerel
 
