@@ -60,8 +60,6 @@ std::string sayfaIcinJson(std::string_view s) {
 
 namespace {
 
-const auto jsonMetni = sayfaIcinJson;
-
 bool kuruluSayilir() {
   return klasor::kuruluMu() || klasor::fileVar(yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}));
 }
@@ -72,9 +70,9 @@ std::string uygulamalarJson() {
   std::string o = "[";
   for (const auto& s : katalog::uygulamalar) {
     if (o.size() > 1) o += ",";
-    o += "{\"anahtar\":" + jsonMetni(s.Anahtar) + ",\"ad\":" + jsonMetni(s.Ad) +
-         ",\"aciklama\":" + jsonMetni(s.Aciklama) + ",\"adres\":" + jsonMetni(s.Adres) +
-         ",\"grup\":" + jsonMetni(s.Grup) + "}";
+    o += "{\"anahtar\":" + sayfaIcinJson(s.Anahtar) + ",\"ad\":" + sayfaIcinJson(s.Ad) +
+         ",\"aciklama\":" + sayfaIcinJson(s.Aciklama) + ",\"adres\":" + sayfaIcinJson(s.Adres) +
+         ",\"grup\":" + sayfaIcinJson(s.Grup) + "}";
   }
   return o + "]";
 }
@@ -84,7 +82,7 @@ std::string simgelerJson() {
   for (const auto& s : katalog::uygulamalar) {
     if (o.size() > 1) o += ",";
     auto png = gomulu::dosya("simge/" + std::string(s.Anahtar) + ".png").value_or("");
-    o += jsonMetni(s.Anahtar) + ":\"data:image/png;base64," + base64(png) + "\"";
+    o += sayfaIcinJson(s.Anahtar) + ":\"data:image/png;base64," + base64(png) + "\"";
   }
   return o + "}";
 }
