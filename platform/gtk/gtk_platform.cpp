@@ -171,8 +171,15 @@ int GtkArka::mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t
   bool soru = (bayrak & 0x0F) == platform::MB_YESNO;
   GtkMessageType tur = (bayrak & 0xF0) == platform::MB_ICONQUESTION ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO;
   std::string m = u8(metin);
-  GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, tur, soru ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK,
-                                        "%s", m.c_str());
+  GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, tur, GTK_BUTTONS_NONE, "%s", m.c_str());
+  // The users read Turkish, as on their Windows; the locale of this machine may not be.
+  if (soru) {
+    gtk_dialog_add_buttons(GTK_DIALOG(d), "_Evet", GTK_RESPONSE_YES, "_Hayır", GTK_RESPONSE_NO, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_YES);
+  } else {
+    gtk_dialog_add_button(GTK_DIALOG(d), "_Tamam", GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+  }
   gtk_window_set_title(GTK_WINDOW(d), u8(baslik).c_str());
   // GTK 3 no longer draws the type's icon by itself; Windows' boxes show it.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
