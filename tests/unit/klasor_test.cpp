@@ -21,21 +21,11 @@ class Klasor : public Sahne {
     kok = fs::temp_directory_path() / ("zenira-klasor-" + std::to_string(::getpid()));
     fs::remove_all(kok);
     fs::create_directories(kok);
-    yanitla = [this](const json& o, betikli::Tur) -> json {
-      if (o["olay"] == "ortam") {
-        auto it = ortam.find(o["ad"]);
-        return {{"deger", it == ortam.end() ? json(nullptr) : json(it->second)}};
-      }
-      if (o["olay"] == "evKlasoru") return {{"yol", ev}};
-      if (o["olay"] == "calisanDosya") return {{"yol", exe}};
-      return json::object();
-    };
+    yanitla = [this](const json& o, betikli::Tur) { return profilYaniti(o).value_or(json::object()); };
   }
   void TearDown() override { fs::remove_all(kok); }
 
   fs::path kok;
-  std::map<std::string, std::string> ortam;
-  std::string ev, exe;
 };
 
 TEST_F(Klasor, YerelVeAltKlasorler) {

@@ -115,12 +115,7 @@ class Kurulum : public Sahne {
     profilKur(kok / "ev");
     yanitla = [this](const json& o, betikli::Tur) -> json {
       std::string ad = o["olay"];
-      if (ad == "ortam") {
-        auto it = ortam.find(o["ad"]);
-        return {{"deger", it == ortam.end() ? json(nullptr) : json(it->second)}};
-      }
-      if (ad == "evKlasoru") return {{"yol", ev}};
-      if (ad == "calisanDosya") return {{"yol", exe}};
+      if (auto y = profilYaniti(o)) return *y;
       if (ad == "calismaZamaniSurumu") return {{"surum", "131.0.2903.112"}};
       if (ad == "surecBaslat") return surec(o);
       if (auto it = hatalar.find(ad); it != hatalar.end()) return {{"hata", it->second}};
@@ -204,10 +199,9 @@ class Kurulum : public Sahne {
   }
 
   fs::path kok;
-  std::map<std::string, std::string> ortam;
   std::map<std::string, std::string> hatalar;
   std::function<json(const json&)> surec = [](const json&) { return json{{"cikisKodu", 0}}; };
-  std::string ev, exe, kurulum, t, baslat, masaustu;
+  std::string kurulum, t, baslat, masaustu;
 };
 
 TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {

@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,21 @@ class Sahne : public ::testing::Test {
       if (o.value("olay", "") == ad) s.push_back(o);
     return s;
   }
+
+  // The environment, profile folder and running executable as a test sets them;
+  // answers those queries, nothing for any other event.
+  std::optional<json> profilYaniti(const json& o) {
+    std::string ad = o["olay"];
+    if (ad == "ortam") {
+      auto it = ortam.find(o["ad"]);
+      return json{{"deger", it == ortam.end() ? json(nullptr) : json(it->second)}};
+    }
+    if (ad == "evKlasoru") return json{{"yol", ev}};
+    if (ad == "calisanDosya") return json{{"yol", exe}};
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> ortam;
+  std::string ev, exe;
 
   std::mutex kilit;
   std::vector<json> olaylar;

@@ -39,12 +39,7 @@ class Tekil : public Sahne {
     baslat = ev + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ZENİRA";
     yanitla = [this](const json& o, betikli::Tur) -> json {
       std::string ad = o["olay"];
-      if (ad == "ortam") {
-        auto it = ortam.find(o["ad"]);
-        return {{"deger", it == ortam.end() ? json(nullptr) : json(it->second)}};
-      }
-      if (ad == "evKlasoru") return {{"yol", ev}};
-      if (ad == "calisanDosya") return {{"yol", exe}};
+      if (auto y = profilYaniti(o)) return *y;
       if (ad == "calismaZamaniSurumu") return {{"surum", "131.0.2903.112"}};
       if (ad == "mesajKutusu") return {{"sonuc", o["bayrak"] == 0x24 ? cevap : 1}};
       if (ad == "surecBaslat") return surec(o);
@@ -72,8 +67,7 @@ class Tekil : public Sahne {
   }
 
   fs::path kok;
-  std::map<std::string, std::string> ortam;
-  std::string ev, yerel, exe, baslat;
+  std::string yerel, baslat;
   int cevap = platform::IDNO;
   std::function<json(const json&)> surec = [](const json&) { return json{{"cikisKodu", 0}}; };
 };

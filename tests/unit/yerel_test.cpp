@@ -74,7 +74,8 @@ class Yerel : public Sahne {
   size_t sira(const std::string& olay, const std::string& icerik = "") {
     std::lock_guard<std::mutex> k(kilit);
     for (size_t i = 0; i < olaylar.size(); ++i)
-      if (olaylar[i].value("olay", "") == olay && (icerik.empty() || olaylar[i].dump().find(icerik) != std::string::npos))
+      if (olaylar[i].value("olay", "") == olay &&
+          (icerik.empty() || olaylar[i].dump().find(icerik) != std::string::npos))
         return i;
     return SIZE_MAX;
   }
@@ -90,8 +91,9 @@ TEST_F(Yerel, AdKurali) {
     EXPECT_TRUE(veriYaz(ad, "{\"a\":1}")) << ad;
     EXPECT_EQ(veriOku(ad), "{\"a\":1}") << ad;
   }
-  for (std::string ad : std::vector<std::string>{"Urunler", "urun_ler", "urun.ler", "urun ler", "", std::string(41, 'a'), "ürün", "../urunler",
-                         "urunler\n", std::string("urun\0ler", 8), "urunler.json"}) {
+  for (std::string ad :
+       std::vector<std::string>{"Urunler", "urun_ler", "urun.ler", "urun ler", "", std::string(41, 'a'), "ürün",
+                                "../urunler", "urunler\n", std::string("urun\0ler", 8), "urunler.json"}) {
     olaylar.clear();
     auto [yol, hata] = veriYolu(ad);
     EXPECT_EQ(hata, "geçersiz ad") << ad;
@@ -152,8 +154,8 @@ TEST_F(Yerel, BasarisizAdimlarBelgeyiKorur) {
   // The final step fails, whichever way the platform puts the file in place.
   yanitla = [](const json& o, betikli::Tur) -> json {
     std::string ad = o["olay"];
-    bool sonAdim = ad == "dosyaDegistir" ||
-                   (ad == "yenidenAdlandir" && o["yeni"].get<std::string>().ends_with("urunler.json"));
+    bool sonAdim =
+        ad == "dosyaDegistir" || (ad == "yenidenAdlandir" && o["yeni"].get<std::string>().ends_with("urunler.json"));
     return sonAdim ? json{{"hata", "erişim engellendi"}} : json::object();
   };
   EXPECT_FALSE(veriYaz("urunler", "[4]"));
@@ -186,11 +188,11 @@ TEST_F(Yerel, DisaKaydet) {
     std::string ad, dosya;
     bool bom;
   };
-  for (const auto& d : {D{"  rapor.csv \t", "rapor.csv", true}, D{"RAPOR.CSV", "RAPOR.CSV", true},
-                        D{"liste.txt", "liste.txt", false}, D{"..\\x.csv", "x.csv", true},
-                        D{"a/b/c.Csv", "c.Csv", true}, D{"C:\\Users\\ayse\\y.txt", "y.txt", false},
-                        D{"D:z.csv", "z.csv", true}, D{"Ürünler Listesi.csv", "Ürünler Listesi.csv", true},
-                        D{"csv", "csv", false}, D{".csv", ".csv", true}}) {
+  for (const auto& d :
+       {D{"  rapor.csv \t", "rapor.csv", true}, D{"RAPOR.CSV", "RAPOR.CSV", true}, D{"liste.txt", "liste.txt", false},
+        D{"..\\x.csv", "x.csv", true}, D{"a/b/c.Csv", "c.Csv", true}, D{"C:\\Users\\ayse\\y.txt", "y.txt", false},
+        D{"D:z.csv", "z.csv", true}, D{"Ürünler Listesi.csv", "Ürünler Listesi.csv", true}, D{"csv", "csv", false},
+        D{".csv", ".csv", true}}) {
     olaylar.clear();
     std::string yol = disaKaydet(d.ad, "Barkod;Ürün adı\r\n1;Süt");
     EXPECT_EQ(yol, (disari() / d.dosya).string()) << d.ad;
@@ -288,8 +290,8 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
   EXPECT_EQ(cevap(3), "window._rpc[3].resolve(\"[{\\\"ad\\\":\\\"Süt\\\"}]\"); window._rpc[3] = undefined");
   EXPECT_EQ(cevap(4), "window._rpc[4].resolve(\"\"); window._rpc[4] = undefined");
   EXPECT_EQ(cevap(5), "window._rpc[5].resolve(false); window._rpc[5] = undefined");
-  EXPECT_EQ(cevap(6), "window._rpc[6].resolve(" + json((disari() / "r.csv").string()).dump() +
-                          "); window._rpc[6] = undefined");
+  EXPECT_EQ(cevap(6),
+            "window._rpc[6].resolve(" + json((disari() / "r.csv").string()).dump() + "); window._rpc[6] = undefined");
   EXPECT_EQ(cevap(7), "window._rpc[7].resolve(\"\"); window._rpc[7] = undefined");
   EXPECT_EQ(oku(veri() / "urunler.json"), "[{\"ad\":\"Süt\"}]");
 }
