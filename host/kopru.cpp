@@ -32,7 +32,8 @@ std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
     }
     if (auto it = j.find("params"); it != j.end() && !it->is_null()) {
       if (!it->is_array()) return "params: cannot decode " + std::string(it->type_name()) + " into an array";
-      m.Params = it->get<std::vector<json>>();
+      m.Params.reserve(it->size());
+      for (auto& e : *it) m.Params.push_back(std::move(e));
     }
     return std::nullopt;
   } catch (const json::exception& e) {
@@ -40,7 +41,7 @@ std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
   }
 }
 
-CagriSonucu callbinding(const Baglanti* b, const rpcMessage& m) {
+CagriSonucu callbinding(const Baglanti* b, rpcMessage& m) {
   if (!b) return {};
   size_t n = m.Params.size();
   bool uygun = b->sonuDegisken ? n + 1 >= b->parametreSayisi : n == b->parametreSayisi;

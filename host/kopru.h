@@ -49,7 +49,7 @@ struct CagriSonucu {
 struct Baglanti {
   size_t parametreSayisi = 0;
   bool sonuDegisken = false;  // the last parameter takes any number of arguments
-  std::function<CagriSonucu(const std::vector<json>&)> cagir;
+  std::function<CagriSonucu(std::vector<json>&)> cagir;  // takes the arguments' values
   std::string baglamaHatasi;  // set when the callable cannot be bound
 };
 
@@ -76,9 +76,13 @@ template <typename... T>
 struct cokluMu<std::tuple<T...>> : std::true_type {};
 
 // JSON null decodes into the type's empty value, as pages pass undefined as null.
+// Texts are moved out rather than copied: documents of many megabytes pass here.
 template <typename T>
-T coz(const json& j) {
+T coz(json& j) {
   if (j.is_null()) return T{};
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (j.is_string()) return std::move(j.get_ref<std::string&>());
+  }
   return j.get<T>();
 }
 
@@ -97,7 +101,7 @@ template <typename R, typename... A>
 struct imza<R(A...)> : imza<R (*)(A...)> {};
 
 template <typename Tup, size_t... I>
-Tup argumanlariCoz(const std::vector<json>& a, std::index_sequence<I...>) {
+Tup argumanlariCoz(std::vector<json>& a, std::index_sequence<I...>) {
   constexpr size_t n = sizeof...(I);
   [[maybe_unused]] auto tek = [&](auto tip, size_t i) {
     using T = typename decltype(tip)::type;
@@ -153,7 +157,7 @@ Baglanti baglantiYap(F f) {
     b.parametreSayisi = std::tuple_size_v<Par>;
     if constexpr (std::tuple_size_v < Par >> 0)
       b.sonuDegisken = ic::kalanMi<std::tuple_element_t<std::tuple_size_v<Par> - 1, Par>>::value;
-    b.cagir = [f = std::move(f)](const std::vector<json>& a) mutable -> CagriSonucu {
+    b.cagir = [f = std::move(f)](std::vector<json>& a) mutable -> CagriSonucu {
       Par p = ic::argumanlariCoz<Par>(a, std::make_index_sequence<std::tuple_size_v<Par>>{});
       if constexpr (std::is_void_v<R>) {
         std::apply(f, std::move(p));
@@ -179,8 +183,8 @@ struct rpcMessage {
 // Decodes a call message; the error text on failure.
 std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m);
 
-// Checks the count, decodes and calls.
-CagriSonucu callbinding(const Baglanti* b, const rpcMessage& m);
+// Checks the count, decodes and calls; the arguments are used up.
+CagriSonucu callbinding(const Baglanti* b, rpcMessage& m);
 
 // The settling script for a call's result.
 std::string sonucBetigi(int64_t id, const CagriSonucu& s);
