@@ -58,7 +58,8 @@ std::string sonucBetigi(int64_t id, const CagriSonucu& s) {
   std::string hataMetni;
   if (!s.hata) {
     try {
-      std::string deger = s.deger ? s.deger->dump(-1, ' ', false, json::error_handler_t::strict) : "null";
+      // Bytes that are not UTF-8 become U+FFFD: a document with a stray byte must still reach the page.
+      std::string deger = s.deger ? s.deger->dump(-1, ' ', false, json::error_handler_t::replace) : "null";
       return "window._rpc[" + n + "].resolve(" + deger + "); window._rpc[" + n + "] = undefined";
     } catch (const json::exception& e) {
       hataMetni = e.what();

@@ -309,6 +309,10 @@ bool webview::CreateWithOptions(const WebViewOptions& o) {
   P().SetFocus(hwnd_);
   if (!browser_.Embed(hwnd_)) {
     P().PostMessage(hwnd_, platform::WM_CLOSE, 0, 0);
+    // This object goes with the failure; the window's later messages (the message
+    // box that reports it pumps them) must not find it.
+    std::unique_lock<std::shared_mutex> k(kayitKilidi);
+    kayit().erase(hwnd_);
     return false;
   }
   browser_.Resize();

@@ -20,11 +20,21 @@ bool icoMu(std::string_view ad) { return ad.size() >= 4 && ad.substr(ad.size() -
 
 }  // namespace
 
+// PowerShell also ends a verbatim string at the typographic single quotes
+// U+2018 to U+201B, so each of them is doubled like the plain one.
 std::string q(std::string_view deger) {
   std::string s = "'";
-  for (char c : deger) {
-    if (c == '\'') s += '\'';
-    s += c;
+  for (size_t i = 0; i < deger.size(); ++i) {
+    if (deger[i] == '\'') {
+      s += "''";
+    } else if (deger.substr(i, 2) == "\xE2\x80" && i + 2 < deger.size() &&
+               static_cast<unsigned char>(deger[i + 2]) >= 0x98 && static_cast<unsigned char>(deger[i + 2]) <= 0x9B) {
+      std::string_view tirnak = deger.substr(i, 3);
+      s.append(tirnak).append(tirnak);
+      i += 2;
+    } else {
+      s += deger[i];
+    }
   }
   return s + "'";
 }

@@ -66,17 +66,16 @@ std::string Platform::klasorSilTumu(const std::string& yol) {
 
 // POSIX: the old file is linked to the backup name first, so at no moment is the
 // target missing; then the new file is renamed over it, and the folder synced.
+// Only that last rename decides success.
 std::string Platform::dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                            const std::string& yedek) {
+  // A backup that cannot be made (no hard links on this file system, a folder in the
+  // way) must not stop the new text from being stored.
   if (::access(hedef.c_str(), F_OK) == 0) {
     std::string gecici = yedek + ".yeni";
     ::unlink(gecici.c_str());
-    if (::link(hedef.c_str(), gecici.c_str()) != 0) return "link " + hedef + ": " + std::strerror(errno);
-    if (::rename(gecici.c_str(), yedek.c_str()) != 0) {
-      std::string h = "rename " + gecici + ": " + std::strerror(errno);
+    if (::link(hedef.c_str(), gecici.c_str()) == 0 && ::rename(gecici.c_str(), yedek.c_str()) != 0)
       ::unlink(gecici.c_str());
-      return h;
-    }
   }
   if (::rename(yeni.c_str(), hedef.c_str()) != 0) return "rename " + yeni + ": " + std::strerror(errno);
   std::string klasor = std::filesystem::path(hedef).parent_path().string();

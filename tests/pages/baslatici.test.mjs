@@ -149,9 +149,9 @@ test('a click or Enter on a card opens it; a click on its box only toggles the b
   assert.deepEqual(await isaretli(p), ['zenira']);
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk']]);
 
-  // A double click, a desktop habit, starts one window, not two.
+  // Every click opens, as the launcher's rule says: a double click is two clicks.
   await kart(p, 'zeders').dblclick();
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk'], ['zeders']]);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk'], ['zeders'], ['zeders']]);
 });
 
 test('selection mode: button texts, body class, card clicks toggle boxes, a redraw clears the marks', async (t) => {

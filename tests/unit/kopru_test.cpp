@@ -75,10 +75,15 @@ TEST(Kopru, BilinmeyenAdNullIleCozulur) {
             "window._rpc[3].resolve(null); window._rpc[3] = undefined");
 }
 
-TEST(Kopru, KodlanamayanDegerReddedilir) {
-  auto bozuk = kopru::baglantiYap([] { return std::string("\xff\xfe"); });
-  auto s = betik(bozuk, R"({"id":1,"method":"f","params":[]})");
-  EXPECT_EQ(s.rfind("window._rpc[1].reject(\"[json.exception.type_error.316] invalid UTF-8 byte", 0), 0u) << s;
+TEST(Kopru, UTF8OlmayanBaytlarDegistirilir) {
+  auto bozuk = kopru::baglantiYap([] {
+    return std::string(
+        "a\xfe"
+        "b");
+  });
+  EXPECT_EQ(betik(bozuk, R"({"id":1,"method":"f","params":[]})"),
+            "window._rpc[1].resolve(\"a\xef\xbf\xbd"
+            "b\"); window._rpc[1] = undefined");
 }
 
 TEST(Kopru, BozukMesajlar) {

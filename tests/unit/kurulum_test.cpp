@@ -96,6 +96,10 @@ TEST(KomutSatiri, RastgeleGidisDonus) {
 TEST(PowerShell, QVeKisayol) {
   EXPECT_EQ(q(""), "''");
   EXPECT_EQ(q("O'Brien's"), "'O''Brien''s'");
+  // The typographic single quotes end a verbatim string too.
+  EXPECT_EQ(q("C:\\Users\\Ayşe\u2019s PC\u2018x\u201Ay\u201Bz"),
+            "'C:\\Users\\Ayşe\u2019\u2019s PC\u2018\u2018x\u201A\u201Ay\u201B\u201Bz'");
+  EXPECT_EQ(q("\u201C\u2014"), "'\u201C\u2014'");  // other punctuation stays as it is
   EXPECT_EQ(kisayol("/m/ZEDEFTER.lnk", "/p/ZENIRA/ZENIRA.exe", "--uygulama zedefter", "/p/ZENIRA/simge/zedefter.ico",
                     "Ön muhasebe"),
             "$k=$w.CreateShortcut('/m/ZEDEFTER.lnk');$k.TargetPath='/p/ZENIRA/ZENIRA.exe';"

@@ -313,3 +313,20 @@ TEST_F(DisAc, KabulVeRet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pencere, BasarisizPencereninMesajlariSahipsizKalir) {
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "tarayiciOrtami") return {{"kod", 0x80004005u}};
+    return json::object();
+  };
+  EXPECT_EQ(yeni(), nullptr);
+  auto h = olaylari("pencereOlustur").at(0)["hwnd"].get<HWND>();
+  olaylar.clear();
+  // The message box reporting the failure pumps the posted WM_CLOSE: it must reach no freed window object.
+  betik->DispatchMessage({h, platform::WM_CLOSE, 0, 0});
+  EXPECT_TRUE(olaylari("pencereYokEt").empty());
+}
+
+}  // namespace

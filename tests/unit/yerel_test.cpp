@@ -118,6 +118,15 @@ TEST_F(Yerel, BoyutSiniri) {
   EXPECT_FALSE(fs::exists(veri() / "buyuk.json.tmp"));
 }
 
+TEST_F(Yerel, YedekYapilamasaDaYeniMetinYerlesir) {
+  EXPECT_TRUE(veriYaz("urunler", "[1]"));
+  // A backup that cannot be made (here a folder in its way) must not cost the new text.
+  fs::create_directories(veri() / "urunler.json.bak" / "dolu");
+  EXPECT_TRUE(veriYaz("urunler", "[2]"));
+  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(veriOku("urunler"), "[2]");
+}
+
 TEST_F(Yerel, YedekKusaklariVeOkuma) {
   EXPECT_EQ(veriOku("urunler"), "");  // never written
   EXPECT_FALSE(fs::exists(veri()));   // and reading made nothing
