@@ -86,12 +86,25 @@ GdkMonitor* birincilMonitor() {
   return m ? m : gdk_display_get_monitor(d, 0);
 }
 
-// Defines window.chrome.webview.postMessage for the page, as WebView2 does, and
-// hands each text to the script message handler "zenira".
+// The message handler lives in a script world of its own, reached from the top
+// document only: WebKit exposes a page-world handler to every frame, and a frame
+// inside the page (an advertisement, a foreign widget) must not call the host.
+constexpr const char* KOPRU_DUNYASI = "zenira-kopru";
+
+// Page world, top frame: window.chrome.webview.postMessage, as WebView2 has it,
+// hands each text across the shared document to the bridge world. Dispatching
+// is synchronous, so texts keep their order.
 constexpr const char* MESAJ_KOPRUSU =
-    "(function(){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.zenira;"
-    "if(!h)return;var c=window.chrome||(window.chrome={});"
-    "c.webview={postMessage:function(m){if(typeof m==='string')h.postMessage(m);}};})();";
+    "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent;"
+    "var c=window.chrome||(window.chrome={});"
+    "c.webview={postMessage:function(m){if(typeof m==='string')"
+    "g.call(d,new O('zenira-kopru-mesaji',{detail:m}));}};})();";
+
+// Bridge world, top frame: forwards those texts to the handler.
+constexpr const char* KOPRU_DINLEYICI =
+    "(function(){var h=window.webkit.messageHandlers.zenira;"
+    "document.addEventListener('zenira-kopru-mesaji',function(e){"
+    "if(typeof e.detail==='string')h.postMessage(e.detail);});})();";
 
 // "FF0B1120": alpha first, then red, green and blue; what WebView2 reads from its
 // environment variable. Anything else keeps the brand background.
@@ -984,8 +997,13 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
     webkit_security_manager_register_uri_scheme_as_secure(g, "zenira");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(g, "zenira");
     icerik_ = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler(icerik_, "zenira");
+    webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zenira", KOPRU_DUNYASI);
     g_signal_connect(icerik_, "script-message-received::zenira", G_CALLBACK(betikMesaji), this);
+    WebKitUserScript* d = webkit_user_script_new_for_world(KOPRU_DINLEYICI, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, KOPRU_DUNYASI,
+                                                           nullptr, nullptr);
+    webkit_user_content_manager_add_script(icerik_, d);
+    webkit_user_script_unref(d);
     WebKitUserScript* k = webkit_user_script_new(MESAJ_KOPRUSU, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(icerik_, k);

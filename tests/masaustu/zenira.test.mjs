@@ -4,8 +4,9 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
+import { createServer } from 'node:http';
 import {
-  ZENIRA, SAHNE, atla, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
+  ZENIRA, SAHNE, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
 } from './ortak.mjs';
 
 let ekran;
@@ -117,6 +118,70 @@ sahneBildir(JSON.stringify({ origin: location.origin, sayac: n, isaret: window.Z
     xdotool(ekran.DISPLAY, 'key', 'F11');
     await beklenen('the window back in place', () =>
       (JSON.stringify(geometri(ekran.DISPLAY, pencere)) === JSON.stringify(once) ? true : undefined), 5000);
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+  });
+});
+
+// Only the top document may call host functions, as on Windows: a frame inside the
+// page (an advertisement, a foreign widget) reaches nothing, neither through the
+// page's bridge nor through WebKit's message handlers directly.
+describe('frames inside the page', { skip: atla }, () => {
+  // Every frame tries both ways in, then tells the top page what it could see.
+  const cerceveBetigi = (ad) => `<script>
+var m = JSON.stringify({ id: 900, method: 'sahneBildir', params: ['cerceve ${ad}'] });
+var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zenira;
+try { h.postMessage(m); } catch (e) {}
+try { window.chrome.webview.postMessage(m); } catch (e) {}
+try { window.sahneBildir('cerceve ${ad} bag'); } catch (e) {}
+parent.postMessage({ ad: '${ad}', isleyici: !!h, webview: !!(window.chrome && window.chrome.webview) }, '*');
+<\/script>`;
+  const kacis = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+  // Texts the top page sends in one go: they must arrive whole and in this order.
+  const metinler = ['bir', 'iki "tırnak" \\\\ ters', 'üç ğüşİ 😀 \u2028 satır', 'dört'];
+
+  test('cannot reach the host while the top page still can, with texts unchanged and in order', async (t) => {
+    const sunucu = createServer((istek, yanit) => {
+      yanit.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      yanit.end(`<!doctype html><meta charset="utf-8">${cerceveBetigi('uzak')}`);
+    });
+    await new Promise((coz) => sunucu.listen(0, '127.0.0.1', coz));
+    t.after(() => sunucu.close());
+    const uzak = `http://127.0.0.1:${sunucu.address().port}/`;
+    const sayfa = `<!doctype html><html><head><meta charset="utf-8"></head><body><script>
+var gelen = [];
+window.addEventListener('message', function (e) {
+  gelen.push(e.data);
+  if (gelen.length < 3) return;
+  gelen.sort(function (a, b) { return a.ad < b.ad ? -1 : 1; });
+  var ust = !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zenira);
+  sahneBildir(JSON.stringify({ cerceveler: gelen, ustIsleyici: ust }));
+  ${JSON.stringify(metinler)}.forEach(function (s) { sahneBildir(s); });
+  sahneBildir('son');
+});
+</script>
+<iframe srcdoc="${kacis(cerceveBetigi('srcdoc'))}"></iframe>
+<iframe src="data:text/html;charset=utf-8,${encodeURIComponent(cerceveBetigi('veri'))}"></iframe>
+<iframe src="${uzak}"></iframe>
+</body></html>`;
+    const p = profil();
+    const dosya = join(p.ev, 'cerceveler.html');
+    writeFileSync(dosya, sayfa);
+    const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    await beklenen('the last text', () => (s.cikti.includes('sahne: son\n') ? true : undefined));
+    // Anything a frame sent would have come before the top page's texts; a moment more for stragglers.
+    await bekle(500);
+    const satirlar = s.cikti.split('\n').filter(Boolean);
+    assert.deepEqual(satirlar.filter((l) => l.startsWith('sahne: cerceve ')), [], 'no frame reached the host');
+    assert.deepEqual(JSON.parse(satirlar[0].slice('sahne: '.length)), {
+      cerceveler: [
+        { ad: 'srcdoc', isleyici: false, webview: false },
+        { ad: 'uzak', isleyici: false, webview: false },
+        { ad: 'veri', isleyici: false, webview: false },
+      ],
+      ustIsleyici: false,
+    });
+    assert.deepEqual(satirlar.slice(1), [...JSON.parse(JSON.stringify(metinler)).map((m) => `sahne: ${m}`), 'sahne: son']);
     assert.equal((await kapatBitir(s, pencere)).kod, 0);
   });
 });
