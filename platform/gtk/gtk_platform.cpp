@@ -45,8 +45,6 @@ intptr_t ikiliParametre(int dusuk, int yuksek) {
   return static_cast<intptr_t>((static_cast<uint32_t>(yuksek & 0xFFFF) << 16) | static_cast<uint32_t>(dusuk & 0xFFFF));
 }
 
-std::string hataMetni(int hata) { return g_strerror(hata); }
-
 std::string gHata(GError* e) {
   std::string s = e ? e->message : "unknown error";
   if (e) g_error_free(e);
@@ -121,7 +119,9 @@ GdkRGBA arkaPlanRengi(const char* metin) {
 // directory is read here: the image of that size, else the smallest larger one,
 // else the largest, scaled to the size.
 GdkPixbuf* icoResmi(std::string_view veri, int boy) {
-  auto u16 = [&](size_t i) { return static_cast<unsigned>(static_cast<uint8_t>(veri[i]) | static_cast<uint8_t>(veri[i + 1]) << 8); };
+  auto u16 = [&](size_t i) {
+    return static_cast<unsigned>(static_cast<uint8_t>(veri[i]) | static_cast<uint8_t>(veri[i + 1]) << 8);
+  };
   auto u32 = [&](size_t i) { return u16(i) | u16(i + 2) << 16; };
   if (veri.size() < 6 || u16(0) != 0 || u16(2) != 1) return nullptr;
   size_t adet = u16(4);
@@ -132,7 +132,8 @@ GdkPixbuf* icoResmi(std::string_view veri, int boy) {
     int b = static_cast<uint8_t>(veri[g]) ? static_cast<uint8_t>(veri[g]) : 256;
     size_t uzunluk = u32(g + 8), yer = u32(g + 12);
     if (yer > veri.size() || uzunluk > veri.size() - yer) continue;
-    bool dahaIyi = secilen < 0 || (b >= boy ? (secilenBoy < boy || b < secilenBoy) : (secilenBoy < boy && b > secilenBoy));
+    bool dahaIyi =
+        secilen < 0 || (b >= boy ? (secilenBoy < boy || b < secilenBoy) : (secilenBoy < boy && b > secilenBoy));
     if (dahaIyi) {
       secilen = static_cast<int>(i);
       secilenBoy = b;
@@ -256,10 +257,10 @@ platform::SurecSonucu GtkArka::surecBaslat(const platform::SurecIstegi& istek) {
         gchar* uri = g_filename_to_uri(yol.c_str(), nullptr, nullptr);
         if (uri) {
           const gchar* uriler[] = {uri, nullptr};
-          GVariant* r = g_dbus_connection_call_sync(
-              b, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-              "ShowItems", g_variant_new("(^ass)", uriler, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr,
-              nullptr);
+          GVariant* r = g_dbus_connection_call_sync(b, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                    "org.freedesktop.FileManager1", "ShowItems",
+                                                    g_variant_new("(^ass)", uriler, ""), nullptr,
+                                                    G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
           g_free(uri);
           if (r) {
             g_variant_unref(r);
@@ -297,8 +298,8 @@ platform::SurecSonucu GtkArka::surecBaslat(const platform::SurecIstegi& istek) {
     return {};
   }
   int durum = 0;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(bayrak | G_SPAWN_CHILD_INHERITS_STDIN), nullptr,
-                    nullptr, nullptr, nullptr, &durum, &e))
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(bayrak | G_SPAWN_CHILD_INHERITS_STDIN), nullptr, nullptr,
+                    nullptr, nullptr, &durum, &e))
     return {gHata(e), 0};
   if (WIFEXITED(durum)) return {"", WEXITSTATUS(durum)};
   return {"", 128 + (WIFSIGNALED(durum) ? WTERMSIG(durum) : 0)};
@@ -317,77 +318,6 @@ void GtkArka::ortamAyarla(const std::string& ad, const std::string& deger) { ::s
 std::string GtkArka::evKlasoru() {
   const char* v = std::getenv("HOME");
   return v && *v ? v : g_get_home_dir();
-}
-
-std::string GtkArka::calisanDosya() {
-  char yol[4096];
-  ssize_t n = ::readlink("/proc/self/exe", yol, sizeof yol - 1);
-  return n > 0 ? std::string(yol, static_cast<size_t>(n)) : std::string();
-}
-
-platform::DosyaTuru GtkArka::dosyaTuru(const std::string& yol) {
-  struct stat st {};
-  if (yol.empty() || ::stat(yol.c_str(), &st) != 0) return platform::DosyaTuru::yok;
-  return S_ISDIR(st.st_mode) ? platform::DosyaTuru::klasor : platform::DosyaTuru::dosya;
-}
-
-std::optional<std::string> GtkArka::dosyaOku(const std::string& yol) {
-  int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string veri;
-  char tampon[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, tampon, sizeof tampon);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    veri.append(tampon, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return veri;
-}
-
-std::string GtkArka::dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) {
-  int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return hataMetni(errno);
-  size_t yazilan = 0;
-  while (yazilan < veri.size()) {
-    ssize_t n = ::write(fd, veri.data() + yazilan, veri.size() - yazilan);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int h = errno;
-      ::close(fd);
-      return hataMetni(h);
-    }
-    yazilan += static_cast<size_t>(n);
-  }
-  if (kalici && ::fsync(fd) != 0) {
-    int h = errno;
-    ::close(fd);
-    return hataMetni(h);
-  }
-  if (::close(fd) != 0) return hataMetni(errno);
-  return "";
-}
-
-std::string GtkArka::yenidenAdlandir(const std::string& eski, const std::string& yeni) {
-  return ::rename(eski.c_str(), yeni.c_str()) == 0 ? "" : hataMetni(errno);
-}
-
-std::string GtkArka::dosyaSil(const std::string& yol) { return ::unlink(yol.c_str()) == 0 ? "" : hataMetni(errno); }
-
-std::string GtkArka::klasorOlustur(const std::string& yol) {
-  if (yol.empty()) return hataMetni(ENOENT);
-  if (g_mkdir_with_parents(yol.c_str(), 0755) != 0) return hataMetni(errno);
-  return "";
 }
 
 std::string GtkArka::geciciKlasor() {
@@ -541,7 +471,7 @@ bool GtkArka::pencereYoneticisiYok() const {
   GdkDisplay* d = ekran();
   if (d && GDK_IS_X11_DISPLAY(d))
     return !gdk_x11_screen_supports_net_wm_hint(gdk_display_get_default_screen(d),
-                                               gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+                                                gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
 #endif
   return false;
 }
@@ -928,9 +858,9 @@ gboolean GtkArka::yapilandirmaOlayi(GtkWidget* w, GdkEventConfigure*, gpointer s
   s->y_ = y;
   s->genislik_ = g;
   s->yukseklik_ = h;
-  bool normalDurum = !s->tamEkran_ && !s->kendiBuyuttu_ && !s->buyutmeBekleniyor_ &&
-                     !(s->gdkDurum_ & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED |
-                                       GDK_WINDOW_STATE_FULLSCREEN));
+  bool normalDurum =
+      !s->tamEkran_ && !s->kendiBuyuttu_ && !s->buyutmeBekleniyor_ &&
+      !(s->gdkDurum_ & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_FULLSCREEN));
   if (normalDurum) s->normal_ = {x, y, x + g, y + h};
   s->kopyaGuncelle();
   if (tasindi) s->yordamCagir(platform::WM_MOVE, 0, ikiliParametre(x, y));
@@ -949,7 +879,7 @@ gboolean GtkArka::durumOlayi(GtkWidget*, GdkEventWindowState* o, gpointer self) 
   if (o->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
     uintptr_t tur = (o->new_window_state & GDK_WINDOW_STATE_ICONIFIED)   ? SIZE_MINIMIZED
                     : (o->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) ? SIZE_MAXIMIZED
-                                                                          : SIZE_RESTORED;
+                                                                         : SIZE_RESTORED;
     s->yordamCagir(platform::WM_SIZE, tur, ikiliParametre(s->genislik_, s->yukseklik_));
   }
   return FALSE;
@@ -999,9 +929,9 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
     icerik_ = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zenira", KOPRU_DUNYASI);
     g_signal_connect(icerik_, "script-message-received::zenira", G_CALLBACK(betikMesaji), this);
-    WebKitUserScript* d = webkit_user_script_new_for_world(KOPRU_DINLEYICI, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, KOPRU_DUNYASI,
-                                                           nullptr, nullptr);
+    WebKitUserScript* d =
+        webkit_user_script_new_for_world(KOPRU_DINLEYICI, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, KOPRU_DUNYASI, nullptr, nullptr);
     webkit_user_content_manager_add_script(icerik_, d);
     webkit_user_script_unref(d);
     WebKitUserScript* k = webkit_user_script_new(MESAJ_KOPRUSU, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -1090,8 +1020,7 @@ void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
   }
   GBytes* b = g_bytes_new(s->yerelHtml_.data(), s->yerelHtml_.size());
   GInputStream* akis = g_memory_input_stream_new_from_bytes(b);
-  webkit_uri_scheme_request_finish(istek, akis, static_cast<gint64>(s->yerelHtml_.size()),
-                                   "text/html; charset=utf-8");
+  webkit_uri_scheme_request_finish(istek, akis, static_cast<gint64>(s->yerelHtml_.size()), "text/html; charset=utf-8");
   g_object_unref(akis);
   g_bytes_unref(b);
 }

@@ -28,19 +28,12 @@ class GtkArka : public platform::Platform {
   std::optional<std::string> ortam(const std::string& ad) override;
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
-  std::string calisanDosya() override;
-  platform::DosyaTuru dosyaTuru(const std::string& yol) override;
 
-  std::optional<std::string> dosyaOku(const std::string& yol) override;
-  std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) override;
-  std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) override;
-  std::string dosyaSil(const std::string& yol) override;
-  std::string klasorOlustur(const std::string& yol) override;
   std::string geciciKlasor() override;
 
   void RegisterClass(const char16_t* sinif, platform::WNDPROC yordam, int simgeKaynagi) override;
-  platform::HWND CreateWindow(const char16_t* sinif, const char16_t* baslik, uint32_t stil, int x, int y,
-                              int genislik, int yukseklik) override;
+  platform::HWND CreateWindow(const char16_t* sinif, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,
+                              int yukseklik) override;
   int GetSystemMetrics(int indeks) override;
   bool ShowWindow(platform::HWND h, int komut) override;
   void UpdateWindow(platform::HWND h) override;
@@ -145,8 +138,8 @@ class GtkArka : public platform::Platform {
   intptr_t stil_ = 0;
   int x_ = 0, y_ = 0, genislik_ = 0, yukseklik_ = 0;
   GdkWindowState gdkDurum_ = GdkWindowState(0);
-  bool tamEkran_ = false;         // borderless over a whole monitor
-  bool kendiBuyuttu_ = false;     // maximised by us, with no window manager to do it
+  bool tamEkran_ = false;           // borderless over a whole monitor
+  bool kendiBuyuttu_ = false;       // maximised by us, with no window manager to do it
   bool buyutmeBekleniyor_ = false;  // asked the window manager; its sizes are not the normal rectangle
   bool etkin_ = false;
   bool sinirBekliyor_ = false;

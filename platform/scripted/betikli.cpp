@@ -1,16 +1,9 @@
 #include "platform/scripted/betikli.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/metin.h"
 
@@ -123,9 +116,7 @@ std::string Betikli::evKlasoru() {
 std::string Betikli::calisanDosya() {
   json y = olay({{"olay", "calisanDosya"}}, Tur::sorgu);
   if (y.is_object() && y.contains("yol")) return y["yol"].get<std::string>();
-  char yol[4096];
-  ssize_t n = ::readlink("/proc/self/exe", yol, sizeof yol - 1);
-  return n > 0 ? std::string(yol, static_cast<size_t>(n)) : std::string();
+  return Platform::calisanDosya();
 }
 
 platform::DosyaTuru Betikli::dosyaTuru(const std::string& yol) {
@@ -136,9 +127,7 @@ platform::DosyaTuru Betikli::dosyaTuru(const std::string& yol) {
            : t == "dosya" ? platform::DosyaTuru::dosya
                           : platform::DosyaTuru::yok;
   }
-  struct stat st {};
-  if (yol.empty() || ::stat(yol.c_str(), &st) != 0) return platform::DosyaTuru::yok;
-  return S_ISDIR(st.st_mode) ? platform::DosyaTuru::klasor : platform::DosyaTuru::dosya;
+  return Platform::dosyaTuru(yol);
 }
 
 }  // namespace betikli
@@ -148,59 +137,34 @@ namespace betikli {
 // ---- Files: real, and reported ----
 
 std::optional<std::string> Betikli::dosyaOku(const std::string& yol) {
-  std::ifstream f(yol, std::ios::binary);
-  bool var = f.good() && dosyaTuru(yol) == platform::DosyaTuru::dosya;
+  bool var = dosyaTuru(yol) == platform::DosyaTuru::dosya;
   json y = olay({{"olay", "dosyaOku"}, {"yol", yol}, {"var", var}}, Tur::bildirim);
-  if (y.is_object() && y.contains("hata")) return std::nullopt;
-  if (!var) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (!var || (y.is_object() && y.contains("hata"))) return std::nullopt;
+  return Platform::dosyaOku(yol);
 }
 
 std::string Betikli::dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) {
   json y = olay({{"olay", "dosyaYaz"}, {"yol", yol}, {"boyut", veri.size()}, {"kalici", kalici}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "open " + yol + ": " + std::strerror(errno);
-  size_t yazilan = 0;
-  while (yazilan < veri.size()) {
-    ssize_t n = ::write(fd, veri.data() + yazilan, veri.size() - yazilan);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string h = "write " + yol + ": " + std::strerror(errno);
-      ::close(fd);
-      return h;
-    }
-    yazilan += static_cast<size_t>(n);
-  }
-  if (kalici && ::fsync(fd) != 0) {
-    std::string h = "sync " + yol + ": " + std::strerror(errno);
-    ::close(fd);
-    return h;
-  }
-  if (::close(fd) != 0) return "close " + yol + ": " + std::strerror(errno);
-  return "";
+  return Platform::dosyaYaz(yol, veri, kalici);
 }
 
 std::string Betikli::yenidenAdlandir(const std::string& eski, const std::string& yeni) {
   json y = olay({{"olay", "yenidenAdlandir"}, {"eski", eski}, {"yeni", yeni}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  if (std::rename(eski.c_str(), yeni.c_str()) != 0) return "rename " + eski + ": " + std::strerror(errno);
-  return "";
+  return Platform::yenidenAdlandir(eski, yeni);
 }
 
 std::string Betikli::dosyaSil(const std::string& yol) {
   json y = olay({{"olay", "dosyaSil"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  if (::unlink(yol.c_str()) != 0) return "remove " + yol + ": " + std::strerror(errno);
-  return "";
+  return Platform::dosyaSil(yol);
 }
 
 std::string Betikli::klasorOlustur(const std::string& yol) {
   json y = olay({{"olay", "klasorOlustur"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  std::error_code e;
-  std::filesystem::create_directories(yol, e);
-  return e ? "mkdir " + yol + ": " + e.message() : "";
+  return Platform::klasorOlustur(yol);
 }
 
 std::string Betikli::geciciKlasor() {
@@ -431,7 +395,11 @@ void Betikli::DestroyWindow(platform::HWND h) {
 
 void Betikli::PostQuitMessage(int kod) {
   olay({{"olay", "cikisMesaji"}, {"kod", kod}}, Tur::bildirim);
-  kuyrugaEkle({0, platform::WM_QUIT, static_cast<uintptr_t>(kod), 0});
+  {
+    std::lock_guard<std::mutex> k(m_);
+    cikis_ = kod;
+  }
+  if (uyandir_) uyandir_();
 }
 
 uint32_t Betikli::GetCurrentThreadId() {
@@ -458,7 +426,13 @@ int Betikli::GetMessage(platform::MSG& m) {
       if (!kuyruk_.empty()) {
         m = kuyruk_.front();
         kuyruk_.pop_front();
-        return m.message == platform::WM_QUIT ? 0 : 1;
+        return 1;
+      }
+      // As on Windows, the quit message comes once the posted messages are gone.
+      if (cikis_) {
+        m = {0, platform::WM_QUIT, static_cast<uintptr_t>(*cikis_), 0};
+        cikis_.reset();
+        return 0;
       }
       if (bitti_) {
         m = {0, platform::WM_QUIT, 0, 0};

@@ -160,6 +160,7 @@ class Betikli : public platform::Platform {
   platform::HWND sonHwnd_ = 0x10000;
   std::vector<platform::monitor> monitorler_;
   std::deque<platform::MSG> kuyruk_;
+  std::optional<int> cikis_;  // PostQuitMessage's code, delivered when the queue is empty
   std::deque<std::function<void()>> geriCagrilar_;
   bool bitti_ = false;
   platform::TarayiciOlaylari* tarayici_ = nullptr;
