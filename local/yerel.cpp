@@ -109,29 +109,6 @@ std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak) {
 
 namespace {
 
-std::string htmlKacis(std::string_view s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      default: o += c;
-    }
-  }
-  return o;
-}
-
-// Stands in for a program page that is not compiled in: the window, the helper
-// script and the store all work behind it.
-std::string yedekSayfa(const std::string& baslik) {
-  std::string b = htmlKacis(baslik);
-  return "<!doctype html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + b +
-         "</title></head><body style=\"background:#0B1120;color:#E6EBF5;font-family:sans-serif\"><h1>" + b +
-         "</h1><!--ORTAK--></body></html>";
-}
-
 bool kioskMu(const uygulama& kayit) { return kayit.Anahtar == "zegor"; }
 
 // What the local window keeps while it lives. Background tasks reach the window
@@ -190,14 +167,14 @@ std::string bosaltmaBetigi() {
 }
 
 namespace {
-std::string sablon(const uygulama& kayit, const std::string& baslik) {
-  auto s = gomulu::dosya(kioskMu(kayit) ? "zegor.html" : "zeraf.html");
-  return s ? std::string(*s) : yedekSayfa(baslik);
+// Both pages are joined and embedded by the build, which fails without them.
+std::string sablon(const uygulama& kayit) {
+  return std::string(gomulu::dosya(kioskMu(kayit) ? "zegor.html" : "zeraf.html").value_or(""));
 }
 }  // namespace
 
-std::string sayfa(const uygulama& kayit, const std::string& baslik) {
-  return ortakYerlestir(sablon(kayit, baslik), gomulu::dosya("ortak.js").value_or(""));
+std::string sayfa(const uygulama& kayit) {
+  return ortakYerlestir(sablon(kayit), gomulu::dosya("ortak.js").value_or(""));
 }
 
 void pencereAc(const uygulama& kayit, const std::string& baslik, const std::string& sayfaMetni) {
@@ -238,5 +215,5 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
 }  // namespace yerel
 
 void yerelPencere(const uygulama& kayit, const std::string& baslik) {
-  yerel::pencereAc(kayit, baslik, yerel::sablon(kayit, baslik));
+  yerel::pencereAc(kayit, baslik, yerel::sablon(kayit));
 }

@@ -40,7 +40,7 @@ std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak);
 
 // The compiled-in page of the program (the kiosk for "zegor", else the label
 // page), with the helper script in place.
-std::string sayfa(const uygulama& kayit, const std::string& baslik);
+std::string sayfa(const uygulama& kayit);
 
 // yerelPencere with a page text of the caller's (the marker not yet replaced).
 void pencereAc(const uygulama& kayit, const std::string& baslik, const std::string& sayfaMetni);

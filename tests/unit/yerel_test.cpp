@@ -247,16 +247,17 @@ TEST(YerelSayfa, IsaretDegisimi) {
 TEST(YerelSayfa, ProgramSayfalari) {
   std::string ortak(gomulu::dosya("ortak.js").value());
   for (const uygulama* k : {&zeraf(), &zegor()}) {
-    std::string s = yerel::sayfa(*k, std::string(k->Ad));
-    auto i = s.find("<script>" + ortak + "</script>");
-    ASSERT_NE(i, std::string::npos) << k->Anahtar;
-    EXPECT_EQ(s.find("<!--ORTAK-->"), std::string::npos) << k->Anahtar;
+    // Each program carries its own joined page; nothing stands in for a missing one.
     auto kendi = gomulu::dosya(k->Anahtar == "zegor" ? "zegor.html" : "zeraf.html");
-    if (kendi) {
-      EXPECT_EQ(s, yerel::ortakYerlestir(*kendi, ortak));
-    }
+    ASSERT_TRUE(kendi.has_value()) << k->Anahtar;
+    EXPECT_NE(kendi->find("<!--ORTAK-->"), std::string::npos) << k->Anahtar;
+    EXPECT_EQ(kendi->find("<!--KATIL"), std::string::npos) << k->Anahtar;
+    std::string s = yerel::sayfa(*k);
+    EXPECT_NE(s.find("<script>" + ortak + "</script>"), std::string::npos) << k->Anahtar;
+    EXPECT_EQ(s.find("<!--ORTAK-->"), std::string::npos) << k->Anahtar;
+    EXPECT_EQ(s, yerel::ortakYerlestir(*kendi, ortak));
   }
-  EXPECT_NE(yerel::sayfa(zegor(), "ZEGÖR Kiosk"), yerel::sayfa(zeraf(), "ZERAF"));
+  EXPECT_NE(yerel::sayfa(zegor()), yerel::sayfa(zeraf()));
 }
 
 TEST_F(Yerel, PencereVeBaglamaSirasi) {
