@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/metin.h"
 #include "ayarlar.h"
 #include "host/calisma_zamani.h"
 #include "host/pencere.h"
@@ -10,6 +9,7 @@
 #include "install/tekil.h"
 #include "launcher/baslatici.h"
 #include "platform/platform.h"
+#include "temel/metin.h"
 
 namespace {
 constexpr std::string_view SUITE_BASLIK = "ZENİRA Masaüstü";

@@ -1,8 +1,8 @@
 #include "app/klasor.h"
 
-#include "app/metin.h"
-#include "app/yol.h"
 #include "platform/platform.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace klasor {
 

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ana.h"
 #include "app/giris.h"
+#include "platform/arka_uc.h"
 
 int main(int argc, char** argv) {
   platform::kur(platform::arkaUcOlustur());

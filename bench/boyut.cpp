@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/gomulu.h"
+#include "temel/gomulu.h"
 
 namespace fs = std::filesystem;
 

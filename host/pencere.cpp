@@ -1,14 +1,14 @@
 #include "host/pencere.h"
 
 #include "app/giris.h"
-#include "app/gomulu.h"
 #include "app/klasor.h"
-#include "app/metin.h"
-#include "app/yol.h"
 #include "ayarlar.h"
 #include "host/adres.h"
 #include "host/webview.h"
 #include "host/yerlesim.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace {
 platform::Platform& P() { return platform::simdiki(); }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <shared_mutex>
 
-#include "app/metin.h"
 #include "host/calisma_zamani.h"
+#include "temel/metin.h"
 
 namespace {
 

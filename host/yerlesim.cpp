@@ -4,10 +4,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "app/gomulu.h"
 #include "app/klasor.h"
-#include "app/metin.h"
-#include "app/yol.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "app/giris.h"
-#include "app/gomulu.h"
 #include "app/katalog.h"
 #include "app/klasor.h"
-#include "app/metin.h"
-#include "app/yol.h"
 #include "platform/platform.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace {
 

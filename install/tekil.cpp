@@ -1,14 +1,14 @@
 #include "install/tekil.h"
 
 #include "app/giris.h"
-#include "app/gomulu.h"
 #include "app/klasor.h"
-#include "app/metin.h"
-#include "app/yol.h"
 #include "ayarlar.h"
 #include "host/pencere.h"
 #include "local/yerel.h"
 #include "platform/platform.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace {
 

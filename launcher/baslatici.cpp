@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/base64.h"
-#include "app/gomulu.h"
 #include "app/katalog.h"
 #include "app/klasor.h"
-#include "app/yol.h"
 #include "host/pencere.h"
 #include "host/webview.h"
 #include "install/kurulum.h"
 #include "platform/platform.h"
+#include "temel/base64.h"
+#include "temel/gomulu.h"
+#include "temel/yol.h"
 
 std::string sayfaIcinJson(std::string_view s) {
   std::string o = "\"";

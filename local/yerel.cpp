@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/gomulu.h"
 #include "app/klasor.h"
-#include "app/metin.h"
-#include "app/yol.h"
 #include "host/pencere.h"
 #include "host/webview.h"
 #include "host/yerlesim.h"
 #include "platform/platform.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
+#include "temel/yol.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ std::string disaKaydet(const std::string& ad, const std::string& icerik) {
   std::string klasor = disaKayitKlasoru();
   P().klasorOlustur(klasor);  // a failure shows in the write
   std::string hedef = yol::birlestir({klasor, dosyaAdi});
-  std::string hata = csvMi(dosyaAdi) ? P().dosyaYaz(hedef, "\xEF\xBB\xBF" + icerik, false)
-                                     : P().dosyaYaz(hedef, icerik, false);
+  std::string hata =
+      csvMi(dosyaAdi) ? P().dosyaYaz(hedef, "\xEF\xBB\xBF" + icerik, false) : P().dosyaYaz(hedef, icerik, false);
   if (!hata.empty()) return "";
   platform::SurecIstegi explorer;
   explorer.program = "explorer";

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ana.h"
+#include "platform/arka_uc.h"
 #include "platform/gtk/gtk_platform.h"
 
 std::unique_ptr<platform::Platform> platform::arkaUcOlustur() {

@@ -16,8 +16,8 @@
 #include <gdk/gdkx.h>
 #endif
 
-#include "app/gomulu.h"
-#include "app/metin.h"
+#include "temel/gomulu.h"
+#include "temel/metin.h"
 
 namespace gtkarka {
 

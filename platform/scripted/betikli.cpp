@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/metin.h"
+#include "temel/metin.h"
 
 namespace betikli {
 

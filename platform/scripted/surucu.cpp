@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "app/metin.h"
+#include "temel/metin.h"
 
 namespace betikli {
 

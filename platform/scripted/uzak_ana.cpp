@@ -2,9 +2,9 @@
 // input and output by a test, a benchmark or a person.
 #include <cstdlib>
 
-#include "app/ana.h"
-#include "app/metin.h"
+#include "platform/arka_uc.h"
 #include "platform/scripted/surucu.h"
+#include "temel/metin.h"
 
 std::unique_ptr<platform::Platform> platform::arkaUcOlustur() {
   auto& s = betikli::Surucu::baslat();

@@ -7,8 +7,8 @@
 #include <regex>
 #include <thread>
 
-#include "app/gomulu.h"
 #include "platform/gtk/gtk_platform.h"
+#include "temel/gomulu.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ana.h"
 #include "host/pencere.h"
 #include "host/webview.h"
+#include "platform/arka_uc.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

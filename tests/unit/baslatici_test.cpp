@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/base64.h"
-#include "app/gomulu.h"
 #include "sahne.h"
+#include "temel/base64.h"
+#include "temel/gomulu.h"
 
 namespace {
 

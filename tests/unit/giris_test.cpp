@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "app/metin.h"
 #include "host/calisma_zamani.h"
 #include "sahne.h"
+#include "temel/metin.h"
 
 namespace {
 

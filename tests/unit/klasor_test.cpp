@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "app/yol.h"
 #include "sahne.h"
+#include "temel/yol.h"
 
 namespace {
 

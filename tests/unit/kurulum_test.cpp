@@ -8,9 +8,9 @@
 #include <map>
 #include <random>
 
-#include "app/gomulu.h"
 #include "app/katalog.h"
 #include "sahne.h"
+#include "temel/gomulu.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/gomulu.h"
 #include "app/katalog.h"
+#include "temel/gomulu.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/gomulu.h"
 #include "install/kurulum.h"
 #include "sahne.h"
+#include "temel/gomulu.h"
 
 namespace {
 

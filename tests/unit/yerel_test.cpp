@@ -11,10 +11,10 @@
 #include <random>
 #include <thread>
 
-#include "app/gomulu.h"
 #include "app/katalog.h"
 #include "host/yerlesim.h"
 #include "sahne.h"
+#include "temel/gomulu.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/yol.h"
+#include "temel/yol.h"
 
 #include <vector>
 

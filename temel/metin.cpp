@@ -1,4 +1,4 @@
-#include "app/metin.h"
+#include "temel/metin.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/gomulu.h"
+#include "temel/gomulu.h"
 
 namespace gomulu {
 

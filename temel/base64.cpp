@@ -1,4 +1,4 @@
-#include "app/base64.h"
+#include "temel/base64.h"
 
 std::string base64(std::string_view veri) {
   static constexpr char abc[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
