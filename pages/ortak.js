@@ -377,6 +377,34 @@ window.ZN = (function () {
     }
   }
 
+  // ---- file text -----------------------------------------------------------------
+
+  // The text of a chosen file's bytes (ArrayBuffer or typed array). UTF-8 with its
+  // byte-order mark dropped; bytes that are not valid UTF-8 mean the Turkish code
+  // page spreadsheets save CSV in. A UTF-16 byte-order mark (a spreadsheet's
+  // "Unicode text") is honoured: read as either of the others it is only noise.
+  function metinCoz(bayt) {
+    let b;
+    try {
+      if (bayt instanceof ArrayBuffer) b = new Uint8Array(bayt);
+      else if (ArrayBuffer.isView(bayt)) b = new Uint8Array(bayt.buffer, bayt.byteOffset, bayt.byteLength);
+      else return '';
+    } catch (e) {
+      return '';
+    }
+    try {
+      if (b.length >= 2 && b[0] === 0xff && b[1] === 0xfe) return new TextDecoder('utf-16le').decode(b);
+      if (b.length >= 2 && b[0] === 0xfe && b[1] === 0xff) return new TextDecoder('utf-16be').decode(b);
+      try {
+        return new TextDecoder('utf-8', { fatal: true }).decode(b);
+      } catch (e) {
+        return new TextDecoder('windows-1254').decode(b);
+      }
+    } catch (e) {
+      return '';
+    }
+  }
+
   // ---- product list predicates -------------------------------------------------
 
   function indirimli(u) {
@@ -568,6 +596,7 @@ window.ZN = (function () {
     kucuk: kucuk,
     urunleriCoz: urunleriCoz,
     csvYaz: csvYaz,
+    metinCoz: metinCoz,
     birimFiyat: birimFiyat,
     indirimli: indirimli,
     indirimYuzde: indirimYuzde,

@@ -109,7 +109,7 @@ test('no member throws on bad input', async () => {
     const kotu = [null, undefined, NaN, {}, [], Object.create(null), [null, 5], 42, true, Symbol('x'), '\uFEFF'];
     const hatalar = [];
     for (const ad of ['sayi', 'para', 'esc', 'kucuk', 'urunleriCoz', 'csvYaz', 'birimFiyat', 'barkodSvg', 'barkodCoz',
-      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir']) {
+      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz']) {
       for (const v of kotu) {
         try { ZN[ad](v, v); } catch (e) { hatalar.push(ad + ': ' + e.message); }
       }
@@ -162,6 +162,30 @@ test('header recognition maps columns to fields', async () => {
   // PRICE, UNIT and URUN ADI lower to dotless ı and are not headers: the file is read as data.
   const r = await ZN(() => ZN.urunleriCoz('PRICE;URUN ADI;UNIT\n1;Elma;5'));
   assert.deepEqual(r.map((u) => [u.barkod, u.ad, u.fiyat]), [['PRICE', 'URUN ADI', 0], ['1', 'Elma', 5]]);
+});
+
+test('metinCoz: UTF-8 without its mark, Windows-1254 for bytes that are not UTF-8, UTF-16 by its mark', async () => {
+  // "Barkod;Ürün adı;Fiyat\n1;Şeker ğ ı İ;5" as a Turkish spreadsheet saves it.
+  const cp1254 = [...Buffer.from('Barkod;'), 0xdc, ...Buffer.from('r'), 0xfc, ...Buffer.from('n ad'), 0xfd,
+    ...Buffer.from(';Fiyat\n1;'), 0xde, ...Buffer.from('eker '), 0xf0, 0x20, 0xfd, 0x20, 0xdd, ...Buffer.from(';5')];
+  const metin = 'Barkod;Ürün adı;Fiyat\n1;Şeker ğ ı İ;5';
+  const durumlar = [
+    ['Windows-1254', cp1254, metin],
+    ['UTF-8', [...Buffer.from(metin)], metin],
+    ['UTF-8 with its mark', [0xef, 0xbb, 0xbf, ...Buffer.from(metin)], metin],
+    ['UTF-16LE with its mark', [0xff, 0xfe, ...Buffer.from(metin, 'utf16le')], metin],
+    ['UTF-16BE with its mark', [0xfe, 0xff, ...Buffer.from(metin, 'utf16le').swap16()], metin],
+    ['one stray byte in UTF-8 text makes it all Windows-1254', [...Buffer.from('ş;'), 0xfe], 'ÅŸ;ş'],
+    ['nothing', [], ''],
+  ];
+  const sonuc = await ZN((d) => d.map(([, b]) => ZN.metinCoz(new Uint8Array(b))), durumlar);
+  durumlar.forEach(([ad, , beklenen], i) => assert.equal(sonuc[i], beklenen, ad));
+  const r = await ZN(() => {
+    const u = new Uint8Array([0, 0x31, 0x32, 0]);
+    return [ZN.metinCoz(u.buffer), ZN.metinCoz(u.subarray(1, 3)), ZN.metinCoz('12'), ZN.metinCoz(null),
+      ZN.urunleriCoz(ZN.metinCoz(new Uint8Array([0x31, 0x3b, 0xfd, 0x3b, 0x35])))[0].ad];
+  });
+  assert.deepEqual(r, ['\u000012\u0000', '12', '', '', 'ı']);
 });
 
 test('barcode cells: exponent notation expanded, spaces removed', async () => {
