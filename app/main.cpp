@@ -7,6 +7,6 @@
 int main(int argc, char** argv) {
   platform::kur(platform::arkaUcOlustur());
   baslangicHazirla();
-  giris(std::vector<std::string>(argv + 1, argv + argc));
+  giris(platform::simdiki().tokenlar(argc, argv));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/klasor.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
+#include "temel/komut_satiri.h"
 #include "temel/metin.h"
 #include "temel/yol.h"
 
@@ -46,38 +47,11 @@ std::string kisayol(std::string_view baglanti, std::string_view hedef, std::stri
          ";$k.WorkingDirectory=" + q(yol::klasor(hedef)) + ";$k.Save();";
 }
 
-// Backslashes are literal except in a run that ends at a double quote: there each
-// one is doubled, and one more escapes the quote. The closing quote counts too.
-std::string komutSatiriArgumani(std::string_view arguman) {
-  if (arguman.empty()) return "\"\"";
-  if (arguman.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(arguman);
-  std::string s = "\"";
-  size_t tersBolu = 0;
-  for (char c : arguman) {
-    if (c == '\\') {
-      ++tersBolu;
-      continue;
-    }
-    if (c == '"') {
-      s.append(tersBolu * 2 + 1, '\\');
-    } else {
-      s.append(tersBolu, '\\');
-    }
-    tersBolu = 0;
-    s += c;
-  }
-  s.append(tersBolu * 2, '\\');
-  return s + "\"";
-}
-
 std::string ps(const std::string& betik) {
   platform::SurecIstegi istek;
   istek.program = "powershell";
   istek.argumanlar = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command", betik};
-  for (const auto& a : istek.argumanlar) {
-    if (!istek.komutSatiri.empty()) istek.komutSatiri += ' ';
-    istek.komutSatiri += komutSatiriArgumani(a);
-  }
+  istek.komutSatiri = komutSatiri(istek.argumanlar);
   istek.gizli = true;
   istek.bekle = true;
   auto s = platform::simdiki().surecBaslat(istek);

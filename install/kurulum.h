@@ -32,10 +32,6 @@ std::string kisayol(std::string_view baglanti, std::string_view hedef, std::stri
 // code 0; otherwise "exit status N" or why it could not start.
 std::string ps(const std::string& betik);
 
-// One argument in the form the Windows command-line parser (CommandLineToArgvW)
-// reads back unchanged.
-std::string komutSatiriArgumani(std::string_view arguman);
-
 // ---- Shared by the suite and the single-app variant ----
 
 // Copies the running executable to `hedef` through `hedef` + ".yeni"; nothing is

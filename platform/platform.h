@@ -188,29 +188,33 @@ class Platform {
   // The user's profile folder as the platform reports it; empty when unknown.
   virtual std::string evKlasoru() = 0;
 
+  // The command-line tokens after the program name, in UTF-8. The default takes
+  // argv as it is; Windows reads its own wide command line.
+  virtual std::vector<std::string> tokenlar(int argc, char** argv);
+
   // The running executable's full path; empty when it cannot be told.
-  virtual std::string calisanDosya();
+  virtual std::string calisanDosya() = 0;
 
   // Attributes of a path; any error reading them counts as absent.
-  virtual DosyaTuru dosyaTuru(const std::string& yol);
+  virtual DosyaTuru dosyaTuru(const std::string& yol) = 0;
 
-  // ---- Files. Errors come back as text; empty means success. The POSIX calls are
-  // the default (platform.cpp); a Windows backend overrides them. ----
-  virtual std::optional<std::string> dosyaOku(const std::string& yol);
+  // ---- Files (UTF-8 paths). Errors come back as text; empty means success. ----
+  virtual std::optional<std::string> dosyaOku(const std::string& yol) = 0;
   // Creates or truncates; with kalici the data is on disk before it returns.
-  virtual std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici);
+  virtual std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) = 0;
   // Renames, replacing an existing target.
-  virtual std::string yenidenAdlandir(const std::string& eski, const std::string& yeni);
-  virtual std::string dosyaSil(const std::string& yol);
-  virtual std::string klasorOlustur(const std::string& yol);  // with all missing parents
+  virtual std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) = 0;
+  virtual std::string dosyaSil(const std::string& yol) = 0;
+  virtual std::string klasorOlustur(const std::string& yol) = 0;  // with all missing parents
   virtual std::string geciciKlasor() = 0;
   // The names in a folder; nullopt when it cannot be listed.
-  virtual std::optional<std::vector<std::string>> klasorListele(const std::string& yol);
+  virtual std::optional<std::vector<std::string>> klasorListele(const std::string& yol) = 0;
   // Deletes a folder with everything in it.
-  virtual std::string klasorSilTumu(const std::string& yol);
+  virtual std::string klasorSilTumu(const std::string& yol) = 0;
   // Puts `yeni` in place of `hedef` so that `hedef` always holds the old or the new
   // content; the old one becomes `yedek` (ReplaceFile semantics). `hedef` may be missing.
-  virtual std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni, const std::string& yedek);
+  virtual std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
+                                           const std::string& yedek) = 0;
 
   // ---- Background tasks and time ----
   // A task on a thread of its own; stopping the returned thread asks it to end.

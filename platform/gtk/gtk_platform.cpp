@@ -307,14 +307,6 @@ platform::SurecSonucu GtkArka::surecBaslat(const platform::SurecIstegi& istek) {
 
 // ---- Environment and files ----
 
-std::optional<std::string> GtkArka::ortam(const std::string& ad) {
-  const char* v = std::getenv(ad.c_str());
-  if (!v) return std::nullopt;
-  return std::string(v);
-}
-
-void GtkArka::ortamAyarla(const std::string& ad, const std::string& deger) { ::setenv(ad.c_str(), deger.c_str(), 1); }
-
 std::string GtkArka::evKlasoru() {
   const char* v = std::getenv("HOME");
   return v && *v ? v : g_get_home_dir();

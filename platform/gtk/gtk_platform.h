@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/posix/posix.h"
 
 namespace gtkarka {
 
-class GtkArka : public platform::Platform {
+class GtkArka : public posix::PosixTaban {
  public:
   // GTK must already be initialised on the calling thread, which becomes the UI thread.
   GtkArka();
@@ -25,8 +25,6 @@ class GtkArka : public platform::Platform {
   uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) override;
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
-  std::optional<std::string> ortam(const std::string& ad) override;
-  void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
 
   std::string geciciKlasor() override;

@@ -1,7 +1,5 @@
 #include "platform/scripted/betikli.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,14 +93,12 @@ std::optional<std::string> Betikli::ortam(const std::string& ad) {
     if (y["deger"].is_null()) return std::nullopt;
     return y["deger"].get<std::string>();
   }
-  const char* v = std::getenv(ad.c_str());
-  if (!v) return std::nullopt;
-  return std::string(v);
+  return PosixTaban::ortam(ad);
 }
 
 void Betikli::ortamAyarla(const std::string& ad, const std::string& deger) {
   olay({{"olay", "ortamAyarla"}, {"ad", ad}, {"deger", deger}}, Tur::bildirim);
-  ::setenv(ad.c_str(), deger.c_str(), 1);
+  PosixTaban::ortamAyarla(ad, deger);
 }
 
 // The scripted machine plays Windows: the profile folder is USERPROFILE.
@@ -116,7 +112,7 @@ std::string Betikli::evKlasoru() {
 std::string Betikli::calisanDosya() {
   json y = olay({{"olay", "calisanDosya"}}, Tur::sorgu);
   if (y.is_object() && y.contains("yol")) return y["yol"].get<std::string>();
-  return Platform::calisanDosya();
+  return PosixTaban::calisanDosya();
 }
 
 platform::DosyaTuru Betikli::dosyaTuru(const std::string& yol) {
@@ -127,7 +123,7 @@ platform::DosyaTuru Betikli::dosyaTuru(const std::string& yol) {
            : t == "dosya" ? platform::DosyaTuru::dosya
                           : platform::DosyaTuru::yok;
   }
-  return Platform::dosyaTuru(yol);
+  return PosixTaban::dosyaTuru(yol);
 }
 
 }  // namespace betikli
@@ -140,31 +136,31 @@ std::optional<std::string> Betikli::dosyaOku(const std::string& yol) {
   bool var = dosyaTuru(yol) == platform::DosyaTuru::dosya;
   json y = olay({{"olay", "dosyaOku"}, {"yol", yol}, {"var", var}}, Tur::bildirim);
   if (!var || (y.is_object() && y.contains("hata"))) return std::nullopt;
-  return Platform::dosyaOku(yol);
+  return PosixTaban::dosyaOku(yol);
 }
 
 std::string Betikli::dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) {
   json y = olay({{"olay", "dosyaYaz"}, {"yol", yol}, {"boyut", veri.size()}, {"kalici", kalici}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::dosyaYaz(yol, veri, kalici);
+  return PosixTaban::dosyaYaz(yol, veri, kalici);
 }
 
 std::string Betikli::yenidenAdlandir(const std::string& eski, const std::string& yeni) {
   json y = olay({{"olay", "yenidenAdlandir"}, {"eski", eski}, {"yeni", yeni}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::yenidenAdlandir(eski, yeni);
+  return PosixTaban::yenidenAdlandir(eski, yeni);
 }
 
 std::string Betikli::dosyaSil(const std::string& yol) {
   json y = olay({{"olay", "dosyaSil"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::dosyaSil(yol);
+  return PosixTaban::dosyaSil(yol);
 }
 
 std::string Betikli::klasorOlustur(const std::string& yol) {
   json y = olay({{"olay", "klasorOlustur"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::klasorOlustur(yol);
+  return PosixTaban::klasorOlustur(yol);
 }
 
 std::string Betikli::geciciKlasor() {
@@ -178,19 +174,19 @@ std::string Betikli::geciciKlasor() {
 std::optional<std::vector<std::string>> Betikli::klasorListele(const std::string& yol) {
   json y = olay({{"olay", "klasorListele"}, {"yol", yol}}, Tur::bildirim);
   if (y.is_object() && y.contains("hata")) return std::nullopt;
-  return Platform::klasorListele(yol);
+  return PosixTaban::klasorListele(yol);
 }
 
 std::string Betikli::klasorSilTumu(const std::string& yol) {
   json y = olay({{"olay", "klasorSilTumu"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::klasorSilTumu(yol);
+  return PosixTaban::klasorSilTumu(yol);
 }
 
 std::string Betikli::dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni, const std::string& yedek) {
   json y = olay({{"olay", "dosyaDegistir"}, {"hedef", hedef}, {"yeni", yeni}, {"yedek", yedek}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
-  return Platform::dosyaDegistirYedekli(hedef, yeni, yedek);
+  return PosixTaban::dosyaDegistirYedekli(hedef, yeni, yedek);
 }
 
 // ---- The virtual clock ----

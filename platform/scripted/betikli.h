@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/platform.h"
+#include "platform/posix/posix.h"
 
 namespace betikli {
 
@@ -35,7 +35,7 @@ using KomutKaynagi = std::function<std::optional<json>(bool& bitti)>;
 // The scripted machine simulates windows, monitors, the message loop, the browser
 // and a virtual clock; files are real. Commands from the outside (a test or the
 // driver) play the user and the system.
-class Betikli : public platform::Platform {
+class Betikli : public posix::PosixTaban {
  public:
   // Without a command source, the handler's answer to the "mesajBekle" event is
   // the next command (an empty answer: nothing more will come).

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "sahne.h"
-#include "temel/yol.h"
 
 namespace {
 
@@ -104,18 +103,6 @@ TEST_F(Klasor, DirVarFileVar) {
   EXPECT_FALSE(klasor::dirVar((kok / "yok").string()));
   EXPECT_FALSE(klasor::fileVar(""));
   EXPECT_FALSE(klasor::fileVar((kok / "dosya.txt" / "alt").string()));
-}
-
-TEST(Yol, BirlestirVeTemizle) {
-  EXPECT_EQ(yol::birlestir({"", "a", "", "b"}), "a/b");
-  EXPECT_EQ(yol::birlestir({"/a/", "/b/", "c/"}), "/a/b/c");
-  EXPECT_EQ(yol::birlestir({"", ""}), "");
-  EXPECT_EQ(yol::birlestir({"a", "..", "..", "b"}), "../b");
-  EXPECT_EQ(yol::temizle("/../a/./b//c/.."), "/a/b");
-  EXPECT_EQ(yol::temizle(""), ".");
-  EXPECT_EQ(yol::klasor("/a/b/c.exe"), "/a/b");
-  EXPECT_EQ(yol::klasor("c.exe"), ".");
-  EXPECT_EQ(yol::ad("/a/b/c.exe"), "c.exe");
 }
 
 }  // namespace

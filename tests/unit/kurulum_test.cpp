@@ -11,6 +11,7 @@
 #include "app/katalog.h"
 #include "sahne.h"
 #include "temel/gomulu.h"
+#include "temel/komut_satiri.h"
 
 namespace {
 
@@ -53,12 +54,6 @@ std::vector<std::string> argvOku(std::string_view s) {
   }
 }
 
-std::string satir(const std::vector<std::string>& argumanlar) {
-  std::string s;
-  for (const auto& a : argumanlar) s += (s.empty() ? "" : " ") + komutSatiriArgumani(a);
-  return s;
-}
-
 TEST(KomutSatiri, Tablo) {
   struct D {
     std::string girdi, beklenen;
@@ -89,7 +84,7 @@ TEST(KomutSatiri, RastgeleGidisDonus) {
     std::vector<std::string> argumanlar(1 + r() % 4);
     for (auto& a : argumanlar)
       for (size_t n = r() % 9; n > 0; --n) a += harfler[r() % harfler.size()];
-    ASSERT_EQ(argvOku(satir(argumanlar)), argumanlar) << satir(argumanlar);
+    ASSERT_EQ(argvOku(komutSatiri(argumanlar)), argumanlar) << komutSatiri(argumanlar);
   }
 }
 
