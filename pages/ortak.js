@@ -420,7 +420,7 @@ window.ZN = (function () {
 
   function fiyatDegisti(u) {
     u = nesne(u);
-    if (u.basildi === undefined || u.basildi === null) return true;
+    if (!sayi(u.basildi)) return true; // never printed: absent, or 0
     return sayi(u.fiyatTarih) > sayi(u.basildi);
   }
 

@@ -256,6 +256,7 @@ test('product predicates', async () => {
     [{ basildi: 100, fiyatTarih: 100, barkod: '4006381333932' }, false, 0, false, false],
     [{ basildi: 100, barkod: 'çikolata' }, false, 0, false, true],
     [{ basildi: null, barkod: '   ' }, false, 0, true, true],
+    [{ basildi: 0, fiyatTarih: 0, barkod: 'A' }, false, 0, true, false],
     [null, false, 0, true, true],
   ];
   const r = await ZN((d) => d.map(([u]) => [ZN.indirimli(u), ZN.indirimYuzde(u), ZN.fiyatDegisti(u), ZN.barkodHatali(u)]), durumlar);
