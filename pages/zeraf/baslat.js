@@ -62,12 +62,15 @@ function surumGoster() {
     .then((s) => metinYaz($('surum'), yazi(s)), () => {});
 }
 
+// The marks let a benchmark see where start-up spends its time.
 function baslat() {
+  performance.mark('zeraf-basla');
   cerceveOlaylari();
   listeOlaylari();
   yazdirOlaylari();
   sablonlariDoldur();
   return Promise.all([ZN.oku('urunler'), ZN.oku('etiket-ayar')]).then(([urunler, ayar]) => {
+    performance.mark('zeraf-okundu');
     U = urunleriHazirla(urunler);
     A = ayarlariHazirla(ayar);
     yuklendi = true;
@@ -75,6 +78,7 @@ function baslat() {
     ayarlarEkraniGoster();
     surumGoster();
     ciz();
+    performance.mark('zeraf-tablo');
   });
 }
 

@@ -1,0 +1,208 @@
+// The product list screen: rows, filters, search, the selection and the counters.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { tarayiciAc } from '../tarayici.mjs';
+import { zerafAc, belgeBekle, urun } from './zeraf.mjs';
+
+let tarayici;
+before(async () => { tarayici = await tarayiciAc(); });
+after(async () => { await tarayici?.close(); });
+
+const satirlar = (sayfa) => sayfa.$$eval('#govde tr[data-id]', (l) => l.map((t) => t.dataset.id));
+const sayilar = (sayfa) => sayfa.evaluate(() => ({
+  kart: ['kartUrun', 'kartDegisen', 'kartIndirim', 'kartSecili'].map((id) => document.getElementById(id).textContent),
+  kaynak: [...document.querySelectorAll('[data-say]')].map((e) => [e.dataset.say, e.textContent]),
+  toplu: !document.getElementById('topluBtn').disabled,
+}));
+
+test('601 matches: 600 rows and the notice; select-all takes all 601', async () => {
+  const urunler = [];
+  for (let i = 0; i < 601; i++) urunler.push(urun({ id: 'p' + i, ad: 'Süt ' + i }));
+  urunler.push(urun({ id: 'baska', ad: 'Ekmek' }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler } });
+  const { sayfa } = w;
+  assert.equal((await satirlar(sayfa)).length, 600);
+  await sayfa.fill('#ara', 'süt');
+  await sayfa.waitForFunction(() => document.querySelector('#govde .fazla'));
+  const r = await sayfa.evaluate(() => ({
+    n: document.querySelectorAll('#govde tr[data-id]').length,
+    fazla: document.querySelector('#govde .fazla').textContent,
+    son: document.querySelector('#govde tr:last-child').className,
+    kolon: document.querySelector('#govde .fazla td').colSpan,
+  }));
+  assert.deepEqual(r, { n: 600, fazla: 'İlk 600 ürün gösteriliyor — aramayı daraltın (601 sonuç).', son: 'fazla', kolon: 8 });
+  await sayfa.check('#hepsi');
+  assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 601);
+  assert.equal(await sayfa.evaluate(() => ZERAF.secili.has('p600') && !ZERAF.secili.has('baska')), true);
+  assert.equal((await sayilar(sayfa)).kart[3], '601');
+  assert.equal(await sayfa.$eval('#hepsi', (h) => h.checked), true);
+  await sayfa.uncheck('#hepsi');
+  assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 0);
+  await w.kapat();
+});
+
+test('rows: barcode, badges, prices, unit price, shelf and category, count field', async () => {
+  const urunler = [
+    urun({ id: 'a', barkod: '8690504000013', ad: 'Zeytin <b>', fiyat: 89.9, eski: 99.9, birim: 'g', miktar: 400, raf: 'B-06',
+      kategori: 'Kahvaltılık', adet: 3, fiyatTarih: 10, basildi: 5 }),
+    urun({ id: 'b', barkod: '', ad: 'Simit', fiyat: 12, kategori: 'Unlu Mamul' }),
+    urun({ id: 'c', barkod: 'ÇAY-1', ad: 'Çay', fiyat: 219, raf: 'C-01' }),
+  ];
+  const w = await zerafAc(tarayici, { belgeler: { urunler } });
+  const r = await w.sayfa.evaluate(() => [...document.querySelectorAll('#govde tr')].map((tr) => ({
+    id: tr.dataset.id,
+    hucre: [...tr.children].map((td) => td.textContent.trim()),
+    tik: tr.querySelector('.tik-sec').checked,
+    adet: tr.querySelector('.adet').value,
+    mono: !!tr.querySelector('.c-bk .mono'),
+    unlem: tr.querySelector('.c-bk .rz')?.title ?? null,
+    eskiCizik: tr.querySelector('.c-fy s')?.textContent ?? null,
+  })));
+  assert.deepEqual(r[0].hucre, ['', '8690504000013', 'Zeytin <b>yeni fiyat%10 indirim', '₺99,90₺89,90', '₺224,75 / kg',
+    'B-06 · Kahvaltılık', '', 'Düzenle']);
+  assert.equal(r[0].adet, '3');
+  assert.equal(r[0].mono, true);
+  assert.equal(r[0].unlem, null);
+  assert.equal(r[0].eskiCizik, '₺99,90');
+  assert.deepEqual(r[1].hucre.slice(1, 6), ['—', 'Simit', '₺12,00', '', 'Unlu Mamul']);
+  assert.equal(r[2].hucre[1], 'ÇAY-1!');
+  assert.equal(r[2].unlem, 'Barkod doğrulanamadı');
+  assert.deepEqual(await w.sayfa.$$eval('thead th', (l) => l.map((t) => t.textContent.trim())),
+    ['', 'Barkod', 'Ürün', 'Fiyat', 'Birim fiyat', 'Raf / Kategori', 'Adet', '']);
+  // Badge colours: dark red on pale red, dark purple on pale purple.
+  const renk = await w.sayfa.$$eval('#govde tr:first-child .rz', (l) => l.map((e) => [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]));
+  for (const [on, arka] of renk) {
+    const [r1, g1, b1] = on.match(/\d+/g).map(Number);
+    const [r2, g2, b2] = arka.match(/\d+/g).map(Number);
+    assert.ok(r1 + g1 + b1 < 400 && r2 + g2 + b2 > 650, `${on} on ${arka}`);
+  }
+  await w.kapat();
+});
+
+test('Turkish search, state and category filters; 120 ms after the last keystroke', async () => {
+  const urunler = [
+    urun({ id: '1', ad: 'İZMİR Tulum Peyniri', kategori: 'Süt Ürünleri' }),
+    urun({ id: '2', ad: 'ISPARTA GÜLÜ', kategori: 'Kahvaltılık', raf: 'K-9' }),
+    urun({ id: '3', ad: 'ıhlamur çayı', barkod: '8690504000013', kategori: 'İçecek' }),
+    urun({ id: '4', ad: 'Şalgam', barkod: 'ÇAY', kategori: 'İçecek', fiyat: 30, eski: 40 }),
+    urun({ id: '5', ad: 'Ayran', barkod: '4006381333931', kategori: 'Çerez', basildi: undefined }),
+    urun({ id: '6', ad: 'Ekmek', barkod: '', kategori: 'çay' }),
+  ];
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: true });
+  const { sayfa } = w;
+  const ara = async (q) => {
+    await sayfa.fill('#ara', q);
+    await sayfa.clock.runFor(120);
+    return satirlar(sayfa);
+  };
+  // Coalesced: nothing moves until 120 ms after the last input.
+  await sayfa.fill('#ara', 'iz');
+  await sayfa.clock.runFor(80);
+  await sayfa.fill('#ara', 'izm');
+  await sayfa.clock.runFor(119);
+  assert.equal((await satirlar(sayfa)).length, 6);
+  await sayfa.clock.runFor(1);
+  assert.deepEqual(await satirlar(sayfa), ['1']);
+
+  assert.deepEqual(await ara('i'), ['1', '3', '4'], 'i finds İ (İZMİR, İçecek)');
+  assert.deepEqual(await ara('ı'), ['2', '3'], 'ı finds I (ISPARTA) and ı');
+  assert.deepEqual(await ara('  ISPARTA  '), ['2']);
+  assert.deepEqual(await ara('k-9'), ['2'], 'shelf code');
+  assert.deepEqual(await ara('869050'), ['3'], 'barcode');
+  assert.deepEqual(await ara('içecek'), ['3', '4'], 'category');
+  assert.deepEqual(await ara(''), ['1', '2', '3', '4', '5', '6']);
+
+  const filtre = async (v) => {
+    await sayfa.selectOption('#filtre', v);
+    await sayfa.clock.runFor(120);
+    return satirlar(sayfa);
+  };
+  assert.deepEqual(await filtre('degisen'), ['5']);
+  assert.deepEqual(await filtre('indirim'), ['4']);
+  assert.deepEqual(await filtre('barkodsuz'), ['1', '2', '4', '6']);
+  assert.deepEqual(await filtre('secili'), []);
+  assert.equal(await sayfa.$eval('#bosKutu', (b) => b.hidden), true, 'a bare table, not the empty-state box');
+  assert.equal(await sayfa.$eval('#tabloKap', (b) => b.hidden), false);
+  await filtre('');
+
+  // Categories in Turkish order; the choice holds while it exists.
+  assert.deepEqual(await sayfa.$$eval('#kategori option', (l) => l.map((o) => o.value)),
+    ['', 'çay', 'Çerez', 'İçecek', 'Kahvaltılık', 'Süt Ürünleri']);
+  assert.deepEqual(await sayfa.$$eval('#kategoriOneri option', (l) => l.map((o) => o.value)),
+    ['çay', 'Çerez', 'İçecek', 'Kahvaltılık', 'Süt Ürünleri']);
+  await sayfa.selectOption('#kategori', 'İçecek');
+  await sayfa.clock.runFor(120);
+  assert.deepEqual(await satirlar(sayfa), ['3', '4']);
+  await sayfa.evaluate(() => { ZERAF.U.find((u) => u.id === '1').kategori = 'Peynir'; ZERAF.kaydet(); });
+  assert.equal(await sayfa.$eval('#kategori', (s) => s.value), 'İçecek');
+  await sayfa.evaluate(() => { for (const u of ZERAF.U) if (u.kategori === 'İçecek') u.kategori = ''; ZERAF.kaydet(); });
+  assert.equal(await sayfa.$eval('#kategori', (s) => s.value), '');
+  await sayfa.clock.runFor(120);
+  assert.equal((await satirlar(sayfa)).length, 6);
+  await w.kapat();
+});
+
+test('ticks, hidden ticks and the counters everywhere', async () => {
+  const urunler = [
+    urun({ id: 'a', ad: 'Peynir', fiyat: 90, eski: 100, basildi: undefined }),
+    urun({ id: 'b', ad: 'Zeytin' }),
+    urun({ id: 'c', ad: 'Bal', fiyatTarih: 9, basildi: 3 }),
+  ];
+  const w = await zerafAc(tarayici, { belgeler: { urunler } });
+  const { sayfa } = w;
+  assert.deepEqual(await sayilar(sayfa), {
+    kart: ['3', '2', '1', '0'],
+    kaynak: [['secili', '0 ürün'], ['degisen', '2 ürün'], ['indirim', '1 ürün'], ['hepsi', '3 ürün']],
+    toplu: false,
+  });
+  assert.equal(await sayfa.$eval('#kartDegisen', (e) => getComputedStyle(e).color), 'rgb(225, 29, 46)');
+  await sayfa.check('#govde tr[data-id="b"] .tik-sec');
+  await sayfa.check('#govde tr[data-id="c"] .tik-sec');
+  let s = await sayilar(sayfa);
+  assert.deepEqual([s.kart[3], s.kaynak[0][1], s.toplu], ['2', '2 ürün', true]);
+  // A ticked product hidden by the search still counts, and keeps its tick.
+  await sayfa.fill('#ara', 'peynir');
+  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr').length === 1);
+  s = await sayilar(sayfa);
+  assert.deepEqual([s.kart[3], s.kaynak[0][1]], ['2', '2 ürün']);
+  await sayfa.fill('#ara', '');
+  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr').length === 3);
+  assert.equal(await sayfa.$eval('#govde tr[data-id="c"] .tik-sec', (t) => t.checked), true);
+  await sayfa.uncheck('#govde tr[data-id="b"] .tik-sec');
+  assert.deepEqual((await sayilar(sayfa)).kart[3], '1');
+  assert.equal(await sayfa.evaluate(() => [...ZERAF.secili].join()), 'c');
+  // Ticking does not redraw the table.
+  const ayni = await sayfa.evaluate(() => {
+    const tr = document.querySelector('#govde tr');
+    tr.querySelector('.tik-sec').click();
+    return document.querySelector('#govde tr') === tr;
+  });
+  assert.equal(ayni, true);
+  // A double click on a row opens the editor; not on its fields.
+  await sayfa.dblclick('#govde tr[data-id="b"] .adet');
+  assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 0);
+  await sayfa.dblclick('#govde tr[data-id="b"] .c-ad');
+  assert.equal(await sayfa.evaluate(() => document.getElementById('duzenDlg').classList.contains('ac')), true);
+  await w.kapat();
+});
+
+test('label counts: 0, 150 and letters become 1, 99 and 1, and are saved', async () => {
+  const w = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a', ad: 'Ayran', adet: 2 })] } });
+  const { sayfa } = w;
+  for (const [girdi, beklenen] of [['0', 1], ['150', 99], ['abc', 1], ['7', 7], ['-4', 1], ['2.9', 2], ['99', 99]]) {
+    await sayfa.evaluate((v) => {
+      const a = document.querySelector('#govde .adet');
+      a.value = v === 'abc' ? '' : v; // a number field holds no letters: the browser gives the empty text
+      a.dispatchEvent(new Event('change', { bubbles: true }));
+    }, girdi);
+    assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), beklenen, girdi);
+    assert.equal(await sayfa.$eval('#govde .adet', (a) => a.value), String(beklenen));
+  }
+  // Typed for real, letters and all.
+  await sayfa.fill('#govde .adet', '150');
+  await sayfa.press('#govde .adet', 'Tab');
+  assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), 99);
+  await belgeBekle(w, 'urunler', (b) => b[0].adet === 99);
+  assert.equal(await sayfa.evaluate((f) => ZERAF.adetSayisi(f), 'x12'), 1);
+  await w.kapat();
+});
