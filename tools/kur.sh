@@ -8,7 +8,7 @@ PAKETLER=(
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick
-  chromium zbar-tools
+  chromium zbar-tools poppler-utils fonts-liberation2
 )
 
 paketleriKur() {

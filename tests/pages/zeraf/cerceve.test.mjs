@@ -147,8 +147,8 @@ test('dialogs close by their own buttons, not by the dimmed background; notices 
   assert.ok(kart <= 640);
   await sayfa.mouse.click(5, 5); // the dimmed layer
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 2);
-  await sayfa.click('#aktarDlg .dlg-alt [data-kapat]');
-  assert.deepEqual(await sayfa.evaluate(() => [...document.querySelectorAll('.dlg.ac')].map((d) => d.id)), ['topluDlg']);
+  await sayfa.click('#topluDlg .dlg-alt [data-kapat]');
+  assert.deepEqual(await sayfa.evaluate(() => [...document.querySelectorAll('.dlg.ac')].map((d) => d.id)), ['aktarDlg']);
   await sayfa.evaluate(() => ZERAF.diyaloglariKapat());
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 0);
 

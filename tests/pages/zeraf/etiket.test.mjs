@@ -73,7 +73,8 @@ function olc(u, anahtar, ayar = {}) {
       kucukStil: (() => {
         const e = et.querySelector('.fiyat small');
         const t = getComputedStyle(e);
-        return { fw: t.fontWeight, ml: parseFloat(t.marginLeft) / parseFloat(t.fontSize) };
+        return { fw: t.fontWeight, ml: parseFloat(t.marginLeft) / parseFloat(t.fontSize), ust: parseFloat(t.top) / parseFloat(t.fontSize),
+          konum: t.position };
       })(),
       fiyatNum: getComputedStyle(et.querySelector('.fiyat')).fontVariantNumeric,
       svgYukseklik: et.querySelector('svg.bk')?.getAttribute('viewBox').split(' ')[3] ?? null,
@@ -147,27 +148,31 @@ test('geometry of every template: each size a fraction of h', async () => {
     yakin(m.kucuk.fs, 0.15 * h, t, `${anahtar} small part`);
     assert.equal(m.kucukStil.fw, '800');
     yakin(m.kucukStil.ml, 0.04, 0.001, 'small part margin');
-    // raised by 0.55 em of its own size, above the whole part's baseline
-    yakin(m.fiyat.y + m.fiyat.h - (m.kucuk.y + m.kucuk.h), 0.55 * 0.15 * h, 0.05, `${anahtar} raise`);
+    // raised by 0.55 em of its own size, without moving the line
+    assert.equal(m.kucukStil.konum, 'relative');
+    yakin(m.kucukStil.ust, -0.55, 0.001, 'small part raised');
     yakin(m.eski.fs, 0.10 * h, t, `${anahtar} old price`);
     assert.equal(m.eski.renk, 'rgb(85, 85, 85)');
     assert.deepEqual(m.eskiCizgi.slice(0, 2), ['line-through', 'rgb(225, 29, 46)']);
     yakin(m.eskiCizgi[2], 0.12, 0.01, 'strike thickness');
     yakin(m.bf.fs, 0.075 * h, t, `${anahtar} unit price`);
     assert.equal(m.bf.renk, 'rgb(51, 51, 51)');
-    yakin(m.et.bant, 0.10 * h, t, `${anahtar} band`);
+    // the engine keeps border widths in whole CSS pixels (0.26 mm)
+    yakin(m.et.bant, 0.10 * h, 0.27, `${anahtar} band`);
     assert.equal(m.et.bantRenk, 'rgb(225, 29, 46)');
     assert.equal(m.fiyat.renk, 'rgb(225, 29, 46)');
     // badge: top 0.095 h above the padding box (which starts under the band), right edge at p
-    yakin(m.rozet.y, 0.10 * h - 0.095 * h, t, `${anahtar} badge top`);
+    yakin(m.rozet.y, m.et.bant - 0.095 * h, t, `${anahtar} badge top`);
     yakin(m.rozet.sag, 2, t, `${anahtar} badge right`);
     yakin(m.rozet.fs, 0.075 * h, t, `${anahtar} badge size`);
     yakin(m.rozet.lh, 0.09 * h, t, `${anahtar} badge line height`);
     assert.equal(m.rozet.renk, 'rgb(255, 255, 255)');
     assert.equal(m.rozet.fw, '900');
     assert.equal(m.rozet.metin, 'İNDİRİM %10');
-    assert.deepEqual(m.et.outline.slice(0, 3).concat(+m.et.outline[3].toFixed(2)), ['dashed', m.et.outline[1], 'rgb(187, 187, 187)', -0.1]);
-    yakin(m.et.outline[1], 0.2, 0.03, 'cut line width');
+    // cut line: 0.2 mm dashed #bbb, 0.1 mm inwards (the engine keeps outlines in whole pixels: 0.26 mm)
+    assert.deepEqual(m.et.outline.slice(0, 3), ['dashed', m.et.outline[1], 'rgb(187, 187, 187)']);
+    yakin(m.et.outline[1], 0.2, 0.07, 'cut line width');
+    assert.ok(m.et.outline[3] < 0 && m.et.outline[3] >= -0.27, `cut line offset ${m.et.outline[3]}`);
     assert.match(m.et.font, /^"Segoe UI", Arial, sans-serif$/);
     assert.equal(m.et.renk, 'rgb(0, 0, 0)');
     const hane = h >= 33 ? '58' : '51';
@@ -177,7 +182,7 @@ test('geometry of every template: each size a fraction of h', async () => {
       assert.equal(m.alt, null, 'no footer on the shelf strip');
       assert.equal(m.fy, null);
       // name at the top of the left column, barcode at its bottom; prices right-aligned on the right
-      yakin(m.sol.y, 0.10 * h + 2, t, 'left column top');
+      yakin(m.sol.y, m.et.bant + 2, t, 'left column top');
       yakin(m.bk.y + m.bk.h, h - 2, t, 'strip barcode at the bottom');
       yakin(m.sag.sag, 2, t, 'right column at the padding');
       assert.ok(m.eski.y < m.fiyat.y && m.fiyat.y < m.bf.y, 'old price, price, unit price from top to bottom');
@@ -194,7 +199,7 @@ test('geometry of every template: each size a fraction of h', async () => {
       // price row at the bottom, the footer under it, the name at the top under the band
       yakin(m.alt.y + m.alt.h, h - 2, t, 'footer at the bottom');
       yakin(m.fy.y + m.fy.h + 0.02 * (S.w - 4), m.alt.y, t, 'price row right above the footer (2 % margin)');
-      yakin(m.ad.y, 0.10 * h + 2, t, 'name under the band');
+      yakin(m.ad.y, m.et.bant + 2, t, 'name under the band');
       yakin(m.fiyat.x, 2, t, 'price on the left');
       assert.ok(m.bf.y >= m.fiyat.y + m.fiyat.h - 0.01, 'unit price under the price');
     }

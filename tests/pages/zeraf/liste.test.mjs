@@ -23,7 +23,7 @@ test('601 matches: 600 rows and the notice; select-all takes all 601', async () 
   const { sayfa } = w;
   assert.equal((await satirlar(sayfa)).length, 600);
   await sayfa.fill('#ara', 'süt');
-  await sayfa.waitForFunction(() => document.querySelector('#govde .fazla'));
+  await sayfa.waitForFunction(() => document.querySelector('#govde .fazla')?.textContent.includes('(601 '));
   const r = await sayfa.evaluate(() => ({
     n: document.querySelectorAll('#govde tr[data-id]').length,
     fazla: document.querySelector('#govde .fazla').textContent,
@@ -90,6 +90,7 @@ test('Turkish search, state and category filters; 120 ms after the last keystrok
   ];
   const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: true });
   const { sayfa } = w;
+  await sayfa.clock.pauseAt(Date.now() + 60000); // time moves only when the test says
   const ara = async (q) => {
     await sayfa.fill('#ara', q);
     await sayfa.clock.runFor(120);

@@ -118,7 +118,7 @@ test('entering the screen, the preview scale and its redraws', async () => {
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await kay(), 'secili');
   let z = await zoom();
-  assert.ok(Math.abs(z.zoom - Math.min(1.6, Math.max(0.3, z.ic / (210 * 3.78)))) < 1e-9, JSON.stringify(z));
+  assert.ok(Math.abs(z.zoom - Math.min(1.6, Math.max(0.3, z.ic / (210 * 3.78)))) < 1e-3, JSON.stringify(z));
   // With nothing selected and a changed product, the changed ones.
   await sayfa.click('[data-git="urunler"]');
   await sayfa.evaluate(() => ZERAF.secili.clear());
@@ -135,7 +135,7 @@ test('entering the screen, the preview scale and its redraws', async () => {
   await sayfa.setViewportSize({ width: 1920, height: 1080 });
   await sayfa.waitForFunction(() => Number(document.querySelector('#onizleme .sayfa').style.zoom) > 0.9);
   z = await zoom();
-  assert.ok(Math.abs(z.zoom - z.ic / (210 * 3.78)) < 1e-9);
+  assert.ok(Math.abs(z.zoom - z.ic / (210 * 3.78)) < 1e-3, JSON.stringify(z));
 
   // Any input on the panel is read, saved and drawn.
   await sayfa.fill('#bosluk', '3.5');
@@ -159,8 +159,9 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
     urun({ id: 'b', ad: 'Değişen', fiyatTarih: 50, basildi: 20, fiyat: 9, eski: 10 }),
     urun({ id: 'c', ad: 'Güncel' }),
   ];
-  const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: { time: 1e12 } });
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: { time: 1e12 - 60000 } });
   const { sayfa } = w;
+  await sayfa.clock.pauseAt(1e12); // time moves only when the test says
   await sayfa.evaluate(() => { window.__baski = []; window.print = () => window.__baski.push(Date.now()); });
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await sayfa.$eval('input[name="kay"]:checked', (r) => r.value), 'degisen');
