@@ -1,0 +1,43 @@
+// Screenshots of ZERAF as the host shows it, with a few hundred realistic products:
+// the three screens and the preview of each template family, at 1366 × 768 and
+// 1920 × 1080. Not a test: for looking at. Usage: node tests/pages/zeraf/goruntu.mjs [folder]
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { tarayiciAc } from '../tarayici.mjs';
+import { zerafAc } from './zeraf.mjs';
+import { urunUret } from './urun_uret.mjs';
+
+const klasor = process.argv[2] || '/work/shots/zeraf';
+mkdirSync(klasor, { recursive: true });
+const urunler = urunUret(320);
+const ayar = { magaza: 'Yıldız Market', gRaf: true };
+
+const tarayici = await tarayiciAc();
+try {
+  for (const [gen, yuk] of [[1366, 768], [1920, 1080]]) {
+    const w = await zerafAc(tarayici, { belgeler: { urunler, 'etiket-ayar': ayar }, boyut: { width: gen, height: yuk } });
+    const { sayfa } = w;
+    const cek = async (ad) => {
+      await sayfa.waitForTimeout(250);
+      await sayfa.screenshot({ path: join(klasor, `${ad}-${gen}.png`) });
+    };
+    // A few ticked rows, as a user would have them.
+    for (const i of [0, 1, 4, 7, 11, 12]) await sayfa.check(`#govde tr:nth-child(${i + 1}) .tik-sec`);
+    await cek('urunler');
+    await sayfa.fill('#ara', 'zeytin');
+    await sayfa.waitForTimeout(200);
+    await cek('urunler-arama');
+    await sayfa.fill('#ara', '');
+    await sayfa.click('[data-git="yazdir"]');
+    await sayfa.check('input[name="kay"][value="hepsi"]');
+    for (const sablon of ['a4-3x8', 'a4-2x5', 'a4-raf', 't-58x40']) {
+      await sayfa.selectOption('#sablon', sablon);
+      await cek('yazdir-' + sablon);
+    }
+    await sayfa.click('[data-git="ayarlar"]');
+    await cek('ayarlar');
+    await w.kapat();
+  }
+} finally {
+  await tarayici.close();
+}
