@@ -1,0 +1,248 @@
+// The WebView2 browser: Microsoft's loader, loaded by full path from beside the
+// executable, and the calls of our own COM declarations.
+#include "platform/win32/win32_arka.h"
+
+namespace win32arka {
+
+namespace {
+
+const wchar_t* w(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+
+constexpr wchar_t YUKLEYICI[] = L"WebView2Loader.dll";
+constexpr int YUKLEYICI_KAYNAGI = 2;  // RCDATA of a release build that carries the loader
+
+// A release build may carry Microsoft's loader; it is written beside the
+// executable when it is missing there.
+void gomuluYukleyiciyiYaz(const std::wstring& yol) {
+  HRSRC k = ::FindResourceW(nullptr, MAKEINTRESOURCEW(YUKLEYICI_KAYNAGI), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (!k) return;
+  HGLOBAL g = ::LoadResource(nullptr, k);
+  const void* veri = g ? ::LockResource(g) : nullptr;
+  DWORD boy = ::SizeofResource(nullptr, k);
+  if (!veri || !boy) return;
+  std::wstring gecici = yol + L".yeni";
+  HANDLE f = ::CreateFileW(gecici.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD n = 0;
+  bool tamam = ::WriteFile(f, veri, boy, &n, nullptr) && n == boy && ::FlushFileBuffers(f);
+  ::CloseHandle(f);
+  // Another start may have put it there meanwhile; either copy is the same.
+  if (!tamam || !::MoveFileExW(gecici.c_str(), yol.c_str(), MOVEFILE_WRITE_THROUGH)) ::DeleteFileW(gecici.c_str());
+}
+
+}  // namespace
+
+std::string Win32Arka::yukleyiciyiAc() {
+  if (yukleyici_) return "";
+  std::wstring yol = calisanKlasor() + YUKLEYICI;
+  if (::GetFileAttributesW(yol.c_str()) == INVALID_FILE_ATTRIBUTES) gomuluYukleyiciyiYaz(yol);
+  // By full path: never a library of that name from the search path or the working folder.
+  HMODULE m = ::LoadLibraryExW(yol.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!m) return sistemHatasi("load", dar(yol.c_str()), ::GetLastError());
+  auto ortam = reinterpret_cast<wv2::CreateCoreWebView2EnvironmentWithOptions_t>(
+      reinterpret_cast<void*>(::GetProcAddress(m, "CreateCoreWebView2EnvironmentWithOptions")));
+  auto surum = reinterpret_cast<wv2::GetAvailableCoreWebView2BrowserVersionString_t>(
+      reinterpret_cast<void*>(::GetProcAddress(m, "GetAvailableCoreWebView2BrowserVersionString")));
+  if (!ortam || !surum) {
+    ::FreeLibrary(m);
+    return dar(yol.c_str()) + ": not a WebView2 loader";
+  }
+  yukleyici_ = m;
+  ortamOlustur_ = ortam;
+  surumAl_ = surum;
+  return "";
+}
+
+platform::CalismaZamaniSurumu Win32Arka::calismaZamaniSurumu() {
+  platform::CalismaZamaniSurumu s;
+  s.yukleyiciHatasi = yukleyiciyiAc();
+  if (!s.yukleyiciHatasi.empty()) return s;
+  LPWSTR metin = nullptr;
+  s.kod = static_cast<uint32_t>(surumAl_(nullptr, &metin));
+  if (metin) {
+    if (s.kod == 0) s.surum = dar(metin);
+    ::CoTaskMemFree(metin);
+  }
+  return s;
+}
+
+// The four handler objects: WebView2 calls Invoke on the UI thread while it
+// dispatches messages. They live as long as the process and count no references.
+struct Isleyiciler {
+  template <typename Arayuz>
+  struct Temel : Arayuz {
+    Win32Arka* arka = nullptr;
+    const IID* kimlik = nullptr;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** nesne) override {
+      if (!nesne) return E_POINTER;
+      if (iid == IID_IUnknown || iid == *kimlik) {
+        *nesne = static_cast<Arayuz*>(this);
+        return S_OK;
+      }
+      *nesne = nullptr;
+      return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  };
+
+  struct Ortam : Temel<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(HRESULT kod, wv2::ICoreWebView2Environment* ortam) override {
+      if (SUCCEEDED(kod) && ortam) {
+        ortam->AddRef();
+        arka->ortam_ = ortam;
+      } else if (SUCCEEDED(kod)) {
+        kod = E_POINTER;  // nothing to go on with
+      }
+      arka->olaylar_->EnvironmentCompleted(static_cast<uint32_t>(kod));
+      return S_OK;
+    }
+  };
+
+  struct Denetci : Temel<wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(HRESULT kod, wv2::ICoreWebView2Controller* denetci) override {
+      if (SUCCEEDED(kod) && denetci) {
+        denetci->AddRef();
+        arka->denetci_ = denetci;
+        wv2::ICoreWebView2* w = nullptr;
+        if (SUCCEEDED(denetci->get_CoreWebView2(&w)) && w)
+          arka->webview_ = w;  // comes with its reference
+        else
+          kod = E_POINTER;
+      } else if (SUCCEEDED(kod)) {
+        kod = E_POINTER;
+      }
+      arka->olaylar_->CreateCoreWebView2ControllerCompleted(static_cast<uint32_t>(kod));
+      return S_OK;
+    }
+  };
+
+  struct Mesaj : Temel<wv2::ICoreWebView2WebMessageReceivedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2WebMessageReceivedEventArgs* a) override {
+      LPWSTR metin = nullptr;
+      if (a && SUCCEEDED(a->TryGetWebMessageAsString(&metin)) && metin) {
+        std::string m = dar(metin);
+        ::CoTaskMemFree(metin);
+        arka->olaylar_->MessageReceived(m);
+      } else if (metin) {
+        ::CoTaskMemFree(metin);
+      }
+      return S_OK;
+    }
+  };
+
+  struct Izin : Temel<wv2::ICoreWebView2PermissionRequestedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2PermissionRequestedEventArgs* a) override {
+      int tur = 0;
+      if (!a || FAILED(a->get_PermissionKind(&tur))) return S_OK;
+      a->put_State(arka->olaylar_->PermissionRequested(tur));
+      return S_OK;
+    }
+  };
+
+  Ortam ortam;
+  Denetci denetci;
+  Mesaj mesaj;
+  Izin izin;
+
+  explicit Isleyiciler(Win32Arka* a) {
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = a;
+    ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
+    denetci.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
+    mesaj.kimlik = &wv2::IID_ICoreWebView2WebMessageReceivedEventHandler;
+    izin.kimlik = &wv2::IID_ICoreWebView2PermissionRequestedEventHandler;
+  }
+};
+
+namespace {
+Isleyiciler& isleyiciler(Win32Arka* a) {
+  static Isleyiciler i(a);
+  return i;
+}
+}  // namespace
+
+platform::OrtamSonucu Win32Arka::CreateCoreWebView2Environment(const char16_t* veriKlasoru,
+                                                               platform::TarayiciOlaylari* olaylar) {
+  platform::OrtamSonucu r;
+  r.yukleyiciHatasi = yukleyiciyiAc();
+  if (!r.yukleyiciHatasi.empty()) return r;
+  olaylar_ = olaylar;
+  r.kod = static_cast<uint32_t>(ortamOlustur_(nullptr, w(veriKlasoru), nullptr, &isleyiciler(this).ortam));
+  return r;
+}
+
+void Win32Arka::CreateCoreWebView2Controller(platform::HWND h) {
+  if (ortam_) ortam_->CreateCoreWebView2Controller(reinterpret_cast<::HWND>(h), &isleyiciler(this).denetci);
+}
+
+void Win32Arka::SubscribeEvents() {
+  if (!webview_) return;
+  wv2::EventRegistrationToken jeton{};
+  webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
+  webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
+}
+
+uint32_t Win32Arka::GetSettings() {
+  if (!webview_) return static_cast<uint32_t>(E_POINTER);
+  if (ayarlar_) return 0;
+  HRESULT kod = webview_->get_Settings(&ayarlar_);
+  if (SUCCEEDED(kod) && !ayarlar_) kod = E_POINTER;
+  return static_cast<uint32_t>(kod);
+}
+
+uint32_t Win32Arka::PutSetting(platform::TarayiciAyari ayar, bool deger) {
+  if (!ayarlar_) return static_cast<uint32_t>(E_POINTER);
+  BOOL d = deger ? TRUE : FALSE;
+  using A = platform::TarayiciAyari;
+  switch (ayar) {
+    case A::AreDefaultContextMenusEnabled:
+      return static_cast<uint32_t>(ayarlar_->put_AreDefaultContextMenusEnabled(d));
+    case A::AreDevToolsEnabled:
+      return static_cast<uint32_t>(ayarlar_->put_AreDevToolsEnabled(d));
+    case A::IsStatusBarEnabled:
+      return static_cast<uint32_t>(ayarlar_->put_IsStatusBarEnabled(d));
+    case A::IsZoomControlEnabled:
+      return static_cast<uint32_t>(ayarlar_->put_IsZoomControlEnabled(d));
+    case A::AreBrowserAcceleratorKeysEnabled: {
+      wv2::ICoreWebView2Settings3* s3 = nullptr;
+      HRESULT kod = ayarlar_->QueryInterface(wv2::IID_ICoreWebView2Settings3, reinterpret_cast<void**>(&s3));
+      if (FAILED(kod) || !s3) return static_cast<uint32_t>(FAILED(kod) ? kod : E_NOINTERFACE);
+      kod = s3->put_AreBrowserAcceleratorKeysEnabled(d);
+      s3->Release();
+      return static_cast<uint32_t>(kod);
+    }
+    case A::IsSwipeNavigationEnabled: {
+      wv2::ICoreWebView2Settings6* s6 = nullptr;
+      HRESULT kod = ayarlar_->QueryInterface(wv2::IID_ICoreWebView2Settings6, reinterpret_cast<void**>(&s6));
+      if (FAILED(kod) || !s6) return static_cast<uint32_t>(FAILED(kod) ? kod : E_NOINTERFACE);
+      kod = s6->put_IsSwipeNavigationEnabled(d);
+      s6->Release();
+      return static_cast<uint32_t>(kod);
+    }
+  }
+  return static_cast<uint32_t>(E_INVALIDARG);
+}
+
+void Win32Arka::Navigate(const char16_t* adres) {
+  if (webview_) webview_->Navigate(w(adres));
+}
+void Win32Arka::NavigateToString(const char16_t* html) {
+  if (webview_) webview_->NavigateToString(w(html));
+}
+void Win32Arka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
+  if (webview_) webview_->AddScriptToExecuteOnDocumentCreated(w(betik), nullptr);
+}
+void Win32Arka::ExecuteScript(const char16_t* betik) {
+  if (webview_) webview_->ExecuteScript(w(betik), nullptr);
+}
+void Win32Arka::PutBounds(const platform::RECT& r) {
+  if (denetci_) denetci_->put_Bounds(::RECT{r.left, r.top, r.right, r.bottom});
+}
+void Win32Arka::MoveFocus() {
+  if (denetci_) denetci_->MoveFocus(wv2::ODAK_PROGRAMLA);
+}
+void Win32Arka::NotifyParentWindowPositionChanged() {
+  if (denetci_) denetci_->NotifyParentWindowPositionChanged();
+}
+
+}  // namespace win32arka

@@ -1,0 +1,445 @@
+// A test double of Microsoft's WebView2Loader.dll, built for the tests under Wine
+// only. It exports the loader's two functions and answers with COM objects that
+// write every call they receive to a log (ZENIRA_SAHTE_GUNLUK), and it plays a
+// page: after a navigation it posts the web messages listed in the file
+// ZENIRA_SAHTE_MESAJLAR (one per line), answers permission requests of the kinds
+// in ZENIRA_SAHTE_IZINLER, and closes the window ZENIRA_SAHTE_KAPAT_MS later.
+// ZENIRA_SAHTE_SURUM is the runtime version it reports ("yok": no runtime).
+#include <objbase.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/win32/webview2.h"
+
+namespace {
+
+std::wstring ortam(const wchar_t* ad) {
+  wchar_t d[4096];
+  DWORD n = ::GetEnvironmentVariableW(ad, d, 4096);
+  return n && n < 4096 ? std::wstring(d, n) : std::wstring();
+}
+
+std::string utf8(const std::wstring& s) {
+  if (s.empty()) return {};
+  int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string o(n, '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), o.data(), n, nullptr, nullptr);
+  return o;
+}
+
+std::wstring utf16(const std::string& s) {
+  if (s.empty()) return {};
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring o(n, L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), o.data(), n);
+  return o;
+}
+
+// A text for one log line: line breaks written as \n, long texts cut with their length.
+std::string kisa(const wchar_t* s, size_t enFazla = 400) {
+  std::wstring w = s ? s : L"(null)";
+  std::string o;
+  for (size_t i = 0; i < w.size() && i < enFazla; ++i) {
+    if (w[i] == L'\n')
+      o += "\\n";
+    else if (w[i] == L'\r')
+      o += "\\r";
+    else
+      o += utf8(std::wstring(1, w[i]));
+  }
+  if (w.size() > enFazla) o += "…(" + std::to_string(w.size()) + ")";
+  return o;
+}
+
+void gunluk(const std::string& satir) {
+  static std::wstring yol = ortam(L"ZENIRA_SAHTE_GUNLUK");
+  if (yol.empty()) return;
+  HANDLE f = ::CreateFileW(yol.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  std::string s = satir + "\n";
+  DWORD n = 0;
+  ::WriteFile(f, s.data(), static_cast<DWORD>(s.size()), &n, nullptr);
+  ::CloseHandle(f);
+}
+
+LPWSTR kopya(const std::wstring& s) {
+  auto* p = static_cast<wchar_t*>(::CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t)));
+  if (p) std::copy(s.c_str(), s.c_str() + s.size() + 1, p);
+  return p;
+}
+
+std::string guid(REFIID i) {
+  if (i == IID_IUnknown) return "IUnknown";
+  if (i == wv2::IID_ICoreWebView2Settings) return "Settings";
+  if (i == wv2::IID_ICoreWebView2Settings3) return "Settings3";
+  if (i == wv2::IID_ICoreWebView2Settings6) return "Settings6";
+  char s[64];
+  std::snprintf(s, sizeof s, "{%08lx-%04x-%04x-...}", static_cast<unsigned long>(i.Data1), i.Data2, i.Data3);
+  return s;
+}
+
+#define SAHTE_YER(ad, n)                                       \
+  HRESULT STDMETHODCALLTYPE yer##n() override {                \
+    gunluk(std::string(ad) + ".yer" #n " (beklenmeyen yuva)"); \
+    return E_NOTIMPL;                                          \
+  }
+
+// Objects of the double live as long as the process; references are not counted.
+template <typename Arayuz>
+struct Nesne : Arayuz {
+  const char* ad;
+  explicit Nesne(const char* a) : ad(a) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** n) override {
+    gunluk(std::string(ad) + ".QueryInterface " + guid(iid));
+    if (iid == IID_IUnknown) {
+      *n = static_cast<Arayuz*>(this);
+      return S_OK;
+    }
+    *n = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
+struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
+  Ayarlar() : Nesne("Settings") {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** n) override {
+    gunluk("Settings.QueryInterface " + guid(iid));
+    if (iid == IID_IUnknown || iid == wv2::IID_ICoreWebView2Settings || iid == wv2::IID_ICoreWebView2Settings3 ||
+        iid == wv2::IID_ICoreWebView2Settings6) {
+      *n = static_cast<wv2::ICoreWebView2Settings6*>(this);
+      return S_OK;
+    }
+    *n = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT koy(const char* ad, BOOL d) {
+    gunluk(std::string("Settings.") + ad + " " + (d ? "1" : "0"));
+    return S_OK;
+  }
+  SAHTE_YER("Settings", 0)
+  SAHTE_YER("Settings", 1) SAHTE_YER("Settings", 2) SAHTE_YER("Settings", 3) SAHTE_YER("Settings", 4)
+      SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10)
+          SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16)
+              SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20)
+                  SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24)
+                      SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
+                          SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
+    return koy("put_IsStatusBarEnabled", d);
+  }
+  HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL d) override { return koy("put_AreDevToolsEnabled", d); }
+  HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL d) override {
+    return koy("put_AreDefaultContextMenusEnabled", d);
+  }
+  HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL d) override { return koy("put_IsZoomControlEnabled", d); }
+  HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL d) override {
+    return koy("put_AreBrowserAcceleratorKeysEnabled", d);
+  }
+  HRESULT STDMETHODCALLTYPE put_IsSwipeNavigationEnabled(BOOL d) override {
+    return koy("put_IsSwipeNavigationEnabled", d);
+  }
+};
+
+struct MesajArgumanlari : Nesne<wv2::ICoreWebView2WebMessageReceivedEventArgs> {
+  std::wstring kaynak, metin;
+  MesajArgumanlari() : Nesne("WebMessageReceivedEventArgs") {}
+  SAHTE_YER("WebMessageReceivedEventArgs", 1)
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* a) override {
+    gunluk("WebMessageReceivedEventArgs.get_Source");
+    *a = kopya(kaynak);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* m) override {
+    gunluk("WebMessageReceivedEventArgs.TryGetWebMessageAsString");
+    *m = kopya(metin);
+    return S_OK;
+  }
+};
+
+struct IzinArgumanlari : Nesne<wv2::ICoreWebView2PermissionRequestedEventArgs> {
+  std::wstring adres;
+  int tur = 0;
+  IzinArgumanlari() : Nesne("PermissionRequestedEventArgs") {}
+  SAHTE_YER("PermissionRequestedEventArgs", 2)
+  SAHTE_YER("PermissionRequestedEventArgs", 3) HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+    gunluk("PermissionRequestedEventArgs.get_Uri");
+    *a = kopya(adres);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(int* t) override {
+    gunluk("PermissionRequestedEventArgs.get_PermissionKind " + std::to_string(tur));
+    *t = tur;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(int d) override {
+    gunluk("PermissionRequestedEventArgs.put_State " + std::to_string(d) + " (tur " + std::to_string(tur) + ")");
+    return S_OK;
+  }
+};
+
+struct WebView;
+WebView& webview();
+HWND anaPencere = nullptr;
+
+// What the page does after a navigation, one step per timer tick.
+std::deque<std::wstring> adimlar;
+UINT_PTR sayac = 0;
+void CALLBACK adimAt(HWND, UINT, UINT_PTR, DWORD);
+
+void sahneyiBaslat();
+
+struct WebView : Nesne<wv2::ICoreWebView2> {
+  Ayarlar ayarlar;
+  wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
+  wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
+  std::wstring kaynak = L"about:blank";
+  bool basladi = false;
+  WebView() : Nesne("WebView") {}
+  SAHTE_YER("WebView", 4)
+  SAHTE_YER("WebView", 5) SAHTE_YER("WebView", 6) SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8)
+      SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12)
+          SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16)
+              SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21)
+                  SAHTE_YER("WebView", 22) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
+                      SAHTE_YER("WebView", 28) SAHTE_YER("WebView", 29)
+                          SAHTE_YER("WebView", 30) HRESULT STDMETHODCALLTYPE
+      get_Settings(wv2::ICoreWebView2Settings** a) override {
+    gunluk("WebView.get_Settings");
+    *a = &ayarlar;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* a) override {
+    gunluk("WebView.get_Source");
+    *a = kopya(kaynak);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) override {
+    gunluk("WebView.Navigate " + kisa(adres));
+    kaynak = adres ? adres : L"";
+    sahneyiBaslat();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+    gunluk("WebView.NavigateToString " + kisa(html, 60) + " uzunluk=" + std::to_string(html ? wcslen(html) : 0));
+    kaynak = L"about:blank";
+    sahneyiBaslat();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_PermissionRequested(wv2::ICoreWebView2PermissionRequestedEventHandler* h,
+                                                    wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_PermissionRequested");
+    izin = h;
+    if (t) t->value = 2;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR betik, IUnknown* h) override {
+    gunluk("WebView.AddScriptToExecuteOnDocumentCreated " + kisa(betik, 80) + (h ? " (isleyici)" : ""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* h) override {
+    gunluk("WebView.ExecuteScript " + kisa(betik) + (h ? " (isleyici)" : ""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_WebMessageReceived(wv2::ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                   wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_WebMessageReceived");
+    mesaj = h;
+    if (t) t->value = 1;
+    return S_OK;
+  }
+};
+
+WebView& webview() {
+  static WebView w;
+  return w;
+}
+
+// Facts about the window the controller is made for, as the window shows them.
+void pencereyiYaz(HWND h) {
+  wchar_t sinif[64] = {}, baslik[256] = {};
+  ::GetClassNameW(h, sinif, 64);
+  ::GetWindowTextW(h, baslik, 256);
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  ::GetWindowPlacement(h, &p);
+  ::RECT r{};
+  ::GetWindowRect(h, &r);
+  char s[256];
+  std::snprintf(s, sizeof s, "pencere gorunur=%d sinif=", ::IsWindowVisible(h) ? 1 : 0);
+  std::string satir = s + utf8(sinif) + " baslik=" + utf8(baslik);
+  std::snprintf(s, sizeof s, " simge=%d showCmd=%u normal=[%ld,%ld,%ld,%ld] dikdortgen=[%ld,%ld,%ld,%ld]",
+                ::GetClassLongPtrW(h, GCLP_HICON) ? 1 : 0, p.showCmd, p.rcNormalPosition.left, p.rcNormalPosition.top,
+                p.rcNormalPosition.right, p.rcNormalPosition.bottom, r.left, r.top, r.right, r.bottom);
+  gunluk(satir + s);
+}
+
+struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
+  Denetci() : Nesne("Controller") {}
+  SAHTE_YER("Controller", 0)
+  SAHTE_YER("Controller", 1) SAHTE_YER("Controller", 2) SAHTE_YER("Controller", 4) SAHTE_YER("Controller", 5)
+      SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10)
+          SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13)
+              SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16)
+                  SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
+                      SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+    char s[128];
+    std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+    gunluk(s);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE MoveFocus(int neden) override {
+    gunluk("Controller.MoveFocus " + std::to_string(neden));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+    gunluk("Controller.NotifyParentWindowPositionChanged");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(wv2::ICoreWebView2** w) override {
+    gunluk("Controller.get_CoreWebView2");
+    *w = &webview();
+    return S_OK;
+  }
+};
+
+Denetci denetci;
+wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* denetciIsleyici = nullptr;
+wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* ortamIsleyici = nullptr;
+
+// Completions arrive later, while the UI thread dispatches messages, as WebView2 does.
+void CALLBACK denetciHazir(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  pencereyiYaz(anaPencere);
+  gunluk("ControllerCompletedHandler.Invoke");
+  denetciIsleyici->Invoke(S_OK, &denetci);
+}
+
+struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
+  Ortam() : Nesne("Environment") {}
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND h, wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici) override {
+    gunluk("Environment.CreateCoreWebView2Controller");
+    anaPencere = h;
+    denetciIsleyici = isleyici;
+    void* n = nullptr;
+    if (isleyici->QueryInterface(wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, &n) != S_OK ||
+        n != isleyici)
+      gunluk("HATA denetci isleyicisi kendi arayuzunu vermiyor");
+    ::SetTimer(nullptr, 0, 20, denetciHazir);
+    return S_OK;
+  }
+};
+
+Ortam ortamNesnesi;
+
+void CALLBACK ortamHazir(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  gunluk("EnvironmentCompletedHandler.Invoke");
+  ortamIsleyici->Invoke(S_OK, &ortamNesnesi);
+}
+
+void sahneyiBaslat() {
+  if (webview().basladi) return;
+  webview().basladi = true;
+  std::wstring dosya = ortam(L"ZENIRA_SAHTE_MESAJLAR");
+  if (!dosya.empty()) {
+    HANDLE f = ::CreateFileW(dosya.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+      std::string icerik;
+      char t[65536];
+      DWORD n = 0;
+      while (::ReadFile(f, t, sizeof t, &n, nullptr) && n) icerik.append(t, n);
+      ::CloseHandle(f);
+      size_t bas = 0;
+      while (bas < icerik.size()) {
+        size_t son = icerik.find('\n', bas);
+        if (son == std::string::npos) son = icerik.size();
+        std::string satir = icerik.substr(bas, son - bas);
+        if (!satir.empty() && satir.back() == '\r') satir.pop_back();
+        if (!satir.empty()) adimlar.push_back(L"m" + utf16(satir));
+        bas = son + 1;
+      }
+    }
+  }
+  std::wstring izinler = ortam(L"ZENIRA_SAHTE_IZINLER");
+  for (size_t i = 0; i < izinler.size();) {
+    size_t j = izinler.find(L',', i);
+    if (j == std::wstring::npos) j = izinler.size();
+    if (j > i) adimlar.push_back(L"i" + izinler.substr(i, j - i));
+    i = j + 1;
+  }
+  std::wstring kapat = ortam(L"ZENIRA_SAHTE_KAPAT_MS");
+  if (!kapat.empty()) adimlar.push_back(L"k" + kapat);
+  if (!adimlar.empty()) sayac = ::SetTimer(nullptr, 0, 300, adimAt);
+}
+
+void CALLBACK adimAt(HWND, UINT, UINT_PTR id, DWORD) {
+  if (adimlar.empty()) {
+    ::KillTimer(nullptr, id);
+    return;
+  }
+  std::wstring a = adimlar.front();
+  adimlar.pop_front();
+  WebView& w = webview();
+  if (a[0] == L'm') {
+    static MesajArgumanlari m;
+    m.kaynak = w.kaynak;
+    m.metin = a.substr(1);
+    gunluk("sayfa mesaj gonderir " + kisa(m.metin.c_str()));
+    if (w.mesaj) w.mesaj->Invoke(&w, &m);
+  } else if (a[0] == L'i') {
+    static IzinArgumanlari i;
+    i.adres = w.kaynak;
+    i.tur = _wtoi(a.c_str() + 1);
+    gunluk("sayfa izin ister " + std::to_string(i.tur));
+    if (w.izin) w.izin->Invoke(&w, &i);
+  } else if (a[0] == L'k') {
+    ::KillTimer(nullptr, id);
+    UINT bekle = static_cast<UINT>(_wtoi(a.c_str() + 1));
+    ::SetTimer(nullptr, 0, bekle ? bekle : 1, [](HWND, UINT, UINT_PTR t, DWORD) {
+      ::KillTimer(nullptr, t);
+      pencereyiYaz(anaPencere);
+      gunluk("kullanici pencereyi kapatir (WM_CLOSE)");
+      ::PostMessageW(anaPencere, WM_CLOSE, 0, 0);
+    });
+  }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    GetAvailableCoreWebView2BrowserVersionString(LPCWSTR klasor, LPWSTR* surum) {
+  std::wstring s = ortam(L"ZENIRA_SAHTE_SURUM");
+  if (s.empty()) s = L"120.0.2210.91";
+  gunluk("GetAvailableCoreWebView2BrowserVersionString klasor=" + std::string(klasor ? "var" : "yok") + " -> " +
+         utf8(s));
+  if (s == L"yok") {
+    *surum = nullptr;
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
+  *surum = kopya(s);
+  return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    LPCWSTR klasor, LPCWSTR veriKlasoru, IUnknown* secenekler,
+    wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* isleyici) {
+  gunluk("CreateCoreWebView2EnvironmentWithOptions klasor=" + std::string(klasor ? "var" : "yok") +
+         " veri=" + kisa(veriKlasoru) + " secenekler=" + (secenekler ? "var" : "yok"));
+  gunluk("ortam WEBVIEW2_DEFAULT_BACKGROUND_COLOR=" + utf8(ortam(L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR")));
+  gunluk("ortam WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS=" + utf8(ortam(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS")));
+  if (!isleyici) return E_POINTER;
+  void* n = nullptr;
+  if (isleyici->QueryInterface(wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, &n) != S_OK ||
+      n != isleyici)
+    gunluk("HATA ortam isleyicisi kendi arayuzunu vermiyor");
+  ortamIsleyici = isleyici;
+  ::SetTimer(nullptr, 0, 20, ortamHazir);
+  return S_OK;
+}

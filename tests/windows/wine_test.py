@@ -1,0 +1,336 @@
+"""ZENIRA.exe and ZERAF.exe under Wine, on a virtual screen, in a prefix made for
+this run and thrown away after it. Without a loader the program reports the
+missing runtime; with our test double of WebView2Loader.dll beside it, it goes
+through its whole window path, and the double's log tells every call it made.
+ZENIRA_WINDOWS_DERLEME names the cross build; ZENIRA_EKRAN_KLASORU, if set, gets
+the screenshot of the runtime-missing message."""
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+DERLEME = os.path.abspath(os.environ.get("ZENIRA_WINDOWS_DERLEME",
+                                         os.path.join(os.path.dirname(__file__), "../../build-win")))
+EKRAN = os.environ.get("ZENIRA_EKRAN_KLASORU", DERLEME)
+
+
+def ayar(ad):
+    with open(os.path.join(DERLEME, "CMakeCache.txt"), encoding="utf-8") as f:
+        for satir in f:
+            if satir.startswith(ad + ":"):
+                return satir.split("=", 1)[1].strip()
+    raise KeyError(ad)
+
+
+ALAN_ADI = ayar("alanAdi")
+INDIRME_ADRESI = ayar("indirmeAdresi")
+CALISMA_ZAMANI_YOK = ("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda bulunamadı."
+                      "\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n" + INDIRME_ADRESI)
+
+ortam = {}   # the environment of every Wine process
+onek = None  # the prefix
+xvfb = None
+
+
+def windows_yolu(yol):
+    """The Windows path of a file inside the prefix's C: drive."""
+    goreli = os.path.relpath(yol, os.path.join(onek, "drive_c"))
+    return "C:\\" + goreli.replace("/", "\\")
+
+
+def wine(*argumanlar, ek=None, bekle=True, sure=90):
+    """Runs a program under Wine; what it writes to standard error goes to wine.log in the prefix."""
+    e = dict(ortam)
+    e.update(ek or {})
+    with open(os.path.join(onek, "wine.log"), "ab") as gunluk:
+        p = subprocess.Popen(["wine", *argumanlar], env=e, stdout=subprocess.DEVNULL, stderr=gunluk)
+    if not bekle:
+        return p
+    p.wait(timeout=sure)
+    return p
+
+
+def setUpModule():
+    global onek, xvfb
+    onek = tempfile.mkdtemp(prefix="zenira-wine-")
+    # A display nobody holds, away from the low numbers other programs pick.
+    ekran = next(str(n) for n in range(140, 400) if not os.path.exists("/tmp/.X%d-lock" % n)
+                 and not os.path.exists("/tmp/.X11-unix/X%d" % n))
+    with open(os.path.join(onek, "xvfb.log"), "wb") as xg:
+        xvfb = subprocess.Popen(["Xvfb", ":" + ekran, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                stdout=xg, stderr=xg)
+    son = time.monotonic() + 30
+    while not os.path.exists("/tmp/.X11-unix/X" + ekran):
+        if xvfb.poll() is not None or time.monotonic() > son:
+            raise RuntimeError("Xvfb did not start; see " + os.path.join(onek, "xvfb.log"))
+        time.sleep(0.1)
+    ortam.update(os.environ)
+    ortam.update({
+        "WINEPREFIX": onek,
+        "WINEARCH": "win64",
+        "WINEDEBUG": "-all",
+        "DISPLAY": ":" + ekran,
+        # No Mono or Gecko to offer.
+        "WINEDLLOVERRIDES": "mscoree=;mshtml=",
+        "LANG": "C.UTF-8",
+    })
+    subprocess.run(["wineboot", "-i"], env=ortam, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=300, check=True)
+    # A virtual desktop: Wine draws the title bars, as Windows would, for the screenshot.
+    subprocess.run(["wine", "explorer", "/desktop=Default,1280x800"], env=ortam, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120, check=True)
+    # Our recorder stands in for rundll32 (Wine's own would be taken first otherwise).
+    shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"),
+                os.path.join(onek, "drive_c", "windows", "system32", "rundll32.exe"))
+    ortam["WINEDLLOVERRIDES"] += ";rundll32.exe=n"
+
+
+def tearDownModule():
+    if onek and os.path.exists(os.path.join(onek, "wine.log")):
+        with open(os.path.join(onek, "wine.log"), encoding="utf-8", errors="replace") as f:
+            print("---- standard error of the programs under Wine ----\n" + f.read()[-4000:])
+    if onek:
+        subprocess.run(["wineserver", "-k"], env=ortam, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(onek, ignore_errors=True)
+    if xvfb:
+        xvfb.send_signal(signal.SIGTERM)
+        xvfb.wait(timeout=10)
+
+
+class WineTesti(unittest.TestCase):
+    def setUp(self):
+        self.klasor = tempfile.mkdtemp(dir=os.path.join(onek, "drive_c"), prefix="zn-")
+        self.gunluk = os.path.join(self.klasor, "gunluk.txt")
+        self.kayit = os.path.join(self.klasor, "kayit.txt")
+        for veri in glob.glob(os.path.join(onek, "drive_c", "users", "*", "AppData", "Local", "ZENIRA")):
+            shutil.rmtree(veri)
+        self.yardimci = os.path.join(self.klasor, "yardimci.exe")
+        shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"), self.yardimci)
+
+    def program(self, ad, yukleyici=True):
+        hedef = os.path.join(self.klasor, ad)
+        shutil.copy(os.path.join(DERLEME, ad), hedef)
+        if yukleyici:
+            shutil.copy(os.path.join(DERLEME, "sahte", "WebView2Loader.dll"), self.klasor)
+        return hedef
+
+    def sahte(self, mesajlar=(), kapat_ms=None, surum=None, izinler=None):
+        e = {"ZENIRA_SAHTE_GUNLUK": windows_yolu(self.gunluk), "ZENIRA_KAYIT": windows_yolu(self.kayit)}
+        if mesajlar:
+            dosya = os.path.join(self.klasor, "mesajlar.txt")
+            with open(dosya, "w", encoding="utf-8") as f:
+                f.write("\n".join(json.dumps(m, ensure_ascii=False) for m in mesajlar) + "\n")
+            e["ZENIRA_SAHTE_MESAJLAR"] = windows_yolu(dosya)
+        if kapat_ms is not None:
+            e["ZENIRA_SAHTE_KAPAT_MS"] = str(kapat_ms)
+        if surum:
+            e["ZENIRA_SAHTE_SURUM"] = surum
+        if izinler:
+            e["ZENIRA_SAHTE_IZINLER"] = izinler
+        return e
+
+    def satirlar(self):
+        if not os.path.exists(self.gunluk):
+            return []
+        with open(self.gunluk, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def kutu(self, sure=60):
+        """The message box another process shows: title, text, buttons."""
+        cikti = os.path.join(self.klasor, "kutu.json")
+        p = wine(self.yardimci, "mesajkutusu", windows_yolu(cikti), str(sure), sure=sure + 30)
+        self.assertEqual(p.returncode, 0, "no message box appeared")
+        with open(cikti, encoding="utf-8") as f:
+            return json.load(f)
+
+    def dugme(self, kimlik):
+        self.assertEqual(wine(self.yardimci, "dugme", str(kimlik)).returncode, 0)
+
+    def veri_klasoru(self):
+        bulunan = glob.glob(os.path.join(onek, "drive_c", "users", "*", "AppData", "Local", "ZENIRA", "Veri"))
+        return bulunan[0] if bulunan else None
+
+    def sirali_icinde(self, satirlar, beklenenler):
+        """Each expected line (a regular expression) found after the one before."""
+        i = 0
+        for b in beklenenler:
+            while i < len(satirlar) and not re.search(b, satirlar[i]):
+                i += 1
+            self.assertLess(i, len(satirlar), "not found in order: %s\n%s" % (b, "\n".join(satirlar)))
+            i += 1
+
+    def test_calisma_zamani_yoksa_mesaj_ve_indirme_sayfasi(self):
+        exe = self.program("ZENIRA.exe", yukleyici=False)
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(), bekle=False)
+        kutu = self.kutu()
+        self.assertEqual(kutu["baslik"], "ZENİRA Masaüstü")
+        self.assertEqual(kutu["metin"], CALISMA_ZAMANI_YOK)
+        self.assertTrue(kutu["simge"], "the information icon")
+        self.assertEqual([d["kimlik"] for d in kutu["dugmeler"]], [1])  # OK only
+        resim = os.path.join(EKRAN, "calisma-zamani-yok.png")
+        subprocess.run(["import", "-window", "root", resim], env=ortam, check=True, timeout=60)
+        print("screenshot:", resim)
+        self.assertFalse(os.path.exists(self.kayit), "the download page waits for the user")
+        self.dugme(1)
+        self.assertEqual(p.wait(timeout=60), 0)
+        son = time.monotonic() + 20  # rundll32 is started, not waited for
+        while not os.path.exists(self.kayit) and time.monotonic() < son:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        with open(self.kayit, encoding="utf-8") as f:
+            kayitlar = [json.loads(s) for s in f]
+        self.assertEqual([k["argv"][1:] for k in kayitlar], [["url.dll,FileProtocolHandler", INDIRME_ADRESI]])
+        self.assertRegex(kayitlar[0]["argv"][0].lower(), r"^c:\\windows\\system32\\rundll32\.exe$")
+
+    def test_uygulama_penceresi_butun_yolu(self):
+        exe = self.program("ZENIRA.exe")
+        mesajlar = [{"id": 1, "method": "zedefterSurum", "params": []},
+                    {"id": 2, "method": "znBaslik", "params": ["  Faturalar  "]}]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(mesajlar, kapat_ms=4500, izinler="6,2"), bekle=False)
+        # The placement file comes within about three seconds of the window.
+        yerlesim = None
+        baslangic = None
+        son = time.monotonic() + 90
+        while p.poll() is None and time.monotonic() < son:
+            if baslangic is None and any(s.startswith("pencere ") for s in self.satirlar()):
+                baslangic = time.monotonic()
+            veri = self.veri_klasoru()
+            if baslangic and veri and os.path.exists(os.path.join(veri, "pencere-zedefter.json")):
+                yerlesim = time.monotonic() - baslangic
+                break
+            time.sleep(0.05)
+        self.assertEqual(p.wait(timeout=90), 0)
+        self.assertIsNotNone(yerlesim, "no placement file")
+        self.assertLess(yerlesim, 4.0)
+        print("placement file %.1f s after the window" % yerlesim)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], "a call missed its slot")
+        veri = re.escape("\\AppData\\Local\\ZENIRA\\Veri\\wv2")
+        self.sirali_icinde(s, [
+            r"^GetAvailableCoreWebView2BrowserVersionString klasor=yok -> 120\.",
+            r"^CreateCoreWebView2EnvironmentWithOptions klasor=yok veri=C:\\users\\.*" + veri + " secenekler=yok$",
+            r"^ortam WEBVIEW2_DEFAULT_BACKGROUND_COLOR=FF0B1120$",
+            r"^ortam WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS=--disable-features=msSmartScreenProtection "
+            r"--autoplay-policy=no-user-gesture-required$",
+            r"^Environment.CreateCoreWebView2Controller$",
+            # Shown, maximised, with the brand icon, before the browser exists.
+            r"^pencere gorunur=1 sinif=webview baslik=ZEDEFTER simge=1 showCmd=3 ",
+            r"^WebView.add_WebMessageReceived$",
+            r"^WebView.add_PermissionRequested$",
+            r"^WebView.AddScriptToExecuteOnDocumentCreated window.external=\{invoke:s=>window.chrome.webview"
+            r".postMessage\(s\)\}$",
+            r"^Controller.put_Bounds \[0,0,\d+,\d+\]$",
+            r"^WebView.get_Settings$",
+            r"^Settings.put_AreDefaultContextMenusEnabled 1$",
+            r"^Settings.put_AreDevToolsEnabled 0$",
+            r"^Settings.put_IsStatusBarEnabled 0$",
+            r"^Settings.put_IsZoomControlEnabled 0$",
+            r"^Settings.QueryInterface Settings3$",
+            r"^Settings.put_AreBrowserAcceleratorKeysEnabled 0$",
+            r"^Settings.QueryInterface Settings6$",
+            r"^Settings.put_IsSwipeNavigationEnabled 0$",
+        ] + [r'^WebView.AddScriptToExecuteOnDocumentCreated \(function\(\)\{var name="%s"' % ad for ad in
+             ["znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi", "znKucult",
+              "zedefterKucult", "zedefterTema", "zedefterSurum"]] + [
+            r"^WebView.AddScriptToExecuteOnDocumentCreated // ",  # the page behaviour script
+            r"^WebView.Navigate https://zedefter\." + re.escape(ALAN_ADI) + "/$",
+            r"^WebMessageReceivedEventArgs.TryGetWebMessageAsString$",
+            r'^WebView.ExecuteScript window._rpc\[1\].resolve\("ZENİRA Masaüstü 1\.1\.0"\); '
+            r"window._rpc\[1\] = undefined$",
+            r"^WebMessageReceivedEventArgs.TryGetWebMessageAsString$",
+            r"^WebView.ExecuteScript window._rpc\[2\].resolve\(null\)",
+            r"^PermissionRequestedEventArgs.put_State 1 \(tur 6\)$",  # clipboard read
+            r"^PermissionRequestedEventArgs.put_State 0 \(tur 2\)$",  # anything else: the runtime's default
+            r"^pencere gorunur=1 sinif=webview baslik=Faturalar — ZEDEFTER ",
+            r"^kullanici pencereyi kapatir",
+        ])
+
+        # A second start comes back where the first was; an older runtime gets no
+        # accelerator-key or swipe setting.
+        with open(os.path.join(self.veri_klasoru(), "pencere-zedefter.json"), "w") as f:
+            f.write("[1,100,60,1100,760]")
+        os.remove(self.gunluk)
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(kapat_ms=500, surum="99.0.1150.38"))
+        self.assertEqual(p.returncode, 0)
+        s = self.satirlar()
+        self.sirali_icinde(s, [r"^pencere gorunur=1 sinif=webview baslik=ZEDEFTER simge=1 showCmd=1 "
+                               r"normal=\[100,60,1100,760\]",
+                               r"^Settings.put_IsStatusBarEnabled 0$", r"^Settings.put_IsZoomControlEnabled 0$",
+                               r"^WebView.Navigate "])
+        self.assertFalse([x for x in s if "AcceleratorKeys" in x or "Swipe" in x or "QueryInterface" in x], s)
+
+    def test_zeraf_belgeyi_yedegiyle_yazar(self):
+        exe = self.program("ZERAF.exe")
+        mesajlar = [{"id": 1, "method": "znVeriYaz", "params": ["urunler", "[\"ilk\"]"]},
+                    {"id": 2, "method": "znVeriYaz", "params": ["urunler", "[\"ikinci\",\"çğış\"]"]},
+                    {"id": 3, "method": "znVeri", "params": ["urunler"]}]
+        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        # Not installed: it offers to install itself; No opens it once from here.
+        kutu = self.kutu()
+        self.assertEqual(kutu["baslik"], "ZERAF Kurulum")
+        self.assertEqual(sorted(d["kimlik"] for d in kutu["dugmeler"]), [6, 7])
+        self.dugme(7)
+        self.assertEqual(p.wait(timeout=90), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x])
+        self.sirali_icinde(s, [
+            r"^pencere gorunur=1 sinif=webview baslik=ZERAF ",
+            r"^WebView.NavigateToString (?i:<!doctype html>)",
+            r"^WebView.ExecuteScript window._rpc\[1\].resolve\(true\)",
+            r"^WebView.ExecuteScript window._rpc\[2\].resolve\(true\)",
+            r'^WebView.ExecuteScript window._rpc\[3\].resolve\("\[\\"ikinci\\",\\"çğış\\"\]"\)',
+            r"^kullanici pencereyi kapatir",
+        ])
+        veri = self.veri_klasoru()
+        with open(os.path.join(veri, "urunler.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), '["ikinci","çğış"]')
+        with open(os.path.join(veri, "urunler.json.bak"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), '["ilk"]')
+        self.assertFalse(os.path.exists(os.path.join(veri, "urunler.json.tmp")))
+
+    def test_komut_satiri_windowsun_okudugu_gibi(self):
+        tablo = [
+            ["a\"b", "\"", "\"\""],
+            ["a\\\"b", "a\\\\\"b", "\\\"", "\\\\\""],
+            ["son\\", "son boşluk\\", "son\\\\", "C:\\Program Files\\ZENİRA\\"],
+            ["", "x", ""],
+            ["iki kelime", " baştaki", "sondaki ", "  "],
+            ["sekme\tiçinde", "\t"],
+            ["İĞÜŞÖÇ ığüşöç", "ZENİRA Masaüstü", "€ ✓"],
+            ["$w.CreateShortcut('C:\\x y.lnk');$k.Save();", "%PATH%", "a&b|c>d"],
+        ]
+        girdi = os.path.join(self.klasor, "tablo.json")
+        cikti = os.path.join(self.klasor, "okunan.json")
+        with open(girdi, "w", encoding="utf-8") as f:
+            json.dump(tablo, f, ensure_ascii=False)
+        self.assertEqual(wine(self.yardimci, "tablo", windows_yolu(girdi), windows_yolu(cikti)).returncode, 0)
+        with open(cikti, encoding="utf-8") as f:
+            sonuc = json.load(f)
+        self.assertEqual(len(sonuc), len(tablo))
+        for s in sonuc:
+            self.assertEqual(s["hata"], "")
+            self.assertEqual(s["okunan"], s["beklenen"])
+
+    def test_cmd_metni_degismeden_ulasir(self):
+        # The delayed removal's text, quotes and & included, reaches cmd as it stands:
+        # only then does rmdir get the whole folder name.
+        klasor = os.path.join(self.klasor, "Silinecek Klasör & İş")
+        os.makedirs(os.path.join(klasor, "simge"))
+        with open(os.path.join(klasor, "ZENIRA.exe"), "w") as f:
+            f.write("x")
+        self.assertEqual(wine(self.yardimci, "sil", windows_yolu(klasor)).returncode, 0)
+        son = time.monotonic() + 30
+        while os.path.exists(klasor) and time.monotonic() < son:
+            time.sleep(0.2)
+        self.assertFalse(os.path.exists(klasor))
+        self.assertTrue(os.path.exists(self.klasor), "nothing beside it removed")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
