@@ -1,9 +1,11 @@
 // Prints the stripped size of the executables and of each embedded icon file.
-// Target: the whole executable, pages and icons included, under 2 MB.
+// Targets, pages and icons included: the Linux programs under 2 MB, the Windows
+// executables (a cross build's folder as the second argument) under 1.5 MB.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "temel/gomulu.h"
 
@@ -12,15 +14,26 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
   fs::path klasor = argc > 1 ? fs::path(argv[1]) : fs::path(argv[0]).parent_path();
   std::printf("%-28s %12s\n", "file", "bytes");
-  for (const char* ad : {"zenira-uzak", "zenira"}) {
-    fs::path p = klasor / ad;
-    if (!fs::exists(p)) continue;
-    fs::path s = fs::temp_directory_path() / (std::string(ad) + ".stripped");
-    std::string komut = "strip -o '" + s.string() + "' '" + p.string() + "'";
+  struct Program {
+    fs::path yol;
+    const char* strip;
+    uintmax_t hedef;
+    const char* hedefAdi;
+  };
+  std::vector<Program> programlar;
+  for (const char* ad : {"zenira-uzak", "zenira"}) programlar.push_back({klasor / ad, "strip", 2u * 1024 * 1024, "2 MB"});
+  if (argc > 2)
+    for (const char* ad : {"ZENIRA.exe", "ZERAF.exe"})
+      programlar.push_back({fs::path(argv[2]) / ad, "x86_64-w64-mingw32-strip", 1500000, "1.5 MB"});
+  for (const auto& p : programlar) {
+    if (!fs::exists(p.yol)) continue;
+    std::string ad = p.yol.filename().string();
+    fs::path s = fs::temp_directory_path() / (ad + ".stripped");
+    std::string komut = std::string(p.strip) + " -o '" + s.string() + "' '" + p.yol.string() + "'";
     if (std::system(komut.c_str()) != 0) continue;
     auto boy = fs::file_size(s);
-    std::printf("%-28s %12ju  %s\n", (std::string(ad) + " (stripped)").c_str(), static_cast<uintmax_t>(boy),
-                boy < 2u * 1024 * 1024 ? "under 2 MB" : "OVER 2 MB");
+    std::printf("%-28s %12ju  %.2f MiB, %s %s\n", (ad + " (stripped)").c_str(), boy, boy / 1048576.0,
+                boy < p.hedef ? "under" : "OVER", p.hedefAdi);
     fs::remove(s);
   }
   size_t toplam = 0;

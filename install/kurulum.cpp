@@ -70,7 +70,17 @@ std::string kendiniKopyala(const std::string& hedef) {
   std::string yeni = hedef + ".yeni";
   if (auto h = p.dosyaYaz(yeni, *veri, true); !h.empty()) return h;
   p.dosyaSil(hedef);  // may be missing; a file in use fails the rename below instead
-  return p.yenidenAdlandir(yeni, hedef);
+  if (auto h = p.yenidenAdlandir(yeni, hedef); !h.empty()) return h;
+  // Microsoft's WebView2 loader, shipped beside the program, goes along with it:
+  // the installed copy loads it from beside itself.
+  std::string yukleyici = yol::birlestir({yol::klasor(exe), "WebView2Loader.dll"});
+  if (p.dosyaTuru(yukleyici) != platform::DosyaTuru::dosya) return "";
+  auto dll = p.dosyaOku(yukleyici);
+  if (!dll) return "read " + yukleyici + ": the WebView2 loader cannot be read";
+  std::string dllHedef = yol::birlestir({yol::klasor(hedef), "WebView2Loader.dll"});
+  if (auto h = p.dosyaYaz(dllHedef + ".yeni", *dll, true); !h.empty()) return h;
+  p.dosyaSil(dllHedef);
+  return p.yenidenAdlandir(dllHedef + ".yeni", dllHedef);
 }
 
 // The text after /C reaches cmd as it stands, so the folder keeps its own quotes;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -21,8 +20,14 @@ namespace {
 
 platform::Platform& P() { return platform::simdiki(); }
 
-// Made once when the program starts, not on the first call from a page.
-const std::regex adDeseni("^[a-z0-9-]{1,40}$");
+// The document-name pattern ^[a-z0-9-]{1,40}$, checked by hand: a regular-expression
+// engine would weigh more in the executable than everything else it would do here.
+bool gecerliAd(const std::string& ad) {
+  if (ad.empty() || ad.size() > 40) return false;
+  for (char c : ad)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
 
 // The last path element of an export name, without a leading drive letter.
 std::string disaKayitAdi(std::string_view ad) {
@@ -44,7 +49,7 @@ bool csvMi(std::string_view ad) {
 // ---- The document store ----
 
 std::pair<std::string, std::string> veriYolu(const std::string& ad) {
-  if (!std::regex_match(ad, adDeseni)) return {"", "geçersiz ad"};
+  if (!gecerliAd(ad)) return {"", "geçersiz ad"};
   return {yol::birlestir({klasor::veriKlasoru(), ad + ".json"}), ""};
 }
 

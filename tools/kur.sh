@@ -9,6 +9,7 @@ PAKETLER=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick
   chromium zbar-tools poppler-utils fonts-liberation2
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile
 )
 
 paketleriKur() {
@@ -36,4 +37,12 @@ nodeModulleriniKur() {
 derle() {
   cmake -S "$KOK" -B "$KOK/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$KOK/build" -j"$(nproc)"
+}
+
+# ZENIRA.exe and ZERAF.exe cross-built with mingw-w64, with the test helpers; the
+# build tools come from the native build above.
+windowsDerle() {
+  cmake -S "$KOK" -B "$KOK/build-win" -DCMAKE_TOOLCHAIN_FILE="$KOK/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DZENIRA_ARACLAR="$KOK/build" >/dev/null
+  cmake --build "$KOK/build-win" -j"$(nproc)"
 }

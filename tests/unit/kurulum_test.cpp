@@ -236,6 +236,16 @@ TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {
   EXPECT_FALSE(fs::exists(kurulum + "/simge/zenira.png"));
 }
 
+// Microsoft's loader shipped beside a downloaded program goes with it into the installation.
+TEST_F(Kurulum, YukleyiciProgramlaGider) {
+  std::ofstream((kok / "indir" / "WebView2Loader.dll").string(), std::ios::binary) << "MZ yukleyici";
+  auto s = kur({});
+  EXPECT_EQ(s.hata, "");
+  std::ifstream f(kurulum + "/WebView2Loader.dll", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "MZ yukleyici");
+  EXPECT_FALSE(fs::exists(kurulum + "/WebView2Loader.dll.yeni"));
+}
+
 TEST_F(Kurulum, SecimdekiBilinmeyenVeTekrarlananAnahtar) {
   auto s = kur({"zeraf", "zedefter", "ZEDEFTER", "zedefter"});
   EXPECT_EQ(s.hata, "");
