@@ -82,8 +82,12 @@ void giris(const std::vector<std::string>& tokenlar) {
       return;
     case BaslangicYolu::uygulama:
       uygulamaKimligi("ZENIRA.Dirazidu." + std::string(karar.satir->Anahtar));
-      pencere(std::string(karar.satir->Anahtar), std::string(karar.satir->Adres), std::string(karar.satir->Ad), 1440,
-              900, true, nullptr);
+      pencere({.anahtar = std::string(karar.satir->Anahtar),
+               .adres = std::string(karar.satir->Adres),
+               .baslik = std::string(karar.satir->Ad),
+               .genislik = 1440,
+               .yukseklik = 900,
+               .tamBoyutBasla = true});
       return;
     case BaslangicYolu::baslatici:
       uygulamaKimligi("ZENIRA.Dirazidu");

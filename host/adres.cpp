@@ -157,6 +157,42 @@ std::optional<Adres> coz(std::string_view s) {
   return a;
 }
 
+std::optional<Koken> koken(std::string_view metin) {
+  auto a = coz(metin);
+  if (!a || a->sema.empty() || !a->yetkiVar) return std::nullopt;
+  std::string_view y = a->yetki;
+  if (size_t at = y.rfind('@'); at != std::string_view::npos) y = y.substr(at + 1);
+  Koken k;
+  k.sema = a->sema;
+  size_t iki = y.rfind(':');
+  if (iki != std::string_view::npos && y.find(']', iki) == std::string_view::npos) {
+    k.port = y.substr(iki + 1);
+    y = y.substr(0, iki);
+  }
+  if (y.empty() || y.find('%') != std::string_view::npos) return std::nullopt;
+  for (char c : y) k.host += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  while (k.port.size() > 1 && k.port[0] == '0') k.port.erase(0, 1);
+  if ((k.sema == "https" && k.port == "443") || (k.sema == "http" && k.port == "80")) k.port.clear();
+  return k;
+}
+
+bool saticiKaynagi(std::string_view kaynak, std::string_view alanAdi) {
+  auto k = koken(kaynak);
+  if (!k || k->sema != "https" || alanAdi.empty()) return false;
+  std::string alan;
+  for (char c : alanAdi) alan += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  const std::string& h = k->host;
+  if (h == alan) return true;
+  // A subdomain at any depth; every label has a name (no "..", no leading dot).
+  return h.size() > alan.size() + 1 && h.compare(h.size() - alan.size(), alan.size(), alan) == 0 &&
+         h[h.size() - alan.size() - 1] == '.' && h.front() != '.' && h.find("..") == std::string::npos;
+}
+
+bool ayniKoken(std::string_view a, std::string_view b) {
+  auto x = koken(a), y = koken(b);
+  return x && y && *x == *y;
+}
+
 std::string Adres::yaz() const {
   std::string o;
   if (!sema.empty()) o += sema + ":";

@@ -23,4 +23,21 @@ struct Adres {
 // nullopt when the text is not a URI reference.
 std::optional<Adres> coz(std::string_view s);
 
+// The origin of an absolute address with an authority: the scheme, the host in
+// lower case without user information, and the port ("" for the scheme's own).
+struct Koken {
+  std::string sema, host, port;
+  bool operator==(const Koken&) const = default;
+};
+// nullopt for an address with no origin of its own (about:blank, data:, a
+// relative reference) and for a host written with escapes.
+std::optional<Koken> koken(std::string_view adres);
+
+// Whether the document at `kaynak` is one of the vendor's: https, on `alanAdi` or
+// any of its subdomains. Ports play no part.
+bool saticiKaynagi(std::string_view kaynak, std::string_view alanAdi);
+
+// Whether the two addresses have one origin.
+bool ayniKoken(std::string_view a, std::string_view b);
+
 }  // namespace adres

@@ -1,5 +1,7 @@
 #include "host/kopru.h"
 
+#include "temel/metin.h"
+
 namespace kopru {
 
 namespace {
@@ -15,13 +17,32 @@ std::string yapistirmaBetigi(const std::string& ad) {
          "return promise;};})()";
 }
 
+size_t icIceDerinlik(const json& j) {
+  size_t enDerin = 0;
+  std::vector<std::pair<const json*, size_t>> yigin{{&j, 0}};
+  while (!yigin.empty()) {
+    auto [d, derinlik] = yigin.back();
+    yigin.pop_back();
+    if (!d->is_structured()) continue;
+    enDerin = std::max(enDerin, derinlik + 1);
+    for (const auto& e : *d)
+      if (e.is_structured()) yigin.push_back({&e, derinlik + 1});
+  }
+  return enDerin;
+}
+
 std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
   try {
-    json j = json::parse(metin);
+    // The parser itself keeps its own stack, not the program's; and a text cut
+    // inside an emoji must not cost the page its call.
+    auto onarilmis = metin::yalnizVekilleriOnar(metin);
+    json j = json::parse(onarilmis ? *onarilmis : metin);
     if (!j.is_object()) return "cannot decode " + std::string(j.type_name()) + " into a call message";
     m = rpcMessage{};
+    // Errors name the type of what was found, never the value: a page may post anything.
     if (auto it = j.find("id"); it != j.end() && !it->is_null()) {
-      if (!it->is_number_integer()) return "id: cannot decode " + it->dump() + " into a signed 64-bit integer";
+      if (!it->is_number_integer())
+        return "id: cannot decode " + std::string(it->type_name()) + " into a signed 64-bit integer";
       if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
         return "id: " + it->dump() + " is out of the signed 64-bit range";
       m.ID = it->get<int64_t>();
@@ -37,7 +58,7 @@ std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
     }
     return std::nullopt;
   } catch (const json::exception& e) {
-    return std::string(e.what());
+    return metin::kisalt(e.what());
   }
 }
 
@@ -46,17 +67,21 @@ CagriSonucu callbinding(const Baglanti* b, rpcMessage& m) {
   size_t n = m.Params.size();
   bool uygun = b->sonuDegisken ? n + 1 >= b->parametreSayisi : n == b->parametreSayisi;
   if (!uygun) return {std::nullopt, std::string("function arguments mismatch")};
+  for (const auto& p : m.Params)
+    if (icIceDerinlik(p) > icIceSiniri) return {std::nullopt, std::string("function argument nested too deeply")};
   try {
     return b->cagir(m.Params);
   } catch (const json::exception& e) {
-    return {std::nullopt, std::string(e.what())};
+    return {std::nullopt, metin::kisalt(e.what())};
   }
 }
 
 std::string sonucBetigi(int64_t id, const CagriSonucu& s) {
   std::string n = std::to_string(id);
   std::string hataMetni;
-  if (!s.hata) {
+  if (!s.hata && s.deger && icIceDerinlik(*s.deger) > icIceSiniri) {
+    hataMetni = "value nested too deeply";
+  } else if (!s.hata) {
     try {
       // Bytes that are not UTF-8 become U+FFFD: a document with a stray byte must still reach the page.
       std::string deger = s.deger ? s.deger->dump(-1, ' ', false, json::error_handler_t::replace) : "null";

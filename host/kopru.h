@@ -48,9 +48,9 @@ struct CagriSonucu {
 // A host function with its parameter types erased.
 struct Baglanti {
   size_t parametreSayisi = 0;
-  bool sonuDegisken = false;  // the last parameter takes any number of arguments
+  bool sonuDegisken = false;                             // the last parameter takes any number of arguments
   std::function<CagriSonucu(std::vector<json>&)> cagir;  // takes the arguments' values
-  std::string baglamaHatasi;  // set when the callable cannot be bound
+  std::string baglamaHatasi;                             // set when the callable cannot be bound
 };
 
 namespace ic {
@@ -76,14 +76,19 @@ template <typename... T>
 struct cokluMu<std::tuple<T...>> : std::true_type {};
 
 // JSON null decodes into the type's empty value, as pages pass undefined as null.
-// Texts are moved out rather than copied: documents of many megabytes pass here.
+// Texts are moved out rather than copied: documents of many megabytes pass here;
+// JSON values too, since copying one walks it recursively.
 template <typename T>
 T coz(json& j) {
-  if (j.is_null()) return T{};
-  if constexpr (std::is_same_v<T, std::string>) {
-    if (j.is_string()) return std::move(j.get_ref<std::string&>());
+  if constexpr (std::is_same_v<T, json>) {
+    return std::move(j);
+  } else {
+    if (j.is_null()) return T{};
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (j.is_string()) return std::move(j.get_ref<std::string&>());
+    }
+    return j.get<T>();
   }
-  return j.get<T>();
 }
 
 template <typename T>
@@ -169,6 +174,14 @@ Baglanti baglantiYap(F f) {
     return b;
   }
 }
+
+// How deep a value from a page may nest before it is refused. The JSON library's
+// copies and its writer walk values recursively; below this they stay within a
+// small, fixed part of the stack. The system's own values nest a few levels.
+inline constexpr size_t icIceSiniri = 256;
+
+// The nesting depth of a value (a scalar is 0), found without recursion.
+size_t icIceDerinlik(const json& j);
 
 // The document-creation script that puts window[name] in place.
 std::string yapistirmaBetigi(const std::string& ad);

@@ -57,8 +57,14 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
 
 }  // namespace
 
-void pencere(const std::string& anahtar, const std::string& adres, const std::string& baslik, unsigned genislik,
-             unsigned yukseklik, bool tamBoyutBasla, PencereKurulumu kurulum) {
+KaynakKurali varsayilanKaynakKurali(const std::string& adres) {
+  if (adres.empty())
+    return [yerel = P().sayfaMetniAdresi()](const std::string& kaynak) { return adres::ayniKoken(kaynak, yerel); };
+  return [](const std::string& kaynak) { return adres::saticiKaynagi(kaynak, ayar::alanAdi); };
+}
+
+void pencere(const PencereSecenekleri& s) {
+  const std::string& anahtar = s.anahtar;
   P().klasorOlustur(klasor::veriKlasoru());  // an error is ignored
   P().ortamAyarla("WEBVIEW2_DEFAULT_BACKGROUND_COLOR", "FF0B1120");
   P().ortamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
@@ -69,13 +75,14 @@ void pencere(const std::string& anahtar, const std::string& adres, const std::st
   o.LockDown = true;
   o.DataPath = yol::birlestir({klasor::veriKlasoru(), "wv2"});
   o.AutoFocus = true;
-  o.Title = baslik;
-  o.Width = genislik;
-  o.Height = yukseklik;
+  o.Title = s.baslik;
+  o.Width = s.genislik;
+  o.Height = s.yukseklik;
   o.IconId = 1;
   o.Center = true;
-  o.StartMaximized = tamBoyutBasla;
+  o.StartMaximized = s.tamBoyutBasla;
   o.WindowPlacementHook = yerlesimYukle(anahtar);
+  o.KaynakIzinli = s.kaynakIzinli ? s.kaynakIzinli : varsayilanKaynakKurali(s.adres);
   auto w = NewWithOptions(o);
   if (!w) {
     mesaj("ZENİRA", std::string("Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n") +
@@ -86,12 +93,12 @@ void pencere(const std::string& anahtar, const std::string& adres, const std::st
   w->SetSize(900, 600, HintMin);
   koyuBaslik(h);
   simgeAta(h, anahtar);
-  standartFonksiyonlar(*w, h, baslik);
+  standartFonksiyonlar(*w, h, s.baslik);
   w->Init(davranisBetigi());
-  if (kurulum) kurulum(*w, h);
+  if (s.kurulum) s.kurulum(*w, h);
   {
     std::jthread izleyici = P().gorevBaslat([anahtar, h](std::stop_token dur) { yerlesimIzle(anahtar, h, dur); });
-    if (!adres.empty()) w->Navigate(adres);
+    if (!s.adres.empty()) w->Navigate(s.adres);
     w->Run();
     izleyici.request_stop();
     w->GorevleriDurdur();

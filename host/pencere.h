@@ -12,9 +12,28 @@ class WebView;
 // The caller's own preparation: more host functions, scripts, page text.
 using PencereKurulumu = std::function<void(WebView& w, platform::HWND pencere)>;
 
+// Which documents may call the window's host functions, by the address of the
+// posting document.
+using KaynakKurali = std::function<bool(const std::string& kaynak)>;
+
+struct PencereSecenekleri {
+  // Every member has its initialiser, so callers name only what they set.
+  std::string anahtar{};  // names the placement file and the window icon
+  std::string adres{};    // the address to open; empty: the setup shows page text
+  std::string baslik{};
+  unsigned genislik = 0, yukseklik = 0;
+  bool tamBoyutBasla = false;  // maximised when no placement is remembered
+  PencereKurulumu kurulum{};   // may be empty
+  // Unset: the window's own origins by its address (varsayilanKaynakKurali).
+  KaynakKurali kaynakIzinli{};
+};
+
 // Returns when the window has closed.
-void pencere(const std::string& anahtar, const std::string& adres, const std::string& baslik, unsigned genislik,
-             unsigned yukseklik, bool tamBoyutBasla, PencereKurulumu kurulum);
+void pencere(const PencereSecenekleri& s);
+
+// A window with an address answers the vendor's https documents (its domain and
+// every subdomain); one that shows page text, only documents of that text's origin.
+KaynakKurali varsayilanKaynakKurali(const std::string& adres);
 
 // The window title for a page title, by the title rule.
 std::string baslikKurali(const std::string& pencereBasligi, const std::string& sayfaBasligi);

@@ -69,13 +69,23 @@ void Chromium::CreateCoreWebView2ControllerCompleted(uint32_t kod) {
   if (focusOnInit_) P().MoveFocus();
 }
 
-void Chromium::MessageReceived(const std::string& metin) {
-  if (MessageCallback) MessageCallback(metin);
+bool Chromium::izinli(const std::string& kaynak, const char* ne) {
+  if (KaynakIzinli && KaynakIzinli(kaynak)) return true;
+  metin::gunluk(std::string(ne) +
+                " from a document outside the window's own origins dropped: " + metin::kisalt(kaynak));
+  return false;
 }
 
-int Chromium::PermissionRequested(int tur) {
+// A foreign document that became the top one (a frame's redirect, a link) gets no
+// host function: its call is dropped and its promise stays pending.
+void Chromium::MessageReceived(const std::string& metin, const std::string& kaynak) {
+  if (MessageCallback && izinli(kaynak, "web message")) MessageCallback(metin);
+}
+
+int Chromium::PermissionRequested(int tur, const std::string& kaynak) {
   auto it = permissions.find(tur);
-  return it == permissions.end() ? PERMISSION_STATE_DEFAULT : it->second;
+  if (it == permissions.end() || !izinli(kaynak, "permission request")) return PERMISSION_STATE_DEFAULT;
+  return it->second;
 }
 
 void Chromium::Focus() {
@@ -327,6 +337,7 @@ std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
   w->browser_.DataPath = o.DataPath;
   w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
   w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
+  w->browser_.KaynakIzinli = o.KaynakIzinli;
   w->mainthread_ = P().GetCurrentThreadId();
   if (!w->CreateWithOptions(o)) return nullptr;
   if (uint32_t k = P().GetSettings(); k != 0) olumcul("GetSettings failed: " + onaltilik(k));

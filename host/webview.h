@@ -75,14 +75,20 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
 
   void EnvironmentCompleted(uint32_t kod) override;
   void CreateCoreWebView2ControllerCompleted(uint32_t kod) override;
-  void MessageReceived(const std::string& metin) override;
-  int PermissionRequested(int tur) override;
+  void MessageReceived(const std::string& metin, const std::string& kaynak) override;
+  int PermissionRequested(int tur, const std::string& kaynak) override;
 
   std::string DataPath;
   std::function<void(const std::string&)> MessageCallback;
   std::map<int, int> permissions;
+  // The documents the host serves: their messages reach MessageCallback and their
+  // permission requests get the table's answer. Others are dropped with a log line
+  // and get the runtime's default. Unset: none.
+  std::function<bool(const std::string& kaynak)> KaynakIzinli;
 
  private:
+  bool izinli(const std::string& kaynak, const char* ne);
+
   HWND hwnd_ = 0;
   bool focusOnInit_ = false;
   bool controller_ = false;
@@ -101,6 +107,8 @@ struct WebViewOptions {
   bool Center = true;
   bool StartMaximized = false;
   std::function<bool(HWND)> WindowPlacementHook;
+  // Which documents may call host functions and use the permission table.
+  std::function<bool(const std::string& kaynak)> KaynakIzinli;
 };
 
 inline constexpr int PERMISSION_CLIPBOARD_READ = 6;

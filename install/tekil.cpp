@@ -81,7 +81,12 @@ bool tekilCalis(const std::vector<std::string>& tokenlar, std::string_view tekil
   if (satir->Adres.empty())
     yerelPencere(*satir, ad);
   else
-    pencere(std::string(satir->Anahtar), std::string(satir->Adres), ad, 1440, 900, true, nullptr);
+    pencere({.anahtar = std::string(satir->Anahtar),
+             .adres = std::string(satir->Adres),
+             .baslik = ad,
+             .genislik = 1440,
+             .yukseklik = 900,
+             .tamBoyutBasla = true});
   return true;
 }
 

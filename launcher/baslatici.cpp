@@ -120,23 +120,28 @@ std::string baslaticiSayfasi() {
 
 void baslatici() {
   std::string calisan = platform::simdiki().calisanDosya();
-  pencere("baslatici", "", "ZENİRA Masaüstü", 1080, 720, false, [calisan](WebView& w, platform::HWND) {
-    w.Bind("znUygulamaAc", [calisan](std::string anahtar) {
-      if (!katalog::uygulamaBul(anahtar)) return;
-      platform::SurecIstegi istek;
-      istek.program = kuruluSayilir() ? yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}) : calisan;
-      istek.argumanlar = {"--uygulama", anahtar};
-      platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
-    });
-    w.Bind("znKur", [](std::vector<std::string> anahtarlar) {
-      auto [yol, hata] = kur(anahtarlar);
-      if (!hata.empty()) return nlohmann::json{{"ok", false}, {"mesaj", hata}};
-      return nlohmann::json{{"ok", true}, {"mesaj", "Kuruldu: " + yol}};
-    });
-    w.Bind("znDurum", [] {
-      return nlohmann::json{
-          {"kurulu", kuruluSayilir()}, {"surum", std::string(katalog::surum)}, {"klasor", klasor::kurulumKlasoru()}};
-    });
-    w.SetHtml(baslaticiSayfasi());
-  });
+  pencere({.anahtar = "baslatici",
+           .baslik = "ZENİRA Masaüstü",
+           .genislik = 1080,
+           .yukseklik = 720,
+           .kurulum = [calisan](WebView& w, platform::HWND) {
+             w.Bind("znUygulamaAc", [calisan](std::string anahtar) {
+               if (!katalog::uygulamaBul(anahtar)) return;
+               platform::SurecIstegi istek;
+               istek.program = kuruluSayilir() ? yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}) : calisan;
+               istek.argumanlar = {"--uygulama", anahtar};
+               platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
+             });
+             w.Bind("znKur", [](std::vector<std::string> anahtarlar) {
+               auto [yol, hata] = kur(anahtarlar);
+               if (!hata.empty()) return nlohmann::json{{"ok", false}, {"mesaj", hata}};
+               return nlohmann::json{{"ok", true}, {"mesaj", "Kuruldu: " + yol}};
+             });
+             w.Bind("znDurum", [] {
+               return nlohmann::json{{"kurulu", kuruluSayilir()},
+                                     {"surum", std::string(katalog::surum)},
+                                     {"klasor", klasor::kurulumKlasoru()}};
+             });
+             w.SetHtml(baslaticiSayfasi());
+           }});
 }

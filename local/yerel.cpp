@@ -186,34 +186,39 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
   const bool kiosk = kioskMu(kayit);
   const std::string html = ortakYerlestir(sayfaMetni, gomulu::dosya("ortak.js").value_or(""));
   Oturum o;
-  pencere(std::string(kayit.Anahtar), "", baslik, 1366, 860, true, [&](WebView& w, HWND h) {
-    {
-      std::lock_guard<std::mutex> k(o.kilit);
-      o.w = &w;
-    }
-    o.ui = &w;
-    w.Bind("znVeri", [](std::string ad) { return veriOku(ad); });
-    w.Bind("znVeriYaz", [](std::string ad, std::string metin) { return veriYaz(ad, metin); });
-    w.Bind("znDisaKaydet", [](std::string ad, std::string icerik) { return disaKaydet(ad, icerik); });
-    w.Bind("znSurum", [] { return std::string(katalog::surum); });
-    w.Bind("znKapat", [&o] { bosalt(o); });
-    // The page's answer to the flush script; before a close was asked for it means nothing.
-    w.Bind("znKapanabilir", [&o] {
-      if (o.bosaltiliyor && !o.bitti) o.gonder([&o] { bitir(o); });
-    });
-    w.SetCloseHandler([&o](std::function<void()> kapat) {
-      o.kapat = std::move(kapat);
-      bosalt(o);
-    });
-    w.SetHtml(html);
-    if (kiosk)
-      o.gorev([&o, h](std::stop_token dur) {
-        if (!P().bekle(dur, std::chrono::milliseconds(tamEkranBeklemeMs))) return;
-        o.gonder([h] {
-          if (!tamEkranda()) tamEkranDegistir(h);
-        });
-      });
-  });
+  pencere({.anahtar = std::string(kayit.Anahtar),
+           .baslik = baslik,
+           .genislik = 1366,
+           .yukseklik = 860,
+           .tamBoyutBasla = true,
+           .kurulum = [&](WebView& w, HWND h) {
+             {
+               std::lock_guard<std::mutex> k(o.kilit);
+               o.w = &w;
+             }
+             o.ui = &w;
+             w.Bind("znVeri", [](std::string ad) { return veriOku(ad); });
+             w.Bind("znVeriYaz", [](std::string ad, std::string metin) { return veriYaz(ad, metin); });
+             w.Bind("znDisaKaydet", [](std::string ad, std::string icerik) { return disaKaydet(ad, icerik); });
+             w.Bind("znSurum", [] { return std::string(katalog::surum); });
+             w.Bind("znKapat", [&o] { bosalt(o); });
+             // The page's answer to the flush script; before a close was asked for it means nothing.
+             w.Bind("znKapanabilir", [&o] {
+               if (o.bosaltiliyor && !o.bitti) o.gonder([&o] { bitir(o); });
+             });
+             w.SetCloseHandler([&o](std::function<void()> kapat) {
+               o.kapat = std::move(kapat);
+               bosalt(o);
+             });
+             w.SetHtml(html);
+             if (kiosk)
+               o.gorev([&o, h](std::stop_token dur) {
+                 if (!P().bekle(dur, std::chrono::milliseconds(tamEkranBeklemeMs))) return;
+                 o.gonder([h] {
+                   if (!tamEkranda()) tamEkranDegistir(h);
+                 });
+               });
+           }});
   o.kapiKapat();
 }
 

@@ -144,9 +144,12 @@ class TarayiciOlaylari {
   virtual ~TarayiciOlaylari() = default;
   virtual void EnvironmentCompleted(uint32_t kod) = 0;
   virtual void CreateCoreWebView2ControllerCompleted(uint32_t kod) = 0;
-  virtual void MessageReceived(const std::string& metin) = 0;
-  // Answers the state: 0 default, 1 allow.
-  virtual int PermissionRequested(int tur) = 0;
+  // `kaynak` is the address of the document that posted the text (WebView2: the
+  // event's source; WebKitGTK: the frame's URI), as the engine knows it, not as
+  // the page says.
+  virtual void MessageReceived(const std::string& metin, const std::string& kaynak) = 0;
+  // Answers the state: 0 default, 1 allow. `kaynak`: the address of the asking document.
+  virtual int PermissionRequested(int tur, const std::string& kaynak) = 0;
 };
 
 enum class TarayiciAyari {
@@ -268,6 +271,9 @@ class Platform {
   virtual uint32_t PutSetting(TarayiciAyari ayar, bool deger) = 0;
   virtual void Navigate(const char16_t* adres) = 0;
   virtual void NavigateToString(const char16_t* html) = 0;
+  // The address that a document shown with NavigateToString has, as web messages
+  // from it report their source; its origin is the page text's own.
+  virtual std::string sayfaMetniAdresi() = 0;
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;

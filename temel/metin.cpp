@@ -179,6 +179,65 @@ std::string_view kirp(std::string_view s) {
   return s.substr(bas, son - bas);
 }
 
+std::string kisalt(std::string_view s, size_t enCok) {
+  if (s.size() <= enCok) return std::string(s);
+  size_t n = enCok;
+  // Back to the start of the character that the cut would split.
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return std::string(s.substr(0, n)) + "…";
+}
+
+namespace {
+int onaltilikDeger(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a \uXXXX escape at s[i], or -1 when there is none.
+long kacisBirimi(std::string_view s, size_t i) {
+  if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u') return -1;
+  long c = 0;
+  for (size_t k = i + 2; k < i + 6; ++k) {
+    int d = onaltilikDeger(s[k]);
+    if (d < 0) return -1;
+    c = c * 16 + d;
+  }
+  return c;
+}
+}  // namespace
+
+std::optional<std::string> yalnizVekilleriOnar(std::string_view json) {
+  std::optional<std::string> o;
+  size_t i = 0;
+  while (i < json.size()) {
+    if (json[i] != '\\') {
+      ++i;
+      continue;
+    }
+    long c = kacisBirimi(json, i);
+    if (c < 0) {  // any other escape: the backslash and the character it escapes
+      i += 2;
+      continue;
+    }
+    bool yuksek = c >= 0xD800 && c <= 0xDBFF, dusuk = c >= 0xDC00 && c <= 0xDFFF;
+    if (yuksek) {
+      long d = kacisBirimi(json, i + 6);
+      if (d >= 0xDC00 && d <= 0xDFFF) {  // a whole pair
+        i += 12;
+        continue;
+      }
+    }
+    if (yuksek || dusuk) {
+      if (!o) o.emplace(json);
+      o->replace(i, 6, "\\ufffd");
+    }
+    i += 6;
+  }
+  return o;
+}
+
 void gunluk(std::string_view satir) {
   static std::mutex m;
   std::time_t t = std::time(nullptr);

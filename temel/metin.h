@@ -27,6 +27,17 @@ bool harfDuyarsizEsit(std::string_view a, std::string_view b);
 // Trims Unicode white space from both ends.
 std::string_view kirp(std::string_view s);
 
+// Outside input quoted in a log line or an error text: at most `enCok` bytes, cut
+// at a character boundary and marked with an ellipsis, so that no echo of a page's
+// or a driver's text grows with it.
+std::string kisalt(std::string_view s, size_t enCok = 120);
+
+// JSON text in which every \u escape of a lone UTF-16 surrogate half (what
+// JSON.stringify writes for a text cut inside an emoji) is replaced by \ufffd, so
+// the text decodes. Escapes of whole pairs and everything else stay as they are.
+// The length never changes. Linear, and a copy only when something changed.
+std::optional<std::string> yalnizVekilleriOnar(std::string_view json);
+
 // One log line on standard error, prefixed with date and time.
 void gunluk(std::string_view satir);
 

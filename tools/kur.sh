@@ -7,7 +7,7 @@ PAKETLER=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick openssl
   chromium zbar-tools poppler-utils fonts-liberation2
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile
 )

@@ -98,11 +98,13 @@ constexpr const char* MESAJ_KOPRUSU =
     "c.webview={postMessage:function(m){if(typeof m==='string')"
     "g.call(d,new O('zenira-kopru-mesaji',{detail:m}));}};})();";
 
-// Bridge world, top frame: forwards those texts to the handler.
+// Bridge world, top frame: forwards those texts to the handler with the address
+// of the document they came from. The page's own world can change neither: this
+// world has its own view of the document's location.
 constexpr const char* KOPRU_DINLEYICI =
-    "(function(){var h=window.webkit.messageHandlers.zenira;"
+    "(function(){var h=window.webkit.messageHandlers.zenira,l=window.location;"
     "document.addEventListener('zenira-kopru-mesaji',function(e){"
-    "if(typeof e.detail==='string')h.postMessage(e.detail);});})();";
+    "if(typeof e.detail==='string')h.postMessage({kaynak:l.href,metin:e.detail});});})();";
 
 // "FF0B1120": alpha first, then red, green and blue; what WebView2 reads from its
 // environment variable. Anything else keeps the brand background.
@@ -1001,6 +1003,8 @@ void GtkArka::NavigateToString(const char16_t* html) {
   webkit_web_view_load_uri(tarayici_, YEREL_ADRES);
 }
 
+std::string GtkArka::sayfaMetniAdresi() { return YEREL_ADRES; }
+
 void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
   std::string yol = webkit_uri_scheme_request_get_path(istek) ? webkit_uri_scheme_request_get_path(istek) : "";
@@ -1046,11 +1050,20 @@ void GtkArka::betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult* son
   auto* s = static_cast<GtkArka*>(self);
   if (!s->olaylarAcik_ || !s->olaylar_) return;
   JSCValue* v = webkit_javascript_result_get_js_value(sonuc);
-  if (!jsc_value_is_string(v)) return;
-  gchar* metin = jsc_value_to_string(v);
-  std::string m = metin ? metin : "";
-  g_free(metin);
-  s->olaylar_->MessageReceived(m);
+  if (!jsc_value_is_object(v)) return;
+  auto alan = [v](const char* ad) -> std::optional<std::string> {
+    JSCValue* d = jsc_value_object_get_property(v, ad);
+    std::optional<std::string> o;
+    if (d && jsc_value_is_string(d)) {
+      gchar* t = jsc_value_to_string(d);
+      o = t ? t : "";
+      g_free(t);
+    }
+    if (d) g_object_unref(d);
+    return o;
+  };
+  auto metin = alan("metin"), kaynak = alan("kaynak");
+  if (metin && kaynak) s->olaylar_->MessageReceived(*metin, *kaynak);
 }
 
 gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpointer self) {
@@ -1066,7 +1079,8 @@ gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpo
     tur = 3;
   else if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(istek))
     tur = 4;
-  if (s->olaylar_->PermissionRequested(tur) != 1) return FALSE;  // the engine's own course
+  // WebKit does not tell which frame asks; the top document is the one the user sees.
+  if (s->olaylar_->PermissionRequested(tur, s->ustBelge_) != 1) return FALSE;  // the engine's own course
   webkit_permission_request_allow(istek);
   return TRUE;
 }
@@ -1083,6 +1097,10 @@ gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar*, GE
 
 void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
+  if (olay == WEBKIT_LOAD_COMMITTED) {
+    const gchar* u = webkit_web_view_get_uri(v);
+    s->ustBelge_ = u ? u : "";
+  }
   if (olay != WEBKIT_LOAD_STARTED) return;
   if (s->hataSayfasi_) {  // the error page's own load
     s->hataSayfasi_ = false;

@@ -73,6 +73,7 @@ class GtkArka : public posix::PosixTaban {
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
+  std::string sayfaMetniAdresi() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -136,6 +137,7 @@ class GtkArka : public posix::PosixTaban {
   intptr_t stil_ = 0;
   int x_ = 0, y_ = 0, genislik_ = 0, yukseklik_ = 0;
   GdkWindowState gdkDurum_ = GdkWindowState(0);
+  std::string ustBelge_;            // the address of the top document, once committed
   bool tamEkran_ = false;           // borderless over a whole monitor
   bool kendiBuyuttu_ = false;       // maximised by us, with no window manager to do it
   bool buyutmeBekleniyor_ = false;  // asked the window manager; its sizes are not the normal rectangle

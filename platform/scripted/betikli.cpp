@@ -1,7 +1,10 @@
 #include "platform/scripted/betikli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 #include "temel/metin.h"
 
@@ -11,13 +14,104 @@ namespace {
 
 json metinAlani(const char16_t* s) { return s ? json(metin::u8(s)) : json(nullptr); }
 
+// A value from outside (a driver's answer or command) as T, when its JSON type and
+// range fit; nothing else is converted, so no input can overflow or throw.
+template <typename T>
+std::optional<T> donustur(const json& e) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (e.is_string()) return e.get<std::string>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (e.is_boolean()) return e.get<bool>();
+  } else {
+    static_assert(std::is_integral_v<T>);
+    if (e.is_number_unsigned()) {
+      uint64_t v = e.get<uint64_t>();
+      if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
+    } else if (e.is_number_integer()) {
+      int64_t v = e.get<int64_t>();
+      if constexpr (std::is_signed_v<T>) {
+        if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) return static_cast<T>(v);
+      } else {
+        if (v >= 0 && static_cast<uint64_t>(v) <= std::numeric_limits<T>::max()) return static_cast<T>(v);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+template <typename T>
+constexpr const char* tipAdi() {
+  if constexpr (std::is_same_v<T, std::string>) return "a text";
+  if constexpr (std::is_same_v<T, bool>) return "true or false";
+  if constexpr (!std::is_same_v<T, std::string> && !std::is_same_v<T, bool>) return "a whole number in range";
+}
+
+// An answer's field; absent or null gives the default, and so does a wrong one,
+// with a log line.
 template <typename T>
 T alan(const json& j, const char* ad, T varsayilan) {
-  if (j.is_object()) {
-    auto it = j.find(ad);
-    if (it != j.end() && !it->is_null()) return it->get<T>();
-  }
+  if (!j.is_object()) return varsayilan;
+  auto it = j.find(ad);
+  if (it == j.end() || it->is_null()) return varsayilan;
+  if (auto v = donustur<T>(*it)) return *v;
+  metin::gunluk(std::string("scripted: answer field \"") + ad + "\" is not " + tipAdi<T>() + " (a " + it->type_name() +
+                "); the default is taken");
   return varsayilan;
+}
+
+// A command that cannot be carried out as written.
+struct Reddet {
+  std::string neden;
+};
+
+// A command's field: absent or null gives the default (or refuses the command when
+// there is none); a wrong type or range refuses it.
+template <typename T>
+T komutAlani(const json& k, const char* ad, std::optional<T> varsayilan = std::nullopt) {
+  auto it = k.find(ad);
+  if (it == k.end() || it->is_null()) {
+    if (varsayilan) return *varsayilan;
+    throw Reddet{std::string("\"") + ad + "\" is missing"};
+  }
+  if (auto v = donustur<T>(*it)) return *v;
+  throw Reddet{std::string("\"") + ad + "\" is not " + tipAdi<T>() + " (a " + it->type_name() + ")"};
+}
+
+// Sums and differences of two 32-bit edges, in 64 bits and brought back into range.
+int32_t sinirla(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The longest span a `zaman` command may advance the clock by: a day. Longer ones
+// would only keep the program busy waking its timers.
+constexpr int64_t EN_UZUN_ZAMAN = 24LL * 60 * 60 * 1000;
+
+// Messages whose lParam the window procedure reads as a pointer (MINMAXINFO, RECT,
+// WINDOWPOS, CREATESTRUCT, texts): a driver can give no such thing.
+bool isaretciTasir(uint32_t m) {
+  switch (m) {
+    case 0x0001:  // WM_CREATE
+    case 0x000C:  // WM_SETTEXT
+    case 0x000D:  // WM_GETTEXT
+    case platform::WM_GETMINMAXINFO:
+    case 0x002B:  // WM_DRAWITEM
+    case 0x002C:  // WM_MEASUREITEM
+    case 0x0046:  // WM_WINDOWPOSCHANGING
+    case 0x0047:  // WM_WINDOWPOSCHANGED
+    case 0x004A:  // WM_COPYDATA
+    case 0x004E:  // WM_NOTIFY
+    case 0x007C:  // WM_STYLECHANGING
+    case 0x007D:  // WM_STYLECHANGED
+    case 0x0081:  // WM_NCCREATE
+    case 0x0083:  // WM_NCCALCSIZE
+    case 0x0214:  // WM_SIZING
+    case platform::WM_MOVING:
+    case 0x02E0:  // WM_DPICHANGED
+      return true;
+    default:
+      return false;
+  }
 }
 
 constexpr uint32_t GERI_CAGRI = 0x0400 + 90;  // a browser event due at dispatch time
@@ -33,23 +127,31 @@ Betikli::Betikli(Isleyici isleyici, KomutKaynagi kaynak, std::function<void()> u
   monitorleriAyarla(json::array({json::array({0, 0, 1920, 1080, 0, 0, 1920, 1040})}));
 }
 
-void Betikli::monitorleriAyarla(const json& liste) {
+std::string Betikli::monitorleriAyarla(const json& liste) {
+  if (!liste.is_array() || liste.empty()) return "the monitor list is not a non-empty array";
   std::vector<platform::monitor> yeni;
   for (const auto& e : liste) {
+    if (!e.is_array() || (e.size() != 4 && e.size() != 8)) return "a monitor is not an array of 4 or 8 numbers";
+    int32_t d[8];
+    for (size_t i = 0; i < 8; ++i) {
+      auto v = donustur<int32_t>(e[i < e.size() ? i : i - 4]);  // no work area: the whole monitor
+      if (!v) return "a monitor edge is not a 32-bit whole number";
+      d[i] = *v;
+    }
+    // Every rectangle has a size that a 32-bit number holds, as on Windows.
+    for (size_t i = 0; i < 8; i += 4)
+      if (d[i + 2] < d[i] || d[i + 3] < d[i + 1] || int64_t{d[i + 2]} - d[i] > INT32_MAX ||
+          int64_t{d[i + 3]} - d[i + 1] > INT32_MAX)
+        return "a monitor rectangle is inverted or too large";
     platform::monitor m;
-    m.ML = e.at(0);
-    m.MT = e.at(1);
-    m.MR = e.at(2);
-    m.MB = e.at(3);
-    m.WL = e.size() > 4 ? e.at(4).get<int32_t>() : m.ML;
-    m.WT = e.size() > 5 ? e.at(5).get<int32_t>() : m.MT;
-    m.WR = e.size() > 6 ? e.at(6).get<int32_t>() : m.MR;
-    m.WB = e.size() > 7 ? e.at(7).get<int32_t>() : m.MB;
+    m.ML = d[0], m.MT = d[1], m.MR = d[2], m.MB = d[3];
+    m.WL = d[4], m.WT = d[5], m.WR = d[6], m.WB = d[7];
     m.Flags = yeni.empty() ? 1 : 0;  // MONITORINFOF_PRIMARY
     yeni.push_back(m);
   }
   std::lock_guard<std::mutex> k(m_);
   monitorler_ = std::move(yeni);
+  return "";
 }
 
 uint32_t Betikli::anaIplikHazirla() {
@@ -91,7 +193,7 @@ std::optional<std::string> Betikli::ortam(const std::string& ad) {
   json y = olay({{"olay", "ortam"}, {"ad", ad}}, Tur::sorgu);
   if (y.is_object() && y.contains("deger")) {
     if (y["deger"].is_null()) return std::nullopt;
-    return y["deger"].get<std::string>();
+    return alan<std::string>(y, "deger", "");
   }
   return PosixTaban::ortam(ad);
 }
@@ -104,21 +206,21 @@ void Betikli::ortamAyarla(const std::string& ad, const std::string& deger) {
 // The scripted machine plays Windows: the profile folder is USERPROFILE.
 std::string Betikli::evKlasoru() {
   json y = olay({{"olay", "evKlasoru"}}, Tur::sorgu);
-  if (y.is_object() && y.contains("yol")) return y["yol"].get<std::string>();
+  if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");
   const char* v = std::getenv("USERPROFILE");
   return v ? v : "";
 }
 
 std::string Betikli::calisanDosya() {
   json y = olay({{"olay", "calisanDosya"}}, Tur::sorgu);
-  if (y.is_object() && y.contains("yol")) return y["yol"].get<std::string>();
+  if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");
   return PosixTaban::calisanDosya();
 }
 
 platform::DosyaTuru Betikli::dosyaTuru(const std::string& yol) {
   json y = olay({{"olay", "dosyaTuru"}, {"yol", yol}}, Tur::sorgu);
   if (y.is_object() && y.contains("tur")) {
-    auto t = y["tur"].get<std::string>();
+    auto t = alan<std::string>(y, "tur", "");
     return t == "klasor"  ? platform::DosyaTuru::klasor
            : t == "dosya" ? platform::DosyaTuru::dosya
                           : platform::DosyaTuru::yok;
@@ -165,7 +267,7 @@ std::string Betikli::klasorOlustur(const std::string& yol) {
 
 std::string Betikli::geciciKlasor() {
   json y = olay({{"olay", "geciciKlasor"}}, Tur::sorgu);
-  if (y.is_object() && y.contains("yol")) return y["yol"].get<std::string>();
+  if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");
   for (const char* ad : {"TEMP", "TMP", "TMPDIR"})
     if (const char* v = std::getenv(ad); v && *v) return v;
   return "/tmp";
@@ -292,7 +394,7 @@ platform::HWND Betikli::CreateWindow(const char16_t* sinif, const char16_t* basl
 
 int Betikli::GetSystemMetrics(int indeks) {
   std::lock_guard<std::mutex> k(m_);
-  const auto& m = monitorler_.at(0);
+  const auto& m = monitorler_.front();  // never empty
   return indeks == platform::SM_CXSCREEN ? m.MR - m.ML : indeks == platform::SM_CYSCREEN ? m.MB - m.MT : 0;
 }
 
@@ -303,8 +405,8 @@ platform::RECT Betikli::calismaAlani(platform::HWND h) {
   int64_t enIyi = -1;
   platform::RECT sonuc{monitorler_[0].WL, monitorler_[0].WT, monitorler_[0].WR, monitorler_[0].WB};
   for (const auto& m : monitorler_) {
-    int64_t g = std::min(r.right, m.MR) - std::max(r.left, m.ML);
-    int64_t y = std::min(r.bottom, m.MB) - std::max(r.top, m.MT);
+    int64_t g = int64_t{std::min(r.right, m.MR)} - std::max(r.left, m.ML);
+    int64_t y = int64_t{std::min(r.bottom, m.MB)} - std::max(r.top, m.MT);
     int64_t alan = g > 0 && y > 0 ? g * y : 0;
     if (alan > enIyi) {
       enIyi = alan;
@@ -459,7 +561,7 @@ int Betikli::GetMessage(platform::MSG& m) {
 }
 
 intptr_t Betikli::DispatchMessage(const platform::MSG& m) {
-  if (m.message == GERI_CAGRI) {
+  if (m.message == GERI_CAGRI && m.hwnd == 0) {
     std::function<void()> is;
     {
       std::lock_guard<std::mutex> k(m_);
@@ -489,32 +591,59 @@ void Betikli::pencereyeGonder(platform::HWND h, uint32_t mesaj, uintptr_t w, int
 }
 
 void Betikli::komut(const json& k) {
-  std::string ad = k.value("komut", "");
-  platform::HWND h = k.value("hwnd", platform::HWND{0});
+  try {
+    komutuYap(k);
+  } catch (const Reddet& r) {
+    // The command's name when it has a readable one; never the line itself, which may be anything.
+    std::string ad = k.is_object() && k.contains("komut") && k["komut"].is_string()
+                         ? metin::kisalt(k["komut"].get_ref<const std::string&>(), 40)
+                         : std::string("?");
+    metin::gunluk("scripted: command " + ad + " refused: " + r.neden);
+  }
+}
+
+void Betikli::komutuYap(const json& k) {
+  if (!k.is_object()) throw Reddet{"not an object"};
+  std::string ad = komutAlani<std::string>(k, "komut");
+  platform::HWND h = komutAlani<platform::HWND>(k, "hwnd", platform::HWND{0});
   if (!h) {
     std::lock_guard<std::mutex> kilit(m_);
     if (!pencereler_.empty()) h = pencereler_.begin()->first;
   }
   if (ad == "kapat") {
     if (h) kuyrugaEkle({h, platform::WM_CLOSE, 0, 0});
-  } else if (ad == "webMesaji") {
-    std::string metin = k.value("metin", "");
-    geriCagri([this, metin] {
-      if (tarayici_) tarayici_->MessageReceived(metin);
-    });
-  } else if (ad == "izin") {
-    int tur = k.value("tur", 0);
-    geriCagri([this, tur] {
-      int durum = tarayici_ ? tarayici_->PermissionRequested(tur) : 0;
-      olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
-    });
+  } else if (ad == "webMesaji" || ad == "izin") {
+    std::string kaynak;
+    {
+      std::lock_guard<std::mutex> kilit(m_);
+      kaynak = belge_;
+    }
+    kaynak = komutAlani<std::string>(k, "kaynak", kaynak);
+    if (ad == "webMesaji") {
+      std::string metin = komutAlani<std::string>(k, "metin", std::string());
+      geriCagri([this, metin = std::move(metin), kaynak] {
+        if (tarayici_) tarayici_->MessageReceived(metin, kaynak);
+      });
+    } else {
+      int tur = komutAlani<int>(k, "tur", 0);
+      geriCagri([this, tur, kaynak] {
+        int durum = tarayici_ ? tarayici_->PermissionRequested(tur, kaynak) : 0;
+        olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
+      });
+    }
   } else if (ad == "tasi") {
-    platform::RECT r{k.at("L"), k.at("T"), k.at("R"), k.at("B")};
+    platform::RECT r{komutAlani<int32_t>(k, "L"), komutAlani<int32_t>(k, "T"), komutAlani<int32_t>(k, "R"),
+                     komutAlani<int32_t>(k, "B")};
+    if (r.right < r.left || r.bottom < r.top || int64_t{r.right} - r.left > INT32_MAX ||
+        int64_t{r.bottom} - r.top > INT32_MAX)
+      throw Reddet{"the rectangle is inverted or too large"};
     // The window procedure's minimum tracking size holds, as when a user drags a border.
     platform::MINMAXINFO mmi;
     pencereyeGonder(h, platform::WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mmi));
-    if (mmi.ptMinTrackSize.x > 0 && r.right - r.left < mmi.ptMinTrackSize.x) r.right = r.left + mmi.ptMinTrackSize.x;
-    if (mmi.ptMinTrackSize.y > 0 && r.bottom - r.top < mmi.ptMinTrackSize.y) r.bottom = r.top + mmi.ptMinTrackSize.y;
+    if (mmi.ptMinTrackSize.x > 0 && int64_t{r.right} - r.left < mmi.ptMinTrackSize.x)
+      r.right = sinirla(int64_t{r.left} + mmi.ptMinTrackSize.x);
+    if (mmi.ptMinTrackSize.y > 0 && int64_t{r.bottom} - r.top < mmi.ptMinTrackSize.y)
+      r.bottom = sinirla(int64_t{r.top} + mmi.ptMinTrackSize.y);
     {
       std::lock_guard<std::mutex> kilit(m_);
       auto it = pencereler_.find(h);
@@ -529,17 +658,28 @@ void Betikli::komut(const json& k) {
   } else if (ad == "geriYukle") {
     durumDegistir(h, platform::SW_SHOWNORMAL);
   } else if (ad == "etkinlestir") {
-    kuyrugaEkle({h, platform::WM_ACTIVATE, k.value("wParam", uintptr_t{1}), 0});
+    if (!h) throw Reddet{"there is no window"};
+    kuyrugaEkle({h, platform::WM_ACTIVATE, komutAlani<uintptr_t>(k, "wParam", uintptr_t{1}), 0});
   } else if (ad == "mesaj") {
-    kuyrugaEkle({h, k.value("mesaj", uint32_t{0}), k.value("wParam", uintptr_t{0}), k.value("lParam", intptr_t{0})});
+    uint32_t mesaj = komutAlani<uint32_t>(k, "mesaj");
+    uintptr_t w = komutAlani<uintptr_t>(k, "wParam", uintptr_t{0});
+    intptr_t l = komutAlani<intptr_t>(k, "lParam", intptr_t{0});
+    if (!h) throw Reddet{"there is no window"};
+    if (l != 0 && isaretciTasir(mesaj)) throw Reddet{"the window procedure would read lParam as a pointer"};
+    if (mesaj == GERI_CAGRI) throw Reddet{"the message is the backend's own"};
+    kuyrugaEkle({h, mesaj, w, l});
   } else if (ad == "zaman") {
-    zamanIlerlet(std::chrono::milliseconds(k.value("ms", int64_t{0})));
+    int64_t ms = komutAlani<int64_t>(k, "ms", int64_t{0});
+    if (ms < 0 || ms > EN_UZUN_ZAMAN) throw Reddet{"\"ms\" is not between 0 and " + std::to_string(EN_UZUN_ZAMAN)};
+    zamanIlerlet(std::chrono::milliseconds(ms));
   } else if (ad == "monitorler") {
-    monitorleriAyarla(k.at("liste"));
+    auto it = k.find("liste");
+    if (it == k.end()) throw Reddet{"\"liste\" is missing"};
+    if (auto neden = monitorleriAyarla(*it); !neden.empty()) throw Reddet{neden};
   } else if (ad == "yok") {
     // nothing: lets the loop wait once more
   } else {
-    metin::gunluk("scripted: unknown command ignored: " + k.dump());
+    throw Reddet{"unknown command"};
   }
 }
 
@@ -581,10 +721,11 @@ bool Betikli::SetWindowPos(platform::HWND h, platform::HWND, int x, int y, int g
     if (it == pencereler_.end()) return false;
     auto& r = it->second.gercek;
     if (!(bayrak & platform::SWP_NOMOVE)) {
-      int g = r.right - r.left, yk = r.bottom - r.top;
-      r = {x, y, x + g, y + yk};
+      int64_t g = int64_t{r.right} - r.left, yk = int64_t{r.bottom} - r.top;
+      r = {x, y, sinirla(x + g), sinirla(y + yk)};
     }
-    if (!(bayrak & platform::SWP_NOSIZE)) r = {r.left, r.top, r.left + genislik, r.top + yukseklik};
+    if (!(bayrak & platform::SWP_NOSIZE))
+      r = {r.left, r.top, sinirla(int64_t{r.left} + genislik), sinirla(int64_t{r.top} + yukseklik)};
     if (it->second.durum == platform::SW_SHOWNORMAL) it->second.normal = r;
   }
   if (!(bayrak & platform::SWP_NOSIZE)) pencereyeGonder(h, platform::WM_SIZE);
@@ -594,7 +735,9 @@ bool Betikli::SetWindowPos(platform::HWND h, platform::HWND, int x, int y, int g
 
 // A standard frame: 8-pixel borders and a 23-pixel caption above.
 platform::RECT Betikli::AdjustWindowRect(platform::RECT r, uint32_t stil) {
-  if (stil & platform::WS_CAPTION) r = {r.left - 8, r.top - 31, r.right + 8, r.bottom + 8};
+  if (stil & platform::WS_CAPTION)
+    r = {sinirla(int64_t{r.left} - 8), sinirla(int64_t{r.top} - 31), sinirla(int64_t{r.right} + 8),
+         sinirla(int64_t{r.bottom} + 8)};
   return r;
 }
 
@@ -669,7 +812,7 @@ platform::HMONITOR Betikli::MonitorFromWindow(platform::HWND h, uint32_t bayrak)
 
 bool Betikli::GetMonitorInfo(platform::HMONITOR hm, platform::monitor& bilgi) {
   json y = olay({{"olay", "monitorBilgisi"}, {"monitor", hm}}, Tur::bildirim);
-  if (y.is_object() && y.value("basarisiz", false)) return false;
+  if (alan<bool>(y, "basarisiz", false)) return false;
   std::lock_guard<std::mutex> k(m_);
   if (hm == 0 || hm > monitorler_.size()) return false;
   bilgi = monitorler_[hm - 1];
@@ -686,9 +829,9 @@ platform::RECT Betikli::GetClientRect(platform::HWND h) {
   auto it = pencereler_.find(h);
   if (it == pencereler_.end()) return {};
   const auto& r = it->second.gercek;
-  int g = r.right - r.left, y = r.bottom - r.top;
+  int64_t g = int64_t{r.right} - r.left, y = int64_t{r.bottom} - r.top;
   if (it->second.stil & platform::WS_CAPTION) g -= 16, y -= 39;
-  return {0, 0, std::max(g, 0), std::max(y, 0)};
+  return {0, 0, sinirla(std::max<int64_t>(g, 0)), sinirla(std::max<int64_t>(y, 0))};
 }
 
 bool Betikli::DwmVar() { return alan<bool>(olay({{"olay", "dwmVar"}}, Tur::sorgu), "var", true); }
@@ -751,12 +894,22 @@ uint32_t Betikli::PutSetting(platform::TarayiciAyari ayar, bool deger) {
 }
 
 void Betikli::Navigate(const char16_t* adres) {
+  {
+    std::lock_guard<std::mutex> k(m_);
+    belge_ = adres ? metin::u8(adres) : "";
+  }
   olay({{"olay", "gezin"}, {"adres", metinAlani(adres)}}, Tur::bildirim);
 }
 
 void Betikli::NavigateToString(const char16_t* html) {
-  olay({{"olay", "htmlGoster"}, {"html", metinAlani(html)}}, Tur::bildirim);
+  {
+    std::lock_guard<std::mutex> k(m_);
+    belge_ = SAYFA_METNI_ADRESI;
+  }
+  olay({{"olay", "htmlGoster"}, {"html", metinAlani(html)}, {"adres", SAYFA_METNI_ADRESI}}, Tur::bildirim);
 }
+
+std::string Betikli::sayfaMetniAdresi() { return SAYFA_METNI_ADRESI; }
 
 void Betikli::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
   olay({{"olay", "belgeBetigi"}, {"betik", metinAlani(betik)}}, Tur::bildirim);

@@ -41,14 +41,20 @@ class Betikli : public posix::PosixTaban {
   // the next command (an empty answer: nothing more will come).
   explicit Betikli(Isleyici isleyici, KomutKaynagi kaynak = nullptr, std::function<void()> uyandir = nullptr);
 
-  // Monitors as [left, top, right, bottom, work left, work top, work right, work bottom]; the first is primary.
-  void monitorleriAyarla(const json& liste);
+  // Monitors as [left, top, right, bottom, work left, work top, work right, work bottom]
+  // (the work area may be left out); the first is primary. An unusable list (empty,
+  // wrong types, inverted or over-large rectangles) changes nothing and answers why.
+  std::string monitorleriAyarla(const json& liste);
 
   // Advances the virtual clock and waits until the tasks it woke are asleep again or ended.
   void zamanIlerlet(std::chrono::milliseconds sure);
 
-  // Carries out one command of the outside world (see docs/surucu.md).
+  // Carries out one command of the outside world (see docs/surucu.md). One that
+  // cannot be carried out as written is refused with a log line.
   void komut(const json& k);
+
+  // Where page text shown with NavigateToString lives; the page harness serves it there.
+  static constexpr const char* SAYFA_METNI_ADRESI = "https://yerel.zenira.test/";
 
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
@@ -119,6 +125,7 @@ class Betikli : public posix::PosixTaban {
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
+  std::string sayfaMetniAdresi() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -142,6 +149,7 @@ class Betikli : public posix::PosixTaban {
     bool sayildi = false;
   };
 
+  void komutuYap(const json& k);
   void kuyrugaEkle(const platform::MSG& m);
   void geriCagri(std::function<void()> is);
   void pencereyeGonder(platform::HWND h, uint32_t mesaj, uintptr_t w = 0, intptr_t l = 0);
@@ -164,6 +172,7 @@ class Betikli : public posix::PosixTaban {
   std::deque<std::function<void()>> geriCagrilar_;
   bool bitti_ = false;
   platform::TarayiciOlaylari* tarayici_ = nullptr;
+  std::string belge_;  // the address of the document the browser shows
   platform::HICON sonSimge_ = 0x100;
 
   std::mutex saatKilidi_;  // the virtual clock

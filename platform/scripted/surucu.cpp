@@ -22,17 +22,25 @@ void Surucu::oku() {
   std::string satir;
   while (std::getline(std::cin, satir)) {
     if (satir.empty() || satir == "\r") continue;
-    json j = json::parse(satir, nullptr, false);
+    // JSON.stringify writes a text cut inside an emoji with a lone surrogate escape.
+    auto onarilmis = metin::yalnizVekilleriOnar(satir);
+    json j = json::parse(onarilmis ? *onarilmis : satir, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-      metin::gunluk("zenira-uzak: unreadable driver line ignored: " + satir);
+      metin::gunluk("zenira-uzak: unreadable driver line ignored: " + metin::kisalt(satir));
       continue;
     }
     std::lock_guard<std::mutex> k(m_);
-    if (j.contains("id") && j["id"].is_number_integer()) {
-      long long id = j["id"].get<long long>();
-      yanitlar_[id] = std::move(j);
-    } else {
+    auto id = j.find("id");
+    if (id == j.end()) {
       komutlar_.push_back(std::move(j));
+    } else if (!id->is_number_integer() || !bekleyenler_.count(id->get<long long>())) {
+      // A number that no open question carries: answering it could only confuse a later one.
+      metin::gunluk("zenira-uzak: answer to no open question ignored: " + metin::kisalt(satir));
+      continue;
+    } else {
+      long long n = id->get<long long>();
+      bekleyenler_.erase(n);
+      yanitlar_[n] = std::move(j);
     }
     cv_.notify_all();
   }
@@ -59,6 +67,7 @@ json Surucu::isle(const json& olay, Tur tur) {
   {
     std::lock_guard<std::mutex> k(m_);
     id = ++sonId_;
+    bekleyenler_.insert(id);
   }
   json o = olay;
   o["id"] = id;

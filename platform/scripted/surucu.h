@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "platform/scripted/betikli.h"
 
@@ -46,6 +47,7 @@ class Surucu {
   std::mutex m_;
   std::condition_variable cv_;
   std::map<long long, json> yanitlar_;
+  std::set<long long> bekleyenler_;  // questions asked and not yet answered
   std::deque<json> komutlar_;
   long long sonId_ = 0;
   bool bitti_ = false;

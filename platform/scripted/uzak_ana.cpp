@@ -18,10 +18,8 @@ std::unique_ptr<platform::Platform> platform::arkaUcOlustur() {
   // The monitors a test wants before the first window appears.
   if (const char* m = std::getenv("ZENIRA_UZAK_MONITORLER")) {
     auto liste = betikli::json::parse(m, nullptr, false);
-    if (liste.is_array())
-      p->monitorleriAyarla(liste);
-    else
-      metin::gunluk("zenira-uzak: ZENIRA_UZAK_MONITORLER is not a JSON array; ignored");
+    if (auto neden = p->monitorleriAyarla(liste); !neden.empty())
+      metin::gunluk("zenira-uzak: ZENIRA_UZAK_MONITORLER ignored: " + neden);
   }
   return p;
 }

@@ -1,7 +1,9 @@
 // What the desktop tests share: an Xvfb screen of their own, the programs under
 // test with a fresh profile, and xdotool to look at their windows.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, mkdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { TLSSocket } from 'node:tls';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -102,4 +104,49 @@ export function geometri(display, pencere) {
 // Asks the window to close, as the close button of a window manager would.
 export function kapat(display, pencere) {
   execFileSync(KAPAT, [pencere], { env: { ...process.env, DISPLAY: display } });
+}
+
+// A web of made-up https (and http) sites on this machine: a proxy that the scene
+// program sends every request through, answering CONNECT with TLS of its own (the
+// scene accepts any certificate). `siteler` maps a host name to a function of the
+// path and query giving the page text, or { yonlendir: address } for a redirect.
+// Every request is kept in `istekler` as its full address.
+export async function siteleriAc(siteler) {
+  const klasor = mkdtempSync(join(tmpdir(), 'zenira-tls-'));
+  const key = join(klasor, 'anahtar.pem'), cert = join(klasor, 'sertifika.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', key, '-out', cert, '-days', '2',
+    '-subj', '/CN=sahne.test'], { stdio: 'ignore' });
+  const tlsAyari = { isServer: true, key: readFileSync(key), cert: readFileSync(cert) };
+  const istekler = [];
+  const isle = (sema) => (istek, yanit) => {
+    const host = (istek.headers.host || '').split(':')[0];
+    const url = new URL(istek.url, `${sema}://${host}`);
+    const adres = `${sema}://${host}${url.pathname}${url.search}`;
+    istekler.push(adres);
+    const c = siteler[host]?.(url.pathname + url.search);
+    if (c?.yonlendir) {
+      yanit.writeHead(302, { location: c.yonlendir });
+      yanit.end();
+      return;
+    }
+    yanit.writeHead(c ? 200 : 404, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' });
+    yanit.end(c || 'yok');
+  };
+  const ic = createServer(isle('https'));
+  const vekil = createServer(isle('http'));
+  vekil.on('connect', (_, soket) => {
+    soket.on('error', () => {});
+    soket.write('HTTP/1.1 200 Connection Established\r\n\r\n');
+    const t = new TLSSocket(soket, tlsAyari);
+    t.on('error', () => {});
+    ic.emit('connection', t);
+  });
+  await new Promise((coz) => vekil.listen(0, '127.0.0.1', coz));
+  return {
+    vekil: `http://127.0.0.1:${vekil.address().port}`,
+    istekler,
+    // Resolves with the first request whose address starts with the text.
+    istekBekle: (bas, sure) => beklenen(bas, () => istekler.find((a) => a.startsWith(bas)), sure),
+    kapat: () => { vekil.closeAllConnections(); vekil.close(); ic.closeAllConnections(); },
+  };
 }

@@ -122,6 +122,35 @@ sahneBildir(JSON.stringify({ origin: location.origin, sayac: n, isaret: window.Z
   });
 });
 
+// Nothing a page posts brings the real window down: messages nested 10^5 and 10^6
+// deep in the id, the method and the arguments get short answers or none.
+describe('deeply nested messages in the desktop window', { skip: atla }, () => {
+  test('are answered briefly and the window goes on serving the page', async () => {
+    const sayfa = `<!doctype html><meta charset="utf-8"><script>
+var ic = function (n, x) { return '['.repeat(n) + x + ']'.repeat(n); };
+var post = function (m) { window.chrome.webview.postMessage(m); };
+[100000, 1000000].forEach(function (n) {
+  post('{"id":' + ic(n, '1') + ',"method":"sahneBildir","params":["id"]}');
+  post('{"id":1,"method":' + ic(n, '"sahneBildir"') + ',"params":["yontem"]}');
+  post('{"id":2,"method":"sahneBildir","params":[' + ic(n, '1') + ']}');
+});
+sahneBildir(JSON.parse(ic(1000, '1'))).then(function () { sahneBildir('yanlis'); },
+  function (e) { sahneBildir('ret ' + e).then(function () { sahneBildir('son'); }); });
+</script>`;
+    const p = profil();
+    const dosya = join(p.ev, 'derin.html');
+    writeFileSync(dosya, sayfa);
+    const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    await beklenen('the last text', () => (s.cikti.includes('sahne: son\n') ? true : undefined), 30000);
+    assert.deepEqual(s.cikti.split('\n').filter(Boolean), ['sahne: ret function argument nested too deeply', 'sahne: son']);
+    assert.match(s.hata, /invalid RPC message: id: cannot decode array into a signed 64-bit integer/);
+    assert.match(s.hata, /invalid RPC message: method: cannot decode array into a text/);
+    assert.ok(s.hata.length < 4000, 'no log line echoes the nesting');
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+  });
+});
+
 // Only the top document may call host functions, as on Windows: a frame inside the
 // page (an advertisement, a foreign widget) reaches nothing, neither through the
 // page's bridge nor through WebKit's message handlers directly.

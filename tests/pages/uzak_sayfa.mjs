@@ -4,6 +4,7 @@
 // through zenira-uzak's driver protocol.
 import { uzak, varsayilanYanit, profil } from '../surucu/uzak.mjs';
 
+// Where zenira-uzak shows page text (its htmlGoster events carry it too).
 export const YEREL_ADRES = 'https://yerel.zenira.test/';
 
 // Opens the program's window page. `sayfalar` serves page texts for addresses the
@@ -16,7 +17,9 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
   const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 } });
   const sayfa = await baglam.newPage();
   if (saat) await sayfa.clock.install(saat === true ? {} : saat);
-  await sayfa.exposeBinding('__uzakGonder', (_, metin) => p.gonder({ komut: 'webMesaji', metin: String(metin) }));
+  // The source is the posting frame's real address, as the browser reports it to the host.
+  await sayfa.exposeBinding('__uzakGonder', (kaynak, metin) =>
+    p.gonder({ komut: 'webMesaji', metin: String(metin), kaynak: kaynak.frame.url() }));
   await sayfa.addInitScript(() => {
     window.chrome = window.chrome || {};
     window.chrome.webview = { postMessage: (s) => window.__uzakGonder(String(s)) };
@@ -25,7 +28,8 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
   p.dinle((o) => {
     if (o.olay === 'betikCalistir') sayfa.evaluate(o.betik).catch(() => {});
   });
-  const adres = ilk.olay === 'gezin' ? ilk.adres : YEREL_ADRES;
+  // Page text is served where the program says the text lives.
+  const adres = ilk.adres ?? YEREL_ADRES;
   await sayfa.route('**/*', (route) => {
     const url = route.request().url();
     const govde = url === adres && ilk.olay === 'htmlGoster' ? ilk.html

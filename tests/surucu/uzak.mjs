@@ -56,6 +56,8 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     },
     // Calls the function with every event from now on.
     dinle(fn) { dinleyiciler.push(fn); },
+    // Writes one line as it stands, readable or not.
+    yaz(satir) { if (cocuk.stdin.writable) cocuk.stdin.write(satir + '\n'); },
     kapat() { cocuk.stdin.end(); },
     oldur() { cocuk.kill('SIGKILL'); },
   };
@@ -74,9 +76,10 @@ export function varsayilanYanit(ek = () => undefined) {
 }
 
 // Posts a host-function call as the page's glue script would, and waits for its settling script.
-export async function cagir(p, id, method, params) {
+// The call comes from the document the window shows, unless `kaynak` names another.
+export async function cagir(p, id, method, params, kaynak) {
   const mesaj = params === undefined ? { id, method } : { id, method, params };
-  p.gonder({ komut: 'webMesaji', metin: JSON.stringify(mesaj) });
+  p.gonder({ komut: 'webMesaji', metin: JSON.stringify(mesaj), ...(kaynak === undefined ? {} : { kaynak }) });
   const o = await p.olayBekle((o) => o.olay === 'betikCalistir' && o.betik.startsWith(`window._rpc[${id}].`));
   return o.betik;
 }

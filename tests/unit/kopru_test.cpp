@@ -98,6 +98,72 @@ TEST(Kopru, BozukMesajlar) {
   EXPECT_EQ(r.ID, -4);
 }
 
+// A text nesting n arrays around the value, and a value built the same way.
+std::string icIceMetin(size_t n, const std::string& ic = "1") { return std::string(n, '[') + ic + std::string(n, ']'); }
+json icIceDeger(size_t n) {
+  json j = json::array();
+  json* p = &j;
+  for (size_t i = 1; i < n; ++i) p = &p->emplace_back(json::array());
+  return j;
+}
+
+// Nothing a page posts may cost more than linear time or a bounded stack: deep
+// nesting anywhere in a call gets a short answer, whether it is logged (the id or
+// the method) or settles the promise (the params, a result).
+TEST(Kopru, DerinIcIcelik) {
+  auto yanki = kopru::baglantiYap([](json v) { return v; });
+  auto uzunluk = kopru::baglantiYap([](std::string s) { return s.size(); });
+  for (size_t n : {size_t{100000}, size_t{1000000}}) {
+    SCOPED_TRACE(n);
+    kopru::rpcMessage m;
+    EXPECT_EQ(kopru::mesajiCoz(R"({"id":)" + icIceMetin(n) + R"(,"method":"f"})", m),
+              "id: cannot decode array into a signed 64-bit integer");
+    EXPECT_EQ(kopru::mesajiCoz(R"({"id":1,"method":)" + icIceMetin(n, R"("f")") + "}", m),
+              "method: cannot decode array into a text");
+    auto bozuk = kopru::mesajiCoz(R"({"id":1,"method":"f","params":[)" + icIceMetin(n, "") + "}", m);
+    ASSERT_TRUE(bozuk);
+    EXPECT_LE(bozuk->size(), 130u) << "the echo is bounded";
+    EXPECT_EQ(betik(yanki, R"({"id":2,"method":"f","params":[)" + icIceMetin(n) + "]}"),
+              R"(window._rpc[2].reject("function argument nested too deeply"); window._rpc[2] = undefined)");
+    EXPECT_EQ(betik(uzunluk, R"({"id":3,"method":"f","params":[)" + icIceMetin(n) + "]}"),
+              R"(window._rpc[3].reject("function argument nested too deeply"); window._rpc[3] = undefined)");
+    auto derinSonuc = kopru::baglantiYap([n] { return icIceDeger(n); });
+    EXPECT_EQ(betik(derinSonuc, R"({"id":4,"method":"f"})"),
+              R"(window._rpc[4].reject("value nested too deeply"); window._rpc[4] = undefined)");
+  }
+  // Up to the limit a value goes and comes back whole.
+  EXPECT_EQ(betik(yanki, R"({"id":5,"method":"f","params":[)" + icIceMetin(kopru::icIceSiniri) + "]}"),
+            "window._rpc[5].resolve(" + icIceMetin(kopru::icIceSiniri) + "); window._rpc[5] = undefined");
+  EXPECT_EQ(kopru::icIceDerinlik(json::parse(R"([1,{"a":[[]]},[2]])")), 4u);
+  EXPECT_EQ(kopru::icIceDerinlik(json(3)), 0u);
+}
+
+// JSON.stringify writes a text cut inside an emoji with a lone surrogate escape;
+// it decodes as U+FFFD and the call goes on.
+TEST(Kopru, YalnizVekiller) {
+  auto yanki = kopru::baglantiYap([](std::string s) { return s; });
+  struct D {
+    std::string parametre, beklenen;
+  };
+  const std::vector<D> durumlar = {
+      {R"("a\ud83d")", "a\uFFFD"},                          // high half alone, at the end
+      {R"("\ude00b")", "\uFFFDb"},                          // low half alone
+      {R"("\ude00\ud83d")", "\uFFFD\uFFFD"},                // a reversed pair
+      {R"("\ud83d\ud83d\ude00")", "\uFFFD\U0001F600"},      // a lone high, then a whole pair
+      {R"("\ud83d\ude00")", "\U0001F600"},                  // a whole pair stays
+      {R"("\uD83D\uDE00x\\ud83d")", "\U0001F600x\\ud83d"},  // capitals; an escaped backslash is no escape
+      {R"("\u00e7\ud83d\n")", "ç\uFFFD\n"},
+  };
+  for (const auto& d : durumlar)
+    EXPECT_EQ(betik(yanki, R"({"id":1,"method":"f","params":[)" + d.parametre + "]}"),
+              "window._rpc[1].resolve(" + json(d.beklenen).dump() + "); window._rpc[1] = undefined")
+        << d.parametre;
+  // Method names too.
+  kopru::rpcMessage m;
+  ASSERT_FALSE(kopru::mesajiCoz(R"({"id":1,"method":"zn\udc00","params":[]})", m));
+  EXPECT_EQ(m.Method, "zn\uFFFD");
+}
+
 TEST(Kopru, BaglanamayanlarVeYapistirma) {
   std::function<void()> bos;
   EXPECT_EQ(kopru::baglantiYap(bos).baglamaHatasi, "only functions can be bound");

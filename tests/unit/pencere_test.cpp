@@ -188,14 +188,33 @@ TEST(Chromium, DenetleyicidenOnceOdakVeBoyut) {
   c.EnvironmentCompleted(0);
   c.CreateCoreWebView2ControllerCompleted(0);
   EXPECT_THAT(sira, ElementsAre("tarayiciDenetleyici", "tarayiciOlaylari", "tarayiciOdagi"));
-  EXPECT_EQ(c.PermissionRequested(PERMISSION_CLIPBOARD_READ), PERMISSION_STATE_DEFAULT);  // no table yet
+  const std::string kendi = "https://zedefter.zenira.com.tr/", yabanci = "https://kotu.example/";
+  c.KaynakIzinli = [&](const std::string& k) { return k == kendi; };
+  EXPECT_EQ(c.PermissionRequested(PERMISSION_CLIPBOARD_READ, kendi), PERMISSION_STATE_DEFAULT);  // no table yet
   c.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
-  EXPECT_EQ(c.PermissionRequested(6), 1);
-  EXPECT_EQ(c.PermissionRequested(2), 0);  // camera: the runtime decides
-  std::string gelen;
-  c.MessageCallback = [&](const std::string& m) { gelen = m; };
-  c.MessageReceived("{\"id\":1, \"x\":\"ş\"}\n");
-  EXPECT_EQ(gelen, "{\"id\":1, \"x\":\"ş\"}\n");
+  EXPECT_EQ(c.PermissionRequested(6, kendi), 1);
+  EXPECT_EQ(c.PermissionRequested(2, kendi), 0);  // camera: the runtime decides
+  std::vector<std::string> gelen;
+  c.MessageCallback = [&](const std::string& m) { gelen.push_back(m); };
+  c.MessageReceived("{\"id\":1, \"x\":\"ş\"}\n", kendi);
+  EXPECT_THAT(gelen, ElementsAre("{\"id\":1, \"x\":\"ş\"}\n"));
+  // A document of any other origin gets neither, with a log line each.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(c.PermissionRequested(6, yabanci), 0);
+  c.MessageReceived("{\"id\":2}", yabanci);
+  c.MessageReceived("{\"id\":3}", std::string(5000, 'x'));
+  std::string gunluk = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gelen.size(), 1u);
+  EXPECT_THAT(gunluk, ::testing::HasSubstr("permission request from a document outside the window's own origins "
+                                           "dropped: https://kotu.example/"));
+  EXPECT_THAT(gunluk, ::testing::HasSubstr("web message from a document outside the window's own origins dropped"));
+  EXPECT_LT(gunluk.size(), 600u) << "the source is quoted short";
+  // Without a rule nothing is served.
+  c.KaynakIzinli = nullptr;
+  ::testing::internal::CaptureStderr();
+  c.MessageReceived("{}", kendi);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gelen.size(), 1u);
 }
 
 TEST(Chromium, OlumculTamamlamalar) {
@@ -221,7 +240,7 @@ TEST_F(Pencere, GomulemeyenTarayici) {
       return json::object();
     };
     ::testing::internal::CaptureStderr();
-    pencere("zedefter", "https://zedefter.zenira.com.tr/", "ZEDEFTER", 1440, 900, true, nullptr);
+    pencere({.anahtar = "zedefter", .adres = "https://zedefter.zenira.com.tr/", .baslik = "ZEDEFTER"});
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(d.satir));
     auto m = olaylari("mesajKutusu");
     ASSERT_EQ(m.size(), 1u);
@@ -236,10 +255,16 @@ TEST_F(Pencere, GomulemeyenTarayici) {
 TEST_F(Pencere, PencereAdimlari) {
   ::setenv("LOCALAPPDATA", ("/tmp/zenira-adimlar-" + std::to_string(::getpid())).c_str(), 1);
   bool kuruldu = false;
-  pencere("zedefter", "https://zedefter.zenira.com.tr/", "ZEDEFTER", 1440, 900, true, [&](WebView& w, HWND h) {
-    kuruldu = h == w.Window();
-    w.Bind("ekFonksiyon", [] { return 1; });
-  });
+  pencere({.anahtar = "zedefter",
+           .adres = "https://zedefter.zenira.com.tr/",
+           .baslik = "ZEDEFTER",
+           .genislik = 1440,
+           .yukseklik = 900,
+           .tamBoyutBasla = true,
+           .kurulum = [&](WebView& w, HWND h) {
+             kuruldu = h == w.Window();
+             w.Bind("ekFonksiyon", [] { return 1; });
+           }});
   EXPECT_TRUE(kuruldu);
   std::vector<std::string> sira;
   for (auto& o : olaylar) {
