@@ -69,6 +69,9 @@ std::string kendiniKopyala(const std::string& hedef) {
   if (!veri) return "read " + exe + ": the running program cannot be read";
   std::string yeni = hedef + ".yeni";
   if (auto h = p.dosyaYaz(yeni, *veri, true); !h.empty()) return h;
+  // The copy must start like the original: without its mode it would be a file no
+  // shortcut or card could run.
+  if (auto h = p.dosyaKipiniKopyala(exe, yeni); !h.empty()) return h;
   p.dosyaSil(hedef);  // may be missing; a file in use fails the rename below instead
   if (auto h = p.yenidenAdlandir(yeni, hedef); !h.empty()) return h;
   // Microsoft's WebView2 loader, shipped beside the program, goes along with it:

@@ -176,7 +176,8 @@
       // Only the element present now is watched; a page that swaps it out takes the title over itself.
       var baslik = document.querySelector('title');
       if (baslik && typeof MutationObserver === 'function') {
-        new MutationObserver(baslikBildir).observe(baslik, { childList: true });
+        // The text node itself may change too (title.firstChild.data = …), not only the children.
+        new MutationObserver(baslikBildir).observe(baslik, { childList: true, characterData: true, subtree: true });
       }
     } catch (err) {
       // a page without a usable DOM simply keeps the window title

@@ -208,6 +208,9 @@ class Platform {
   // Renames, replacing an existing target.
   virtual std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) = 0;
   virtual std::string dosyaSil(const std::string& yol) = 0;
+  // Gives `hedef` the access mode of `kaynak`: on POSIX the permission bits, so that
+  // a copied program can still be started. Windows has nothing of the kind to copy.
+  virtual std::string dosyaKipiniKopyala(const std::string& kaynak, const std::string& hedef) = 0;
   virtual std::string klasorOlustur(const std::string& yol) = 0;  // with all missing parents
   virtual std::string geciciKlasor() = 0;
   // The names in a folder; nullopt when it cannot be listed.

@@ -95,6 +95,12 @@ std::string PosixTaban::dosyaSil(const std::string& yol) {
   return ::unlink(yol.c_str()) == 0 ? "" : hata("remove", yol, errno);
 }
 
+std::string PosixTaban::dosyaKipiniKopyala(const std::string& kaynak, const std::string& hedef) {
+  struct stat st {};
+  if (::stat(kaynak.c_str(), &st) != 0) return hata("stat", kaynak, errno);
+  return ::chmod(hedef.c_str(), st.st_mode & 07777) == 0 ? "" : hata("chmod", hedef, errno);
+}
+
 std::string PosixTaban::klasorOlustur(const std::string& yol) {
   std::error_code e;
   std::filesystem::create_directories(yol, e);

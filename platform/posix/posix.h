@@ -17,6 +17,7 @@ class PosixTaban : public platform::Platform {
   std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) override;
   std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) override;
   std::string dosyaSil(const std::string& yol) override;
+  std::string dosyaKipiniKopyala(const std::string& kaynak, const std::string& hedef) override;
   std::string klasorOlustur(const std::string& yol) override;
   std::optional<std::vector<std::string>> klasorListele(const std::string& yol) override;
   std::string klasorSilTumu(const std::string& yol) override;

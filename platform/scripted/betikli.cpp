@@ -259,6 +259,12 @@ std::string Betikli::dosyaSil(const std::string& yol) {
   return PosixTaban::dosyaSil(yol);
 }
 
+std::string Betikli::dosyaKipiniKopyala(const std::string& kaynak, const std::string& hedef) {
+  json y = olay({{"olay", "dosyaKipi"}, {"kaynak", kaynak}, {"hedef", hedef}}, Tur::bildirim);
+  if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
+  return PosixTaban::dosyaKipiniKopyala(kaynak, hedef);
+}
+
 std::string Betikli::klasorOlustur(const std::string& yol) {
   json y = olay({{"olay", "klasorOlustur"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;

@@ -2,7 +2,7 @@
 // where its window was, shows page text under a lasting origin, and closes cleanly.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readlinkSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { createServer } from 'node:http';
 import {
@@ -211,6 +211,46 @@ window.addEventListener('message', function (e) {
       ustIsleyici: false,
     });
     assert.deepEqual(satirlar.slice(1), [...JSON.parse(JSON.stringify(metinler)).map((m) => `sahne: ${m}`), 'sahne: son']);
+    assert.equal((await kapatBitir(s, pencere)).kod, 0);
+  });
+});
+
+// The launcher installs the program, and its cards then start the installed copy.
+describe('installing from the launcher', { skip: atla }, () => {
+  test('the installed copy keeps the program\'s mode, and a card starts it', async () => {
+    const p = profil();
+    const ortam = { ...p.ortam, DISPLAY: ekran.DISPLAY };
+    const s = baslat(ZENIRA, [], ortam);
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    const kurulu = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA', 'ZENIRA.exe');
+    // "Bu bilgisayara kur", at the right end of the footer of the 1080 x 720 window. There is
+    // no PowerShell here, so the shortcuts fail after the copy is in place.
+    await beklenen('the installed copy', () => {
+      if (existsSync(kurulu)) return true;
+      xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '1000', '690', 'click', '1');
+      return undefined;
+    }, 30000, 1500);
+    assert.equal(statSync(kurulu).mode & 0o777, statSync(ZENIRA).mode & 0o777);
+    // The search field, then Enter: the first card found opens. Under load a keystroke may
+    // come before the page is ready, so the card is asked for again until the copy runs.
+    const kopyalar = () => readdirSync('/proc').filter((d) => /^\d+$/.test(d)).filter((d) => {
+      try { return readlinkSync(`/proc/${d}/exe`) === kurulu; } catch { return false; }
+    });
+    const surec = await beklenen('the installed copy to start', () => {
+      const k = kopyalar();
+      if (k.length) return k[0];
+      xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '900', '43', 'click', '1');
+      xdotool(ekran.DISPLAY, 'key', 'ctrl+a');
+      xdotool(ekran.DISPLAY, 'type', 'zedefter');
+      xdotool(ekran.DISPLAY, 'key', 'Return');
+      return undefined;
+    }, 40000, 4000);
+    try {
+      const uygulama = await pencereBul(ekran.DISPLAY, surec);
+      assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), 'ZEDEFTER');
+    } finally {
+      for (const k of kopyalar()) process.kill(Number(k));
+    }
     assert.equal((await kapatBitir(s, pencere)).kod, 0);
   });
 });

@@ -367,13 +367,15 @@ test('the title follows the existing title element only', async () => {
   assert.deepEqual(await s.cagrilar('znBaslik'), [['Faturalar']]);
   await s.page.evaluate(() => { document.title = 'Yeni fatura'; });
   await s.page.evaluate(() => { document.querySelector('title').textContent = 'İrsaliye'; });
+  // The title's own text node changed in place.
+  await s.page.evaluate(() => { document.querySelector('title').firstChild.data = 'Kasa'; });
   await s.page.evaluate(() => {
     const yeni = document.createElement('title');
     yeni.textContent = 'Değiştirildi';
     document.querySelector('title').replaceWith(yeni);
   });
   await s.page.evaluate(() => { document.title = 'Yine değişti'; });
-  assert.deepEqual(await s.cagrilar('znBaslik'), [['Faturalar'], ['Yeni fatura'], ['İrsaliye']]);
+  assert.deepEqual(await s.cagrilar('znBaslik'), [['Faturalar'], ['Yeni fatura'], ['İrsaliye'], ['Kasa']]);
 
   // no title element: the empty text once, nothing watched
   await s.git(YONETIM);

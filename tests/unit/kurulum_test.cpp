@@ -131,6 +131,7 @@ class Kurulum : public Sahne {
     fs::create_directories(kok / "indir");
     exe = (kok / "indir" / "ZENIRA-Dirazidu-1.1.0.exe").string();
     std::ofstream(exe, std::ios::binary) << "MZ program";
+    fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     kurulum = ortam["LOCALAPPDATA"] + "/Programs/ZENIRA";
     t = kurulum + "/ZENIRA.exe";
     baslat = ortam["APPDATA"] + "/Microsoft/Windows/Start Menu/Programs/ZENİRA";
@@ -191,6 +192,8 @@ class Kurulum : public Sahne {
         s.push_back(ad + " " + o["yol"].get<std::string>());
       else if (ad == "yenidenAdlandir")
         s.push_back(ad + " " + o["eski"].get<std::string>() + " > " + o["yeni"].get<std::string>());
+      else if (ad == "dosyaKipi")
+        s.push_back(ad + " " + o["kaynak"].get<std::string>() + " > " + o["hedef"].get<std::string>());
       else if (ad == "surecBaslat")
         s.push_back(ad + " " + o["program"].get<std::string>());
     }
@@ -211,7 +214,8 @@ TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {
   EXPECT_EQ(s.hata, "");
   EXPECT_THAT(dosyaOlaylari(),
               ElementsAre("klasorOlustur " + kurulum + "/simge", "dosyaOku " + exe, "dosyaYaz " + t + ".yeni",
-                          "dosyaSil " + t, "yenidenAdlandir " + t + ".yeni > " + t, "klasorOlustur " + baslat,
+                          "dosyaKipi " + exe + " > " + t + ".yeni", "dosyaSil " + t,
+                          "yenidenAdlandir " + t + ".yeni > " + t, "klasorOlustur " + baslat,
                           "surecBaslat powershell", "surecBaslat powershell"));
   auto b = betikler();
   ASSERT_EQ(b.size(), 2u);
@@ -221,9 +225,10 @@ TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {
             std::string::npos);
   EXPECT_EQ(b[1], kayitBetigi());
 
-  // The copy replaced the old executable; every icon of the set is in place.
+  // The copy replaced the old executable, and starts as the original does; every icon of the set is in place.
   std::ifstream f(t, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "MZ program");
+  EXPECT_EQ(fs::status(t).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   EXPECT_FALSE(fs::exists(t + ".yeni"));
   std::vector<std::string> icolar;
   for (auto ad : gomulu::liste("simge"))
@@ -291,6 +296,7 @@ TEST_F(Kurulum, KopyaYapilamazsaYolYok) {
   };
   for (const auto& d : std::vector<D>{{"klasorOlustur", "mkdir: erişim engellendi", false},
                                       {"dosyaYaz", "open: disk dolu", false},
+                                      {"dosyaKipi", "chmod: izin yok", true},
                                       {"yenidenAdlandir", "rename: dosya kullanımda", true}}) {
     fs::remove_all(kok / "ev" / "AppData");
     olaylar.clear();
