@@ -409,27 +409,31 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
   unsigned tohum = std::random_device{}();
   std::mt19937 rastgele(tohum);
   SCOPED_TRACE("seed " + std::to_string(tohum));
-  bool yazildi = false;
-  int tamamlanan = 0;
-  for (int tur = 0; tur < 100; ++tur) {
+  // A writer that runs `kez` writes, alternating the two texts, unless it is killed first.
+  auto yazar = [&](unsigned ilk, unsigned kez) {
     pid_t cocuk = ::fork();
-    ASSERT_GE(cocuk, 0);
     if (cocuk == 0) {
       platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
-      for (unsigned i = tur; i < tur + 100000u; ++i) veriYaz("urunler", i % 2 ? A : B);
+      for (unsigned i = ilk; i < ilk + kez; ++i) veriYaz("urunler", i % 2 ? A : B);
       ::_exit(0);
     }
+    return cocuk;
+  };
+  // The document exists before the first kill, however slow the machine: every kill
+  // then falls on a replacement of a whole document.
+  pid_t ilk = yazar(0, 1);
+  ASSERT_GE(ilk, 0);
+  ::waitpid(ilk, nullptr, 0);
+  ASSERT_TRUE(fs::exists(belge));
+  for (int tur = 0; tur < 100; ++tur) {
+    pid_t cocuk = yazar(tur, 100000);
+    ASSERT_GE(cocuk, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rastgele)));
     ::kill(cocuk, SIGKILL);
     int durum = 0;
     ::waitpid(cocuk, &durum, 0);
     ASSERT_TRUE(WIFSIGNALED(durum));
-    if (!fs::exists(belge)) {
-      ASSERT_FALSE(yazildi) << "the document went missing after kill " << tur;
-      continue;
-    }
-    yazildi = true;
-    ++tamamlanan;
+    ASSERT_TRUE(fs::exists(belge)) << "the document went missing after kill " << tur;
     std::string t = oku(belge);
     ASSERT_TRUE(t == A || t == B) << "torn document after kill " << tur << ": " << t.size() << " bytes";
     ASSERT_TRUE(json::accept(t));
@@ -438,7 +442,6 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
       ASSERT_TRUE(y == A || y == B) << "torn backup after kill " << tur;
     }
   }
-  EXPECT_GT(tamamlanan, 50);  // the kills mostly came after a first write
   fs::remove_all(kok);
 }
 
