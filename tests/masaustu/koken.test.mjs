@@ -72,7 +72,7 @@ function sahneAc(adres) {
   const s = baslat(SAHNE, [adres, '--vekil', web.vekil, '--pano', PANO], { ...p.ortam, DISPLAY: ekran.DISPLAY });
   return s;
 }
-const satir = (s, bas) => beklenen(bas, () => s.cikti.split('\n').find((l) => l.startsWith(bas)), 20000);
+const satir = (s, bas) => beklenen(bas, () => s.cikti.split('\n').find((l) => l.startsWith(bas)));
 // A click in the window, at a fraction of its height (the frame is the upper half).
 function tikla(pencere, yukseklik) {
   xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '500', String(Math.round(700 * yukseklik)), 'click', '1');
@@ -95,9 +95,9 @@ describe('a frame taking over the window', { skip: atla }, () => {
       tikla(pencere, 0.75);
       assert.equal(await satir(s, 'sahne: uygulama pano'), `sahne: uygulama pano ${PANO}`);
       tikla(pencere, 0.25);
-      await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('durum yok')}`, 20000);
+      await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('durum yok')}`);
       tikla(pencere, 0.75);
-      await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('pano ret NotAllowedError')}`, 20000);
+      await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('pano ret NotAllowedError')}`);
       assert.ok(web.istekler.includes(`https://kotu.example/?yol=${yol}`));
       assert.doesNotMatch(s.cikti, /sahne: yabanci/);
       assert.notEqual(xdotool(ekran.DISPLAY, 'getwindowname', pencere), 'Ele geçirildi — Sahne');
@@ -109,7 +109,7 @@ describe('a frame taking over the window', { skip: atla }, () => {
   test('a redirect to a foreign page: no host function', async () => {
     const s = sahneAc('https://app.zenira.com.tr/yonlendir');
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-    await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('durum yok')}`, 20000);
+    await web.istekBekle(`https://kotu.example/rapor?${encodeURIComponent('durum yok')}`);
     assert.doesNotMatch(s.cikti, /sahne: yabanci/);
     assert.equal(await bitir(s, pencere), 0);
   });

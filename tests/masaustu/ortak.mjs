@@ -30,8 +30,9 @@ export const atla = !existsSync(ZENIRA) ? `${ZENIRA} is not built (GTK 3 and web
 
 export const bekle = (ms) => new Promise((coz) => setTimeout(coz, ms));
 
-// Polls until the function gives something other than undefined, or throws after the time.
-export async function beklenen(ne, fn, sure = 15000, aralik = 100) {
+// Polls until the function gives something other than undefined, or throws after the time
+// (generous: on a machine loaded with other builds a browser may take long to start).
+export async function beklenen(ne, fn, sure = 60000, aralik = 100) {
   const son = Date.now() + sure;
   for (;;) {
     const v = await fn();

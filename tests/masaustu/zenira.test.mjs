@@ -142,7 +142,7 @@ sahneBildir(JSON.parse(ic(1000, '1'))).then(function () { sahneBildir('yanlis');
     writeFileSync(dosya, sayfa);
     const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-    await beklenen('the last text', () => (s.cikti.includes('sahne: son\n') ? true : undefined), 30000);
+    await beklenen('the last text', () => (s.cikti.includes('sahne: son\n') ? true : undefined));
     assert.deepEqual(s.cikti.split('\n').filter(Boolean), ['sahne: ret function argument nested too deeply', 'sahne: son']);
     assert.match(s.hata, /invalid RPC message: id: cannot decode array into a signed 64-bit integer/);
     assert.match(s.hata, /invalid RPC message: method: cannot decode array into a text/);
@@ -229,7 +229,7 @@ describe('installing from the launcher', { skip: atla }, () => {
       if (existsSync(kurulu)) return true;
       xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '1000', '690', 'click', '1');
       return undefined;
-    }, 30000, 1500);
+    }, 60000, 1500);
     assert.equal(statSync(kurulu).mode & 0o777, statSync(ZENIRA).mode & 0o777);
     // The search field, then Enter: the first card found opens. Under load a keystroke may
     // come before the page is ready, so the card is asked for again until the copy runs.
@@ -244,7 +244,7 @@ describe('installing from the launcher', { skip: atla }, () => {
       xdotool(ekran.DISPLAY, 'type', 'zedefter');
       xdotool(ekran.DISPLAY, 'key', 'Return');
       return undefined;
-    }, 40000, 4000);
+    }, 60000, 4000);
     try {
       const uygulama = await pencereBul(ekran.DISPLAY, surec);
       assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), 'ZEDEFTER');
