@@ -58,8 +58,12 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
 }  // namespace
 
 KaynakKurali varsayilanKaynakKurali(const std::string& adres) {
+  // Page text may live at an address without an origin of its own (WebView2 shows it
+  // as about:blank): then only that very address is the window's own.
   if (adres.empty())
-    return [yerel = P().sayfaMetniAdresi()](const std::string& kaynak) { return adres::ayniKoken(kaynak, yerel); };
+    return [yerel = P().sayfaMetniAdresi()](const std::string& kaynak) {
+      return kaynak == yerel || adres::ayniKoken(kaynak, yerel);
+    };
   return [](const std::string& kaynak) { return adres::saticiKaynagi(kaynak, ayar::alanAdi); };
 }
 

@@ -165,6 +165,10 @@ std::string Win32Arka::dosyaSil(const std::string& yol) {
   return ::DeleteFileW(genis(yol).c_str()) ? "" : sistemHatasi("remove", yol, ::GetLastError());
 }
 
+// A copy made from the program's bytes starts like the original: Windows decides by
+// the name, and there is no mode to carry over.
+std::string Win32Arka::dosyaKipiniKopyala(const std::string&, const std::string&) { return ""; }
+
 std::string Win32Arka::klasorOlustur(const std::string& yol) {
   std::wstring y = genis(yol);
   if (y.empty()) return "mkdir: empty path";

@@ -119,11 +119,16 @@ struct Isleyiciler {
 
   struct Mesaj : Temel<wv2::ICoreWebView2WebMessageReceivedEventHandler> {
     HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2WebMessageReceivedEventArgs* a) override {
-      LPWSTR metin = nullptr;
-      if (a && SUCCEEDED(a->TryGetWebMessageAsString(&metin)) && metin) {
+      if (!a) return S_OK;
+      LPWSTR metin = nullptr, kaynak = nullptr;
+      // The document that posted it, as the runtime knows it; none counts as a stranger.
+      std::string k;
+      if (SUCCEEDED(a->get_Source(&kaynak)) && kaynak) k = dar(kaynak);
+      if (kaynak) ::CoTaskMemFree(kaynak);
+      if (SUCCEEDED(a->TryGetWebMessageAsString(&metin)) && metin) {
         std::string m = dar(metin);
         ::CoTaskMemFree(metin);
-        arka->olaylar_->MessageReceived(m);
+        arka->olaylar_->MessageReceived(m, k);
       } else if (metin) {
         ::CoTaskMemFree(metin);
       }
@@ -135,7 +140,11 @@ struct Isleyiciler {
     HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2PermissionRequestedEventArgs* a) override {
       int tur = 0;
       if (!a || FAILED(a->get_PermissionKind(&tur))) return S_OK;
-      a->put_State(arka->olaylar_->PermissionRequested(tur));
+      LPWSTR adres = nullptr;
+      std::string k;
+      if (SUCCEEDED(a->get_Uri(&adres)) && adres) k = dar(adres);
+      if (adres) ::CoTaskMemFree(adres);
+      a->put_State(arka->olaylar_->PermissionRequested(tur, k));
       return S_OK;
     }
   };
@@ -229,6 +238,9 @@ void Win32Arka::Navigate(const char16_t* adres) {
 void Win32Arka::NavigateToString(const char16_t* html) {
   if (webview_) webview_->NavigateToString(w(html));
 }
+// WebView2 gives a document shown from text the address about:blank.
+std::string Win32Arka::sayfaMetniAdresi() { return "about:blank"; }
+
 void Win32Arka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
   if (webview_) webview_->AddScriptToExecuteOnDocumentCreated(w(betik), nullptr);
 }

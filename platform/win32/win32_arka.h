@@ -50,6 +50,7 @@ class Win32Arka : public platform::Platform {
   std::string dosyaYaz(const std::string& yol, const std::string& veri, bool kalici) override;
   std::string yenidenAdlandir(const std::string& eski, const std::string& yeni) override;
   std::string dosyaSil(const std::string& yol) override;
+  std::string dosyaKipiniKopyala(const std::string& kaynak, const std::string& hedef) override;
   std::string klasorOlustur(const std::string& yol) override;
   std::string geciciKlasor() override;
   std::optional<std::vector<std::string>> klasorListele(const std::string& yol) override;
@@ -101,6 +102,7 @@ class Win32Arka : public platform::Platform {
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
+  std::string sayfaMetniAdresi() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
