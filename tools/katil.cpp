@@ -6,11 +6,14 @@
 // traced back: tools/satir.mjs) followed by the part's text.
 // Every other file of the folder must be named exactly once, and none may be empty:
 // a page that silently lost a part must not build.
-// Usage: katil <output.html> <folder>
+// Build-time settings given as ad=deger replace each @ad@ in the parts; a setting
+// that no part asks for stops the build too.
+// Usage: katil <output.html> <folder> [ad=deger]...
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,9 +46,17 @@ std::string isaret(const std::string& klasor, const std::string& ad) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: katil <output.html> <folder>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: katil <output.html> <folder> [ad=deger]...\n");
     return 2;
+  }
+  std::map<std::string, std::string> ayarlar;  // "@ad@" -> deger
+  std::map<std::string, int> bulunan;
+  for (int i = 3; i < argc; i++) {
+    std::string a = argv[i];
+    size_t e = a.find('=');
+    if (e == 0 || e == std::string::npos) return hata("bad setting \"" + a + "\"; expected ad=deger");
+    ayarlar["@" + a.substr(0, e) + "@"] = a.substr(e + 1);
   }
   fs::path klasor = argv[2];
   std::string klasorAdi = klasor.filename().string();
@@ -75,6 +86,12 @@ int main(int argc, char** argv) {
     std::string parca;
     if (!oku(klasor / ad, parca)) return hata(klasorAdi + "/" + ad + " cannot be read");
     if (parca.find_first_not_of(" \t\r\n") == std::string::npos) return hata(klasorAdi + "/" + ad + " is empty");
+    for (const auto& [yer, deger] : ayarlar) {
+      for (size_t i = parca.find(yer); i != std::string::npos; i = parca.find(yer, i + deger.size())) {
+        parca.replace(i, yer.size(), deger);
+        bulunan[yer]++;
+      }
+    }
     o << isaret(klasorAdi, ad) << parca;
     if (parca.back() != '\n') o << "\n";
   }
@@ -85,6 +102,8 @@ int main(int argc, char** argv) {
     if (!kullanilan.count(ad)) return hata(klasorAdi + "/" + ad + " is not named in sayfa.html");
   }
   if (ec) return hata(klasorAdi + ": " + ec.message());
+  for (const auto& [yer, deger] : ayarlar)
+    if (!bulunan[yer]) return hata(klasorAdi + ": no part holds " + yer);
 
   std::ofstream c(argv[1], std::ios::binary);
   c << o.str();
