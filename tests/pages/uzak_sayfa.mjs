@@ -16,7 +16,12 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
   const betikler = p.olaylar.filter((o) => o.olay === 'belgeBetigi').map((o) => o.betik);
   const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 } });
   const sayfa = await baglam.newPage();
-  if (saat) await sayfa.clock.install(saat === true ? {} : saat);
+  if (saat) {
+    // `durdur`: the clock stands still from that time on, before the page's first script.
+    const { durdur, ...kur } = saat === true ? {} : saat;
+    await sayfa.clock.install(kur);
+    if (durdur !== undefined) await sayfa.clock.pauseAt(durdur);
+  }
   // The source is the posting frame's real address, as the browser reports it to the host.
   await sayfa.exposeBinding('__uzakGonder', (kaynak, metin) =>
     p.gonder({ komut: 'webMesaji', metin: String(metin), kaynak: kaynak.frame.url() }));

@@ -1,0 +1,96 @@
+// Idle slides (campaigns, then the largest discounts) and the ticker.
+
+let slI = 0; // only grows: the show resumes where it left off
+let slZ = 0; // next slide
+let seritMetni = null;
+
+function slaytlar() {
+  const l = [];
+  for (const s of Array.isArray(ayar.slaytlar) ? ayar.slaytlar : []) {
+    if (!nesneMi(s) || metin(s.b).trim() === '') continue;
+    l.push({ e: metin(s.e), b: metin(s.b), a: metin(s.a) });
+  }
+  if (ayar.oto) {
+    const ind = urunler.filter((u) => ZN.indirimli(u));
+    const oran = (u) => (ZN.sayi(u.eski) - ZN.sayi(u.fiyat)) / ZN.sayi(u.eski);
+    ind.sort((a, b) => oran(b) - oran(a)); // stable: equal discounts keep the list's order
+    for (const u of ind.slice(0, 8)) {
+      const eski = ZN.para(u.eski), yeni = ZN.para(u.fiyat);
+      l.push({ e: '%' + ZN.indirimYuzde(u) + ' indirim', b: metin(u.ad), a: eski + '  →  ' + yeni, urun: true, eski, yeni });
+    }
+  }
+  return l;
+}
+
+function slaytAcik() {
+  return !el.slayt.hidden;
+}
+
+function slaytGoster() {
+  clearTimeout(slZ);
+  slZ = 0;
+  const l = slaytlar();
+  if (!l.length || yonetim) return;
+  const s = l[slI % l.length];
+  slI++;
+  el.slE.textContent = s.e || 'Kampanya';
+  el.slB.textContent = s.b;
+  if (s.urun) {
+    const eski = document.createElement('s');
+    eski.textContent = s.eski;
+    const ok = document.createElement('span');
+    ok.className = 'ok';
+    ok.textContent = '  →  ';
+    const yeni = document.createElement('b');
+    yeni.textContent = s.yeni;
+    el.slA.replaceChildren(eski, ok, yeni);
+  } else {
+    el.slA.textContent = s.a;
+  }
+  el.slayt.hidden = false;
+  el.slayt.animate([{ opacity: 0, transform: 'scale(1.03)' }, { opacity: 1, transform: 'none' }],
+    { duration: 600, easing: 'ease-out' });
+  bekle();
+  slZ = setTimeout(slaytGoster, sn('sl') * 1000);
+}
+
+function slaytKapat() {
+  clearTimeout(slZ);
+  slZ = 0;
+  if (!el.slayt.hidden) el.slayt.hidden = true;
+}
+
+// Once a second: slides start when nobody has used the kiosk for `bos` seconds.
+function bostaMi() {
+  if (yonetim || !el.pin.hidden || slaytAcik() || durum !== 'bekle') return;
+  if (Date.now() - son > sn('bos') * 1000) slaytGoster();
+}
+
+function seritKur() {
+  const satirlar = metin(ayar.kayan).split('\n').map((s) => s.trim()).filter((s) => s !== '');
+  const anahtar = satirlar.join('\n');
+  if (anahtar === seritMetni) return;
+  seritMetni = anahtar;
+  if (!satirlar.length) {
+    el.serit.hidden = true;
+    el.seritIc.replaceChildren();
+    return;
+  }
+  const parcalar = [];
+  for (let tur = 0; tur < 2; tur++) {
+    for (const s of satirlar) {
+      const p = document.createElement('span');
+      p.append(document.createElement('i'), s);
+      parcalar.push(p);
+    }
+  }
+  el.seritIc.replaceChildren(...parcalar);
+  let harf = 0;
+  for (const s of satirlar) harf += Array.from(s).length;
+  el.seritIc.style.setProperty('--kay-sure', Math.max(18, harf / 6) + 's');
+  // starts again from the right edge with the new text
+  el.seritIc.style.animation = 'none';
+  void el.seritIc.offsetWidth;
+  el.seritIc.style.animation = '';
+  el.serit.hidden = false;
+}

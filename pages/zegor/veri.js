@@ -1,0 +1,155 @@
+// The kiosk's three documents and what the page keeps of them: the shared product
+// list with its barcode index, the settings over their defaults, the scan counts.
+
+// Set when the program is built; the staff are asked to change it.
+const VARSAYILAN_PIN = '@varsayilanPin@';
+
+const VARS = {
+  ad: 'Mağazamız',
+  alt: 'Fiyat gör',
+  sure: 8,
+  bos: 45,
+  sl: 7,
+  renk: '#e11d2e',
+  pin: VARSAYILAN_PIN,
+  ses: '1',
+  slaytlar: [{ e: 'Kampanya', b: 'Hafta sonu fırsatları', a: "Seçili ürünlerde %20'ye varan indirim" }],
+  oto: true,
+  kayan: '',
+};
+// Timing settings in seconds: [least, most].
+const SINIR = { sure: [3, 60], bos: [10, 600], sl: [3, 60] };
+
+let urunler = [];
+let idx = new Map(); // barcode text -> product
+let adlar = null; // lower-case names for the quick-fix search, made when first needed
+let ayar = ayarKur(null);
+let ist = istKur(null);
+let yonetim = false;
+let son = Date.now(); // last activity
+
+function nesneMi(v) {
+  return v !== null && typeof v === 'object' && !Array.isArray(v);
+}
+
+function metin(v) {
+  return v === null || v === undefined ? '' : String(v);
+}
+
+// Whole seconds within the bounds; a blank, unreadable or zero entry is the least.
+function tamSayi(v, en, ust) {
+  let n = Math.trunc(ZN.sayi(v));
+  if (!n) n = en;
+  return Math.min(ust, Math.max(en, n));
+}
+
+// A timing setting as it is used, also when a hand-edited document holds nonsense.
+function sn(ad) {
+  return tamSayi(ayar[ad], SINIR[ad][0], SINIR[ad][1]);
+}
+
+// The defaults with the stored object laid over them field by field.
+function ayarKur(kayitli) {
+  const a = JSON.parse(JSON.stringify(VARS));
+  if (nesneMi(kayitli)) {
+    for (const k of Object.keys(kayitli)) if (k !== '__proto__') a[k] = kayitli[k];
+  }
+  return a;
+}
+
+// Count maps without a prototype, so a scanned "constructor" is just a code.
+function sayimlar(v) {
+  const m = Object.create(null);
+  if (nesneMi(v)) {
+    for (const k of Object.keys(v)) {
+      const n = Math.floor(Number(v[k]));
+      if (n > 0) m[k] = n;
+    }
+  }
+  return m;
+}
+
+function istKur(v) {
+  if (!nesneMi(v) || !Object.prototype.hasOwnProperty.call(v, 'o')) return { o: Object.create(null), y: Object.create(null) };
+  return { o: sayimlar(v.o), y: sayimlar(v.y) };
+}
+
+function istYaz(hemen) {
+  return ZN.yaz('fiyat-istatistik', ist, hemen);
+}
+
+// Only a code of 12 or 7 digits (an EAN stored without its check digit) or one with
+// blanks around it has another form; asking barkodCoz only then keeps indexing a
+// large list quick.
+const KISA_EAN = /^\s*(?:\d{12}|\d{7})\s*$/;
+
+// The full form of a barcode stored without its EAN check digit, else null.
+function tamBicim(b) {
+  if (!KISA_EAN.test(b) && b.trim() === b) return null;
+  const c = ZN.barkodCoz(b);
+  return c && c.yazi !== b ? c.yazi : null;
+}
+
+// A product under its barcode and the barcode's full EAN form.
+function indekseKoy(m, u) {
+  if (!u || typeof u !== 'object') return;
+  const b = metin(u.barkod);
+  if (b === '') return;
+  m.set(b, u);
+  const t = tamBicim(b);
+  if (t) m.set(t, u);
+}
+
+function indeksle() {
+  const m = new Map();
+  for (const u of urunler) indekseKoy(m, u);
+  idx = m;
+  adlar = null;
+  el.uSay.textContent = String(urunler.length);
+}
+
+// Reads the list anew. Answers false when the read gave nothing usable while the
+// page holds products: the page then keeps what it had, and nothing is written
+// over a list it could not read.
+function yukleUrun() {
+  return ZN.oku('urunler').then((v) => {
+    let saglam = true;
+    if (Array.isArray(v)) urunler = v;
+    else if (urunler.length) saglam = false;
+    indeksle();
+    return saglam;
+  });
+}
+
+// The product of a scanned code: as stored, or a 12-digit UPC-A scan of a product
+// stored as 13-digit EAN and the reverse.
+function bul(kod) {
+  return idx.get(kod) ||
+    (kod.length === 12 && idx.get('0' + kod)) ||
+    (kod.length === 13 && kod[0] === '0' && idx.get(kod.slice(1))) ||
+    null;
+}
+
+// ---- the PIN -------------------------------------------------------------------
+
+let pinHazir = Promise.resolve();
+let varsayilanPin = null; // true, false, or null: not known yet
+
+// A plain PIN (a stored four-digit one, or the default when there is none) is
+// hashed when the page opens; a stored plain one is written back hashed at once.
+function pinHazirla() {
+  if (pinKaydiMi(ayar.pin)) return Promise.resolve();
+  const kayitliDuz = duzPinMi(ayar.pin);
+  const duz = kayitliDuz ? String(ayar.pin) : VARSAYILAN_PIN;
+  return pinKaydi(duz).then((k) => {
+    if (!duzPinMi(ayar.pin) && pinKaydiMi(ayar.pin)) return; // set anew meanwhile
+    ayar.pin = k;
+    varsayilanPin = duz === VARSAYILAN_PIN;
+    if (kayitliDuz) return ZN.yaz('fiyat-ayar', ayar, true);
+  });
+}
+
+function ayarKaydet() {
+  // never written before the PIN is in its hashed form
+  return pinHazir.then(() => ZN.yaz('fiyat-ayar', ayar));
+}

@@ -1,0 +1,87 @@
+// The kiosk and the label program at once, each in its own zenira-uzak process,
+// on one profile's product list.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { tarayiciAc } from '../tarayici.mjs';
+import { uzakSayfa } from '../uzak_sayfa.mjs';
+import { ZERAF } from '../zeraf/zeraf.mjs';
+import { kioskAc, kioskProfili, urun } from './kiosk.mjs';
+
+let tarayici;
+before(async () => { tarayici = await tarayiciAc(); });
+after(async () => { await tarayici?.close(); });
+
+// Both products printed after their last price change: neither counts as changed.
+const LISTE = [
+  urun('8690000000011', 'Köy Ekmeği', 15, { id: 'a', eski: 15, fiyatTarih: 100, basildi: 200 }),
+  urun('8690000000028', 'Süt', 30, { id: 'b', fiyatTarih: 100, basildi: 200 }),
+];
+
+function ortakProfil() {
+  const pr = kioskProfili({ urunler: LISTE });
+  const klasor = join(pr.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
+  mkdirSync(klasor, { recursive: true });
+  writeFileSync(join(klasor, 'ZERAF.exe'), '');
+  return pr;
+}
+
+async function etiketAc(pr) {
+  const w = await uzakSayfa(tarayici, { program: ZERAF, ortam: pr.ortam });
+  await w.sayfa.evaluate(() => window.ZERAF.hazir);
+  return w;
+}
+
+async function hizliDuzelt(k, ara, fiyat) {
+  await k.sayfa.keyboard.press('F10');
+  for (const c of '8093') await k.sayfa.keyboard.press(c);
+  await k.sonunda(() => ZEGOR.yonetim);
+  await k.sayfa.fill('#hAra', ara);
+  await k.sayfa.fill('#hFiyat', fiyat);
+  await k.sayfa.click('#hKaydet');
+  await k.sonunda(() => document.querySelector('.bld.ok'));
+}
+
+const etiketteDurum = (w, id) => w.sayfa.evaluate((i) => {
+  const u = window.ZERAF.U.find((x) => x.id === i);
+  return { fiyat: u.fiyat, eski: u.eski, degisti: window.ZERAF.degisti(u) };
+}, id);
+
+test('a label-program save, then a quick fix in the kiosk: both stay, and the label program opened next shows the change', async () => {
+  const pr = ortakProfil();
+  const etiket = await etiketAc(pr);
+  const k = await kioskAc(tarayici, { profil: pr });
+
+  await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 4; window.ZERAF.kaydet(); });
+  await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
+
+  await hizliDuzelt(k, 'ekmeğ', '12,90');
+  const l = pr.belge('urunler');
+  assert.deepEqual(l.map((u) => [u.id, u.fiyat, u.eski, u.adet]), [['a', 12.9, 15, 1], ['b', 30, 0, 4]]);
+  await etiket.kapat();
+
+  const yeni = await etiketAc(pr);
+  assert.deepEqual(await etiketteDurum(yeni, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
+  assert.equal((await etiketteDurum(yeni, 'b')).degisti, false);
+  await yeni.kapat();
+  await k.kapat();
+});
+
+test('a quick fix, then a label-program save, then a kiosk reload: the fixed price stays and shows as changed',
+  { todo: 'the label program still writes the list it read at start-up over the stored one' }, async () => {
+    const pr = ortakProfil();
+    const etiket = await etiketAc(pr);
+    const k = await kioskAc(tarayici, { profil: pr });
+    await hizliDuzelt(k, 'ekmeğ', '12,90');
+    await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 4; window.ZERAF.kaydet(); });
+    await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
+    try {
+      await k.sayfa.evaluate(() => ZEGOR.yukleUrun());
+      assert.equal(await k.sayfa.evaluate(() => ZEGOR.urunler.find((u) => u.id === 'a').fiyat), 12.9);
+      assert.deepEqual(await etiketteDurum(etiket, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
+    } finally {
+      await etiket.kapat();
+      await k.kapat();
+    }
+  });

@@ -1,0 +1,91 @@
+// The kiosk as the host runs it: zenira-uzak-zegor answers the page in headless
+// Chromium, its documents in a fresh profile's data folder.
+import { mkdirSync, writeFileSync, readFileSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { profil, UZAK } from '../../surucu/uzak.mjs';
+import { uzakSayfa } from '../uzak_sayfa.mjs';
+
+export const ZEGOR = process.env.ZENIRA_UZAK_ZEGOR || join(dirname(UZAK), 'zenira-uzak-zegor');
+// Monday 13 January 2025, 09:05 local time.
+export const BASLANGIC = new Date(2025, 0, 13, 9, 5, 0).getTime();
+
+// A profile where ZEGÖR is installed (so it opens without asking) holding `belgeler`.
+export function kioskProfili(belgeler = {}) {
+  const p = profil();
+  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor');
+  mkdirSync(klasor, { recursive: true });
+  writeFileSync(join(klasor, 'ZEGOR.exe'), '');
+  p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
+  mkdirSync(p.veri, { recursive: true });
+  p.yaz = (ad, v) => writeFileSync(join(p.veri, ad + '.json'), typeof v === 'string' ? v : JSON.stringify(v));
+  p.metin = (ad) => { try { return readFileSync(join(p.veri, ad + '.json'), 'utf8'); } catch { return null; } };
+  p.belge = (ad) => { const t = p.metin(ad); return t === null ? null : JSON.parse(t); };
+  for (const [ad, v] of Object.entries(belgeler)) p.yaz(ad, v);
+  return p;
+}
+
+// Opens the kiosk and waits for its start-up. With `saat` the page runs on
+// Playwright's clock, paused at BASLANGIC: time moves only by `ileri`.
+export async function kioskAc(tarayici, { belgeler = {}, profil: pr, saat = true, yanitla } = {}) {
+  pr = pr || kioskProfili(belgeler);
+  const w = await uzakSayfa(tarayici, { program: ZEGOR, ortam: pr.ortam, yanitla, saat: saat ? { time: BASLANGIC - 5000, durdur: BASLANGIC } : undefined });
+  const { sayfa } = w;
+  await sayfa.waitForFunction(() => window.ZEGOR);
+  await sayfa.evaluate(() => window.ZEGOR.hazir);
+  return {
+    ...w,
+    profil: pr,
+    ileri: (ms) => sayfa.clock.runFor(ms),
+    // Lets the clock run in small steps until the page shows what is asked (answers
+    // of the host and of crypto.subtle come on real time).
+    async sonunda(kosul, arg, { adim = 50, en = 100 } = {}) {
+      for (let i = 0; i < en; i++) {
+        if (await sayfa.evaluate(kosul, arg)) return;
+        await sayfa.clock.runFor(adim);
+        await new Promise((r) => setTimeout(r, 5));
+      }
+      throw new Error('never came: ' + kosul);
+    },
+    // Keys at scanner speed, 30 ms apart, with or without Enter.
+    async okut(kod, { enter = true, aralik = 30 } = {}) {
+      for (const c of kod) {
+        await sayfa.keyboard.press(c);
+        if (aralik) await sayfa.clock.runFor(aralik);
+      }
+      if (enter) await sayfa.keyboard.press('Enter');
+    },
+    // What the customer sees now.
+    ekran: () => sayfa.evaluate(() => {
+      const g = (id) => document.getElementById(id);
+      const acik = (id) => !g(id).hidden;
+      return {
+        panel: ['bekle', 'sonuc', 'yok'].filter(acik),
+        ad: g('rAd').textContent,
+        cip: [...g('rCip').children].map((c) => c.textContent),
+        tam: g('rTam').textContent,
+        kus: g('rKus').textContent,
+        rozet: acik('rRozet') ? g('rRozet').textContent : null,
+        eski: acik('rEski') ? g('rEski').textContent : null,
+        birim: acik('rBirim') ? g('rBirim').textContent : null,
+        ind: g('sonuc').classList.contains('ind'),
+        slayt: acik('slayt') ? { e: g('slE').textContent, b: g('slB').textContent, a: g('slA').textContent } : null,
+        pin: acik('pin'),
+        yon: acik('yon'),
+      };
+    }),
+    // Waits for the host to have written a document (the page's write goes through the bridge).
+    async yazildi(ad, kosul = () => true) {
+      for (let i = 0; i < 200; i++) {
+        const t = pr.metin(ad);
+        if (t !== null) {
+          try { if (kosul(JSON.parse(t))) return JSON.parse(t); } catch { /* half-written */ }
+        }
+        await new Promise((r) => setTimeout(r, 25));
+      }
+      throw new Error(`${ad} was not written as expected: ${pr.metin(ad)}`);
+    },
+  };
+}
+
+export const urun = (barkod, ad, fiyat, ek = {}) => ({ id: 'u' + barkod + ad.length, barkod, ad, fiyat, eski: 0, birim: 'adet',
+  miktar: 0, mensei: '', raf: '', kategori: '', adet: 1, eklendi: 1, fiyatTarih: 1, ...ek });

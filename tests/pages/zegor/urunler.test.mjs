@@ -1,0 +1,187 @@
+// The products tab: import by barcode and the quick price fix, both written at
+// once over a freshly read list.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { tarayiciAc } from '../tarayici.mjs';
+import { kioskAc, urun } from './kiosk.mjs';
+
+let tarayici;
+before(async () => { tarayici = await tarayiciAc(); });
+after(async () => { await tarayici?.close(); });
+
+async function urunlerSekmesi(k) {
+  await k.sayfa.keyboard.press('F10');
+  for (const c of '8093') await k.sayfa.keyboard.press(c);
+  await k.sonunda(() => ZEGOR.yonetim);
+  await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+}
+
+const sonBildirim = (k) => k.sayfa.evaluate(() => {
+  const b = [...document.querySelectorAll('#bildirim .bld')].at(-1);
+  return b ? [b.className, b.textContent] : null;
+});
+
+async function yapistir(k, metin) {
+  await k.sayfa.fill('#aMetin', metin);
+  return k.sayfa.textContent('#aDurum');
+}
+
+async function aktar(k) {
+  await k.sayfa.click('#aAktar');
+  await k.sonunda(() => document.querySelector('#bildirim .bld'));
+}
+
+test('a tab-separated paste with a header: "3 satır okundu", Aktar adds three products and writes them at once', async () => {
+  const k = await kioskAc(tarayici, { belgeler: { urunler: [urun('8690000000011', 'Süt', 5)] } });
+  await urunlerSekmesi(k);
+  const r = await k.sayfa.evaluate(() => ({
+    baslik: document.querySelector('#sk-urun h3').textContent,
+    yer: document.getElementById('aMetin').placeholder,
+    kabul: document.getElementById('aDosya').accept,
+    ara: document.getElementById('hAra').placeholder,
+    fiyat: document.getElementById('hFiyat').placeholder,
+  }));
+  assert.deepEqual(r, { baslik: 'Ürün listesi · 1 ürün', yer: 'Barkod;Ürün adı;Fiyat;Eski fiyat', kabul: '.csv,.txt',
+    ara: 'Barkod okutun ya da ad yazın', fiyat: 'Yeni fiyat' });
+
+  // The label program stores a product while the kiosk screen is open: the import keeps it.
+  k.profil.yaz('urunler', [urun('8690000000011', 'Süt', 5), urun('8690000000028', 'Peynir', 40)]);
+  assert.equal(await yapistir(k, 'Barkod\tÜrün Adı\tFiyat\n8691111111116\tElma\t12,5\n8692222222225\tArmut\t14\n8693333333334\tKiraz\t90'),
+    '3 satır okundu');
+  await k.ileri(1234);
+  const zaman = await k.sayfa.evaluate(() => Date.now());
+  await aktar(k);
+  assert.deepEqual(await sonBildirim(k), ['bld ok', '3 ürün eklendi, 0 fiyat güncellendi.']);
+  const liste = k.profil.belge('urunler');
+  assert.deepEqual(liste.map((u) => [u.barkod, u.ad, u.fiyat]), [
+    ['8690000000011', 'Süt', 5], ['8690000000028', 'Peynir', 40],
+    ['8691111111116', 'Elma', 12.5], ['8692222222225', 'Armut', 14], ['8693333333334', 'Kiraz', 90],
+  ]);
+  const yeni = liste[2];
+  assert.deepEqual({ ...yeni, id: typeof yeni.id }, { id: 'string', adet: 1, eklendi: zaman, fiyatTarih: zaman, barkod: '8691111111116',
+    ad: 'Elma', fiyat: 12.5, eski: 0, birim: 'adet', miktar: 0, mensei: '', raf: '', kategori: '' });
+  assert.equal(new Set(liste.map((u) => u.id)).size, 5);
+  assert.deepEqual([await k.sayfa.inputValue('#aMetin'), await k.sayfa.textContent('#aDurum'), await k.sayfa.textContent('#uSay')],
+    ['', '', '5']);
+  await k.kapat();
+});
+
+test('import merges by barcode the kiosk\'s way: price, old price, time and name only', async () => {
+  const stok = [
+    urun('8690000000011', 'Süt', 5, { eski: 7, raf: 'A1', birim: 'lt', miktar: 1, fiyatTarih: 100 }),
+    urun('869000000002', 'Peynir', 40, { fiyatTarih: 100 }), // stored without its check digit: 8690000000029
+    urun('8690000000035', 'Yoğurt', 20, { eski: 25, fiyatTarih: 100 }),
+  ];
+  const k = await kioskAc(tarayici, { belgeler: { urunler: stok } });
+  await urunlerSekmesi(k);
+  const satirlar = [
+    'Barkod;Ürün adı;Fiyat;Eski fiyat;Raf;Birim',
+    '8690000000011;;5;9;Z9;kg', // same price: nothing, though the old price differs
+    '8690000000029;Peynir tam yağlı;42;;Z9;', // full form of a stored short code: updated, old price 0
+    '8690000000035;;18;22;;', // new price with an old one
+    ';Poşet;0,25;;;', // no barcode: always a new product
+    '8694444444443;Çay;50;;;', // new barcode twice: one product with the second price
+    '8694444444443;Çay 1 kg;55;;;',
+    '8695555555552;Fiyatsız;;;;', // no price: skipped
+    '8690000000011;;0;;;', // a zero price changes nothing
+  ].join('\n');
+  assert.equal(await yapistir(k, satirlar), '8 satır okundu');
+  const zaman = await k.sayfa.evaluate(() => Date.now());
+  await aktar(k);
+  // The second Çay row updates the product the first one made.
+  assert.deepEqual(await sonBildirim(k), ['bld ok', '2 ürün eklendi, 3 fiyat güncellendi.']);
+  const l = k.profil.belge('urunler');
+  assert.deepEqual(l[0], stok[0]);
+  assert.deepEqual(l[1], { ...stok[1], ad: 'Peynir tam yağlı', fiyat: 42, eski: 0, fiyatTarih: zaman });
+  assert.deepEqual(l[2], { ...stok[2], fiyat: 18, eski: 22, fiyatTarih: zaman });
+  assert.deepEqual(l.slice(3).map((u) => [u.barkod, u.ad, u.fiyat]), [['', 'Poşet', 0.25], ['8694444444443', 'Çay 1 kg', 55]]);
+
+  // The same rows again: no update, no new product but the one without a barcode.
+  await yapistir(k, satirlar.split('\n').filter((r) => !r.includes('Çay')).join('\n'));
+  await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+  await aktar(k);
+  assert.deepEqual(await sonBildirim(k), ['bld ok', '1 ürün eklendi, 0 fiyat güncellendi.']);
+  assert.equal(k.profil.belge('urunler').length, 6);
+  await k.kapat();
+});
+
+test('a CSV file saved in the Turkish code page reads with its ş, ğ and ı', async () => {
+  const k = await kioskAc(tarayici);
+  await urunlerSekmesi(k);
+  const klasor = mkdtempSync(join(tmpdir(), 'zegor-csv-'));
+  const dosya = join(klasor, 'liste.csv');
+  // "Barkod;Ürün adı;Fiyat" / "8691111111116;Şeker ğ ı;12,5" in Windows-1254.
+  writeFileSync(dosya, Buffer.from([...Buffer.from('Barkod;'), 0xdc, ...Buffer.from('r'), 0xfc, ...Buffer.from('n ad'), 0xfd,
+    ...Buffer.from(';Fiyat\r\n8691111111116;'), 0xde, ...Buffer.from('eker '), 0xf0, 0x20, 0xfd, ...Buffer.from(';12,5\r\n')]));
+  await k.sayfa.setInputFiles('#aDosya', dosya);
+  await k.sonunda(() => document.getElementById('aDurum').textContent !== '');
+  assert.equal(await k.sayfa.textContent('#aDurum'), '1 satır okundu');
+  assert.equal(await k.sayfa.inputValue('#aMetin'), 'Barkod;Ürün adı;Fiyat\n8691111111116;Şeker ğ ı;12,5\n');
+  await aktar(k);
+  assert.deepEqual(k.profil.belge('urunler').map((u) => u.ad), ['Şeker ğ ı']);
+  await k.kapat();
+});
+
+test('quick fix: two letters find nothing, three or more the first match by Turkish case; the price is fixed over a fresh read, eski kept', async () => {
+  const stok = [
+    urun('8690000000011', 'Süt', 5),
+    urun('8690000000028', 'KÖY EKMEĞİ', 15, { eski: 15 }),
+    urun('8690000000035', 'Ekmek kadayıfı', 30),
+    urun('8690000000042', 'Simit', 15, { eski: 10 }),
+  ];
+  const k = await kioskAc(tarayici, { belgeler: { urunler: stok } });
+  await urunlerSekmesi(k);
+  const ara = async (t) => { await k.sayfa.fill('#hAra', t); return k.sayfa.textContent('#hDurum'); };
+  assert.equal(await ara('ek'), 'Bulunamadı');
+  assert.equal(await ara('ekm'), 'KÖY EKMEĞİ · şu an ₺15,00');
+  assert.equal(await ara(' ekme '), 'KÖY EKMEĞİ · şu an ₺15,00');
+  assert.equal(await ara('KADAYIF'), 'Ekmek kadayıfı · şu an ₺30,00', 'a plain capital I lowers to ı');
+  assert.equal(await ara('kadayif'), 'Bulunamadı');
+  assert.equal(await ara(''), '');
+  // Scanning into the field finds by barcode.
+  await k.sayfa.focus('#hAra');
+  await k.sayfa.keyboard.type('8690000000042');
+  assert.equal(await k.sayfa.textContent('#hDurum'), 'Simit · şu an ₺15,00');
+
+  // Nothing chosen, or no price: refused.
+  await k.sayfa.fill('#hFiyat', '0');
+  await k.sayfa.click('#hKaydet');
+  assert.deepEqual(await sonBildirim(k), ['bld h', 'Ürün ve fiyat seçin.']);
+
+  for (const [aranan, ad, indirimli] of [['ekme', 'KÖY EKMEĞİ', true], ['Simit', 'Simit', false]]) {
+    await ara(aranan);
+    // The label program renames the product and adds one meanwhile: both survive the fix.
+    const simdi = k.profil.belge('urunler');
+    simdi.push(urun('8699999999994', 'Yeni ' + ad, 1));
+    k.profil.yaz('urunler', simdi);
+    await k.sayfa.fill('#hFiyat', '12,90');
+    const zaman = await k.sayfa.evaluate(() => Date.now());
+    await k.sayfa.click('#hKaydet');
+    await k.sonunda((a) => [...document.querySelectorAll('.bld.ok')].some((b) => b.textContent.startsWith(a)), ad);
+    assert.deepEqual(await sonBildirim(k), ['bld ok', `${ad}: ₺12,90 (ZERAF'te “fiyatı değişen” olarak işaretlendi)`]);
+    const u = k.profil.belge('urunler').find((x) => x.ad === ad);
+    assert.deepEqual([u.fiyat, u.eski, u.fiyatTarih], [12.9, ad === 'Simit' ? 10 : 15, zaman]);
+    assert.equal(await k.sayfa.evaluate((x) => ZN.indirimli(x), u), indirimli);
+    assert.ok(k.profil.belge('urunler').some((x) => x.ad === 'Yeni ' + ad));
+    assert.deepEqual([await k.sayfa.inputValue('#hAra'), await k.sayfa.inputValue('#hFiyat'), await k.sayfa.textContent('#hDurum')],
+      ['', '', '']);
+  }
+  await k.kapat();
+});
+
+test('quick fix on a product that left the list meanwhile says so and writes nothing', async () => {
+  const k = await kioskAc(tarayici, { belgeler: { urunler: [urun('8690000000011', 'Süt', 5), urun('8690000000028', 'Peynir', 40)] } });
+  await urunlerSekmesi(k);
+  await k.sayfa.fill('#hAra', 'peynir');
+  const kalan = JSON.stringify([urun('8690000000011', 'Süt', 5)]);
+  k.profil.yaz('urunler', kalan);
+  await k.sayfa.fill('#hFiyat', '45');
+  await k.sayfa.click('#hKaydet');
+  await k.sonunda(() => document.querySelector('.bld.h'));
+  assert.deepEqual(await sonBildirim(k), ['bld h', 'Ürün artık listede yok; fiyat kaydedilmedi.']);
+  assert.equal(k.profil.metin('urunler'), kalan);
+  await k.kapat();
+});
