@@ -7,11 +7,11 @@ import { join } from 'node:path';
 import { tarayiciAc } from '../tarayici.mjs';
 import { uzakSayfa } from '../uzak_sayfa.mjs';
 import { ZERAF } from '../zeraf/zeraf.mjs';
-import { kioskAc, kioskProfili, urun } from './kiosk.mjs';
+import { kioskAc, kioskProfili, urun, izle, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
-after(async () => { await tarayici?.close(); });
+after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 // Both products printed after their last price change: neither counts as changed.
 const LISTE = [
@@ -28,7 +28,7 @@ function ortakProfil() {
 }
 
 async function etiketAc(pr) {
-  const w = await uzakSayfa(tarayici, { program: ZERAF, ortam: pr.ortam });
+  const w = izle(await uzakSayfa(tarayici, { program: ZERAF, ortam: pr.ortam }));
   await w.sayfa.evaluate(() => window.ZERAF.hazir);
   return w;
 }

@@ -24,11 +24,26 @@ export function kioskProfili(belgeler = {}) {
   return p;
 }
 
+// Windows still open: a test that failed half-way leaves its host process behind,
+// which would keep the test file from ever ending; `kalanlariKapat` in `after` ends them.
+const acik = new Set();
+
+export function izle(w) {
+  const kapat = w.kapat;
+  acik.add(w);
+  w.kapat = () => { acik.delete(w); return kapat(); };
+  return w;
+}
+
+export function kalanlariKapat() {
+  return Promise.all([...acik].map((w) => w.kapat().catch(() => {})));
+}
+
 // Opens the kiosk and waits for its start-up. With `saat` the page runs on
 // Playwright's clock, paused at BASLANGIC: time moves only by `ileri`.
 export async function kioskAc(tarayici, { belgeler = {}, profil: pr, saat = true, yanitla } = {}) {
   pr = pr || kioskProfili(belgeler);
-  const w = await uzakSayfa(tarayici, { program: ZEGOR, ortam: pr.ortam, yanitla, saat: saat ? { time: BASLANGIC - 5000, durdur: BASLANGIC } : undefined });
+  const w = izle(await uzakSayfa(tarayici, { program: ZEGOR, ortam: pr.ortam, yanitla, saat: saat ? { time: BASLANGIC - 5000, durdur: BASLANGIC } : undefined }));
   const { sayfa } = w;
   await sayfa.waitForFunction(() => window.ZEGOR);
   await sayfa.evaluate(() => window.ZEGOR.hazir);

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { pbkdf2Sync } from 'node:crypto';
 import { tarayiciAc } from '../tarayici.mjs';
-import { kioskAc } from './kiosk.mjs';
+import { kioskAc, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 let k;
@@ -14,6 +14,7 @@ before(async () => {
 });
 after(async () => {
   await k?.kapat();
+  await kalanlariKapat();
   await tarayici?.close();
 });
 

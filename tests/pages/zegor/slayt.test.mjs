@@ -2,11 +2,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc } from '../tarayici.mjs';
-import { kioskAc, urun } from './kiosk.mjs';
+import { kioskAc, urun, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
-after(async () => { await tarayici?.close(); });
+after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 const slayt = async (k) => (await k.ekran()).slayt;
 
@@ -129,13 +129,28 @@ test('ticker: all lines twice, max(18 s, characters / 6) a loop, hidden when bla
       nokta: [...ic.children].every((c) => c.firstElementChild?.tagName === 'I'),
       sure: getComputedStyle(ic).animationDuration,
       kutu: [b.left, Math.round(b.bottom), b.width, Math.round(b.height)],
-      bas: Math.round(ic.getBoundingClientRect().left),
+      // where the strip stands at the start of a loop and at its end, the
+      // animation held there (it runs on real time, not on the test's clock)
+      ...(() => {
+        const a = ic.getAnimations()[0];
+        if (!a) return {};
+        const t = a.currentTime;
+        a.pause();
+        a.currentTime = 0;
+        const bas = Math.round(ic.getBoundingClientRect().left);
+        a.currentTime = a.effect.getComputedTiming().duration - 1;
+        const yol = bas - Math.round(ic.getBoundingClientRect().left);
+        a.currentTime = t;
+        a.play();
+        return { bas, yol, en: Math.round(ic.getBoundingClientRect().width) };
+      })(),
     };
   });
   let r = await serit();
-  assert.deepEqual({ ...r, bas: undefined },
-    { acik: true, satirlar: ['A', 'B', 'A', 'B'], nokta: true, sure: '18s', kutu: [0, 720, 1080, 54], bas: undefined });
-  assert.ok(r.bas >= 1070, 'starts at the right edge: ' + r.bas);
+  const { bas, yol, en, ...gorunen } = r;
+  assert.deepEqual(gorunen, { acik: true, satirlar: ['A', 'B', 'A', 'B'], nokta: true, sure: '18s', kutu: [0, 720, 1080, 54] });
+  assert.equal(bas, 1080, 'starts just beyond the right edge');
+  assert.ok(Math.abs(yol - en) <= 1, `moves left by its own width: ${yol} of ${en}`);
 
   const uzun = 'Ç'.repeat(150) + '\n' + 'x'.repeat(150);
   for (const [kayan, beklenen] of [[uzun, { acik: true, sure: '50s' }], [' \n \n', { acik: false }]]) {

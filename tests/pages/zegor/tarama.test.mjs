@@ -2,11 +2,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc } from '../tarayici.mjs';
-import { kioskAc, urun } from './kiosk.mjs';
+import { kioskAc, urun, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
-after(async () => { await tarayici?.close(); });
+after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 const URUNLER = [
   urun('869050400001', 'Süt 1 L', 24.5),

@@ -6,11 +6,11 @@ import { writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { tarayiciAc } from '../tarayici.mjs';
-import { kioskAc, urun } from './kiosk.mjs';
+import { kioskAc, urun, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
-after(async () => { await tarayici?.close(); });
+after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 async function urunlerSekmesi(k) {
   await k.sayfa.keyboard.press('F10');

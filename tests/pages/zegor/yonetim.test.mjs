@@ -5,11 +5,11 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tarayiciAc } from '../tarayici.mjs';
-import { kioskAc, urun } from './kiosk.mjs';
+import { kioskAc, urun, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
-after(async () => { await tarayici?.close(); });
+after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 const dolu = (k) => k.sayfa.evaluate(() => document.querySelectorAll('#pinNokta .dolu').length);
 const bildirimler = (k) => k.sayfa.evaluate(() => [...document.querySelectorAll('#bildirim .bld')].map((b) => [b.className, b.textContent]));
