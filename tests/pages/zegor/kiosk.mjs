@@ -51,9 +51,14 @@ export async function kioskAc(tarayici, { belgeler = {}, profil: pr, saat = true
     ...w,
     profil: pr,
     ileri: (ms) => sayfa.clock.runFor(ms),
-    // Lets the clock run in small steps until the page shows what is asked (answers
-    // of the host and of crypto.subtle come on real time).
+    // Waits until the page shows what is asked: first on real time alone (answers of
+    // the host and of crypto.subtle come on real time, and a time stamp the page takes
+    // on their arrival must not have moved on), then letting the clock run in small steps.
     async sonunda(kosul, arg, { adim = 50, en = 100 } = {}) {
+      for (let i = 0; i < 50; i++) {
+        if (await sayfa.evaluate(kosul, arg)) return;
+        await new Promise((r) => setTimeout(r, 20));
+      }
       for (let i = 0; i < en; i++) {
         if (await sayfa.evaluate(kosul, arg)) return;
         await sayfa.clock.runFor(adim);

@@ -163,7 +163,10 @@ test('quick fix: two letters find nothing, three or more the first match by Turk
     await k.sonunda((a) => [...document.querySelectorAll('.bld.ok')].some((b) => b.textContent.startsWith(a)), ad);
     assert.deepEqual(await sonBildirim(k), ['bld ok', `${ad}: ₺12,90 (ZERAF'te “fiyatı değişen” olarak işaretlendi)`]);
     const u = k.profil.belge('urunler').find((x) => x.ad === ad);
-    assert.deepEqual([u.fiyat, u.eski, u.fiyatTarih], [12.9, ad === 'Simit' ? 10 : 15, zaman]);
+    assert.deepEqual([u.fiyat, u.eski], [12.9, ad === 'Simit' ? 10 : 15]);
+    // stamped when the fresh read came back; the clock ran on while the test waited for it
+    const sonra = await k.sayfa.evaluate(() => Date.now());
+    assert.ok(u.fiyatTarih >= zaman && u.fiyatTarih <= sonra, `${zaman} <= ${u.fiyatTarih} <= ${sonra}`);
     assert.equal(await k.sayfa.evaluate((x) => ZN.indirimli(x), u), indirimli);
     assert.ok(k.profil.belge('urunler').some((x) => x.ad === 'Yeni ' + ad));
     assert.deepEqual([await k.sayfa.inputValue('#hAra'), await k.sayfa.inputValue('#hFiyat'), await k.sayfa.textContent('#hDurum')],
