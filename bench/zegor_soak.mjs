@@ -57,14 +57,6 @@ try {
     await cdp.send('HeapProfiler.collectGarbage');
     return (await cdp.send('Runtime.getHeapUsage')).usedSize;
   };
-  // The page's own work per scan, on the real clock of event time stamps.
-  // window hears the key after the page's own listener on document has run.
-  await k.sayfa.evaluate(() => {
-    window.__is = [];
-    window.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') window.__is.push(new Event('x').timeStamp - e.timeStamp);
-    });
-  });
 
   const basla = Date.now();
   let hata = 0;
@@ -90,13 +82,10 @@ try {
     }
   }
   const yiginSon = await yigin();
-  const isler = await k.sayfa.evaluate(() => window.__is);
   const sayim = await k.sayfa.evaluate(() => Object.values(ZEGOR.ist.o).reduce((a, b) => a + b, 0));
   console.log(`right product and price: ${TARAMA - hata} of ${TARAMA}; counted scans ${sayim}`);
   console.log(`JS heap after 100 scans ${mb(yiginIlk)}, after ${TARAMA}: ${mb(yiginSon)} ` +
     `(${((yiginSon / yiginIlk - 1) * 100).toFixed(1)} %)`);
-  console.log(`Enter to the end of the page's work (scans with Enter): median ${ortanca(isler).toFixed(2)} ms, ` +
-    `p95 ${yuzdelik(isler, 0.95).toFixed(2)} ms`);
   await k.kapat();
 
   // ---- on the real clock: scan to the next painted frame ----
