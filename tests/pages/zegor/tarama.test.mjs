@@ -147,8 +147,13 @@ test('a scan replaces a showing result and restarts the countdown and the return
     return a.map((x) => ({ sure: x.effect.getTiming().duration, oran: x.currentTime / x.effect.getTiming().duration }));
   });
   await k.okut('8690000000028', { aralik: 0 });
-  await new Promise((r) => setTimeout(r, 400)); // the bar runs on real time
-  const once = await bar();
+  // The bar runs on real time, and a starved renderer may start it late: wait until it moves.
+  let once;
+  for (let i = 0; i < 100; i++) {
+    once = await bar();
+    if (once.length !== 1 || once[0].oran > 0.03) break;
+    await new Promise((r) => setTimeout(r, 50));
+  }
   assert.equal(once.length, 1);
   assert.equal(once[0].sure, 8000);
   assert.ok(once[0].oran > 0.03, JSON.stringify(once));
