@@ -1,6 +1,7 @@
 #include "platform/scripted/betikli.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -785,17 +786,19 @@ bool Betikli::SetWindowPlacement(platform::HWND h, const platform::yerlesim& y) 
 
 platform::HMONITOR Betikli::MonitorFromRect(const platform::RECT& r, uint32_t bayrak) {
   std::lock_guard<std::mutex> k(m_);
-  int64_t enIyi = 0, enYakin = INT64_MAX;
+  // Spans of 32-bit edges reach 2^32, so areas and squared distances reach 2^65:
+  // they are measured as doubles, exact for every size a real monitor has.
+  double enIyi = 0, enYakin = INFINITY;
   platform::HMONITOR sonuc = 0, yakin = 0;
   for (size_t i = 0; i < monitorler_.size(); ++i) {
     const auto& m = monitorler_[i];
-    int64_t g = std::min<int64_t>(r.right, m.MR) - std::max<int64_t>(r.left, m.ML);
-    int64_t y = std::min<int64_t>(r.bottom, m.MB) - std::max<int64_t>(r.top, m.MT);
+    double g = double(std::min<int64_t>(r.right, m.MR) - std::max<int64_t>(r.left, m.ML));
+    double y = double(std::min<int64_t>(r.bottom, m.MB) - std::max<int64_t>(r.top, m.MT));
     if (g > 0 && y > 0 && g * y > enIyi) {
       enIyi = g * y;
       sonuc = i + 1;
     }
-    int64_t dx = std::max<int64_t>(0, -g), dy = std::max<int64_t>(0, -y);
+    double dx = std::max(0.0, -g), dy = std::max(0.0, -y);
     if (dx * dx + dy * dy < enYakin) {
       enYakin = dx * dx + dy * dy;
       yakin = i + 1;

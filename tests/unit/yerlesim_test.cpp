@@ -163,6 +163,17 @@ TEST_F(Yerlesim, MonitorOkunamazsaTamEkranYok) {
   EXPECT_EQ(betik->GetWindowStyle(h), stil);
 }
 
+// The scripted machine's monitor look-up measures in ranges that hold the 32-bit
+// plane's extremes, so a far-off rectangle still finds its nearest monitor.
+TEST_F(Yerlesim, EnYakinMonitorDuzleminUcunda) {
+  betik->monitorleriAyarla(json::parse("[[0,0,1920,1080],[1920,-200,3840,1240]]"));
+  const platform::RECT uzak{INT32_MIN, INT32_MIN, INT32_MIN + 600, INT32_MIN + 400};
+  EXPECT_EQ(betik->MonitorFromRect(uzak, platform::MONITOR_DEFAULTTONULL), 0u);
+  EXPECT_EQ(betik->MonitorFromRect(uzak, platform::MONITOR_DEFAULTTONEAREST), 1u);
+  const platform::RECT karsi{INT32_MAX - 600, INT32_MAX - 400, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(betik->MonitorFromRect(karsi, platform::MONITOR_DEFAULTTONEAREST), 2u);
+}
+
 TEST_F(Yerlesim, Simgeler) {
   HWND h = pencere();
   // No installed icon: the compiled-in one is copied to the temporary folder.
