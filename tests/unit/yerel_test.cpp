@@ -409,11 +409,15 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
   unsigned tohum = std::random_device{}();
   std::mt19937 rastgele(tohum);
   SCOPED_TRACE("seed " + std::to_string(tohum));
-  // A writer that runs `kez` writes, alternating the two texts, unless it is killed first.
-  auto yazar = [&](unsigned ilk, unsigned kez) {
+  // A writer that runs `kez` writes, alternating the two texts, unless it is killed
+  // first. It signals on `hazir` just before its first write: the kill's moment counts
+  // from there, not from the fork, whose cost grows with a sanitizer's shadow memory
+  // and the machine's load.
+  auto yazar = [&](unsigned ilk, unsigned kez, int hazir) {
     pid_t cocuk = ::fork();
     if (cocuk == 0) {
       platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
+      if (hazir >= 0 && ::write(hazir, "", 1) != 1) ::_exit(1);
       for (unsigned i = ilk; i < ilk + kez; ++i) veriYaz("urunler", i % 2 ? A : B);
       ::_exit(0);
     }
@@ -421,13 +425,19 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
   };
   // The document exists before the first kill, however slow the machine: every kill
   // then falls on a replacement of a whole document.
-  pid_t ilk = yazar(0, 1);
+  pid_t ilk = yazar(0, 1, -1);
   ASSERT_GE(ilk, 0);
   ::waitpid(ilk, nullptr, 0);
   ASSERT_TRUE(fs::exists(belge));
   for (int tur = 0; tur < 100; ++tur) {
-    pid_t cocuk = yazar(tur, 100000);
+    int hazir[2];
+    ASSERT_EQ(::pipe(hazir), 0);
+    pid_t cocuk = yazar(tur, 100000, hazir[1]);
     ASSERT_GE(cocuk, 0);
+    ::close(hazir[1]);
+    char c;
+    ASSERT_EQ(::read(hazir[0], &c, 1), 1);
+    ::close(hazir[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rastgele)));
     ::kill(cocuk, SIGKILL);
     int durum = 0;
