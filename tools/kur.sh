@@ -4,7 +4,7 @@ set -euo pipefail
 
 KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PAKETLER=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang libclang-rt-dev llvm
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick openssl
@@ -45,4 +45,28 @@ windowsDerle() {
   cmake -S "$KOK" -B "$KOK/build-win" -DCMAKE_TOOLCHAIN_FILE="$KOK/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DZENIRA_ARACLAR="$KOK/build" >/dev/null
   cmake --build "$KOK/build-win" -j"$(nproc)"
+}
+
+# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer
+# coverage) of what the tests run: the unit tests, zenira-uzak and the fuzz targets.
+DENETIM="$KOK/build-asan"
+denetimDerle() {
+  cmake -S "$KOK" -B "$DENETIM" -DZENIRA_DENETIM=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Denetim >/dev/null
+  cmake --build "$DENETIM" -j"$(nproc)" --target zenira_testleri bulanik_kopru bulanik_yerlesim bulanik_adres bulanik_giris
+}
+
+# Runs a command with the sanitizers' reports written to one folder, so that a report
+# from a child process whose exit status nobody looks at still fails the run.
+denetimle() {
+  local rapor="$DENETIM/raporlar" kod=0
+  rm -rf "$rapor"
+  mkdir -p "$rapor"
+  ASAN_OPTIONS="log_path=$rapor/asan:${ASAN_OPTIONS:-}" \
+    UBSAN_OPTIONS="log_path=$rapor/ubsan:print_stacktrace=1:${UBSAN_OPTIONS:-}" "$@" || kod=$?
+  if compgen -G "$rapor/*" >/dev/null; then
+    echo "Sanitizer reports:" >&2
+    cat "$rapor"/* >&2
+    return 1
+  fi
+  return "$kod"
 }

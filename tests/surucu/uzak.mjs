@@ -24,9 +24,13 @@ export function profil() {
   };
 }
 
+// The sanitizer build's settings (where its reports go) reach the program.
+const denetimAyarlari = Object.fromEntries(
+  ['ASAN_OPTIONS', 'UBSAN_OPTIONS'].filter((a) => process.env[a]).map((a) => [a, process.env[a]]));
+
 export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = UZAK } = {}) {
   const cocuk = spawn(program, argumanlar, {
-    env: { PATH: process.env.PATH, LANG: 'C.UTF-8', ...ortam },
+    env: { PATH: process.env.PATH, LANG: 'C.UTF-8', ...denetimAyarlari, ...ortam },
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const olaylar = [];
