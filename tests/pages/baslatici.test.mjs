@@ -135,7 +135,13 @@ test('Enter in the search field opens the first card, and nothing when the list 
   assert.equal(await bilgi(p), 'ZETEKLİF açılıyor…');
 });
 
-test('a click or Enter on a card opens it; a click on its box only toggles the box', async (t) => {
+// The centre of a card's check box, where a user would click it, seen or not.
+async function kutuOrtasi(p, k) {
+  const r = await kart(p, k).locator('.sec').boundingBox();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
+test("a click or Enter on a card opens it, a click on the hidden box's corner too", async (t) => {
   const p = await sayfa(t);
   await kart(p, 'zedefter').click();
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter']]);
@@ -145,13 +151,13 @@ test('a click or Enter on a card opens it; a click on its box only toggles the b
   await p.keyboard.press('Enter');
   assert.equal(await bilgi(p), 'ZEKÖPÜK açılıyor…');
 
-  await kart(p, 'zenira').locator('.sec').click();
-  assert.deepEqual(await isaretli(p), ['zenira']);
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk']]);
+  await p.mouse.click(...(await kutuOrtasi(p, 'zenira')));
+  assert.deepEqual(await isaretli(p), []);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk'], ['zenira']]);
 
   // Every click opens, as the launcher's rule says: a double click is two clicks.
   await kart(p, 'zeders').dblclick();
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter'], ['zekopuk'], ['zeders'], ['zeders']]);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc').then((c) => c.slice(3)), [['zeders'], ['zeders']]);
 });
 
 test('selection mode: button texts, body class, card clicks toggle boxes, a redraw clears the marks', async (t) => {
@@ -164,13 +170,9 @@ test('selection mode: button texts, body class, card clicks toggle boxes, a redr
   await kart(p, 'zedefter').click();
   await kart(p, 'zearac').click();
   await kart(p, 'zearac').click();
-  assert.deepEqual(await isaretli(p), ['zedefter', 'zekopuk']);
+  await p.mouse.click(...(await kutuOrtasi(p, 'zenira')));
+  assert.deepEqual(await isaretli(p), ['zedefter', 'zekopuk', 'zenira']);
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
-
-  // Enter still opens in selection mode.
-  await kart(p, 'zeders').focus();
-  await p.keyboard.press('Enter');
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zeders']]);
 
   await p.fill('#ara', 'ze');
   assert.deepEqual(await isaretli(p), []);
@@ -179,6 +181,119 @@ test('selection mode: button texts, body class, card clicks toggle boxes, a redr
   assert.equal(await p.textContent('#secBtn'), 'Masaüstü kısayolu seç');
   assert.equal(await p.$eval('body', (b) => b.classList.contains('kurulum')), false);
   assert.equal(await p.locator('.sec').count(), 11);
+});
+
+test('keyboard in selection mode: Tab reaches the boxes, Space toggles them, Enter and Space on a card toggle it', async (t) => {
+  const p = await sayfa(t);
+  const odak = () => p.evaluate(() => {
+    const e = document.activeElement;
+    return [e.closest('.kart')?.dataset.anahtar ?? e.id, e.className];
+  });
+  // Outside the mode the hidden boxes are skipped: card to card.
+  await kart(p, 'zedefter').focus();
+  await p.keyboard.press('Tab');
+  assert.deepEqual(await odak(), ['zetezgah', 'kart']);
+
+  await p.click('#secBtn');
+  await kart(p, 'zedefter').focus();
+  await p.keyboard.press('Tab');
+  assert.deepEqual(await odak(), ['zedefter', 'sec']);
+  await p.keyboard.press('Space');
+  assert.deepEqual(await isaretli(p), ['zedefter']);
+  await p.keyboard.press('Tab');
+  assert.deepEqual(await odak(), ['zetezgah', 'kart']);
+  await p.keyboard.press('Enter');
+  await p.keyboard.press('Tab');
+  await p.keyboard.press('Space');
+  assert.deepEqual(await isaretli(p), ['zedefter']);  // Enter marked zetezgah, Space on its box unmarked it
+  await p.keyboard.press('Shift+Tab');
+  await p.keyboard.press('Space');
+  await kart(p, 'zeders').focus();
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await isaretli(p), ['zedefter', 'zetezgah', 'zeders']);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
+  assert.equal(await bilgi(p), null);
+  assert.equal(await p.$eval('#liste', (l) => l.scrollTop), 0);  // Space did not scroll the list
+
+  // Out of the mode Enter opens again. A box hidden while it has the focus (the
+  // button clicked without taking it, as WebKit's buttons do) hands it to its card.
+  await kart(p, 'zepazar').locator('.sec').focus();
+  await p.$eval('#secBtn', (b) => b.click());
+  assert.deepEqual(await odak(), ['zepazar', 'kart']);
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zepazar']]);
+});
+
+// Text that lies outside its box, cut or hidden: [what, how far] for each offender.
+function kesikler() {
+  const kesik = [];
+  const kutular = [...document.querySelectorAll('.alt, #durumMetin, .kart .ad, .kart .aciklama, #bilgi')]
+    .filter((e) => e.getClientRects().length);
+  for (const e of kutular) {
+    const ad = e.closest('.kart')?.dataset.anahtar ?? (e.id || e.className);
+    if (e.scrollWidth > e.clientWidth + 1) kesik.push([ad, 'wider than its box']);
+    if (e.scrollHeight > e.clientHeight + 1 && e.id !== 'bilgi') kesik.push([ad, 'taller than its box']);
+    const kart = e.closest('.kart');
+    if (kart) {
+      const r = e.getBoundingClientRect(), k = kart.getBoundingClientRect();
+      if (r.right > k.right || r.bottom > k.bottom || r.top < k.top) kesik.push([ad, 'outside its card']);
+      const s = kart.querySelector('.sec').getBoundingClientRect();
+      if (document.body.classList.contains('kurulum') && e.classList.contains('ad') &&
+          r.right > s.left && r.top < s.bottom && r.bottom > s.top) kesik.push([ad, 'under the check box']);
+    }
+  }
+  return kesik;
+}
+
+test("at the window's size and at the smallest, every name and line of text can be read whole", async (t) => {
+  for (const boyut of [{ width: 1080, height: 720 }, { width: 900, height: 600 }]) {
+    const p = await sayfa(t, { boyut });
+    assert.deepEqual(await p.evaluate(kesikler), [], JSON.stringify(boyut));
+    await p.click('#secBtn');
+    assert.deepEqual(await p.evaluate(kesikler), [], JSON.stringify(boyut) + ' selecting');
+    // Names longer than any of today's wrap inside their card, which grows.
+    const yukseklik = await kart(p, 'zenira').evaluate((k) => k.getBoundingClientRect().height);
+    await p.evaluate(() => {
+      document.querySelector('.kart[data-anahtar="zenira"] .ad').textContent = 'ZENİRA Yönetim ve Raporlama Merkezi';
+      document.querySelector('.kart[data-anahtar="zedefter"] .ad').textContent = 'ZEDEFTER'.repeat(6);
+    });
+    assert.deepEqual(await p.evaluate(kesikler), [], JSON.stringify(boyut) + ' long names');
+    assert.ok(await kart(p, 'zenira').evaluate((k) => k.getBoundingClientRect().height) > yukseklik);
+    // The installed state's line too.
+    await p.$eval('#durumMetin', (m) => { m.textContent = 'Başlat menüsü › ZENİRA klasöründe her uygulamanın kendi kısayolu var.'; });
+    assert.deepEqual(await p.evaluate(kesikler), [], JSON.stringify(boyut) + ' installed');
+  }
+});
+
+test('the toast wraps a long message onto at most three lines, inside the window and above the footer', async (t) => {
+  const satirlar = (p) => p.$eval('#bilgi', (b) => {
+    const r = b.getBoundingClientRect(), s = getComputedStyle(b);
+    const yukseklik = r.height - parseFloat(s.paddingTop) - parseFloat(s.paddingBottom) -
+      parseFloat(s.borderTopWidth) - parseFloat(s.borderBottomWidth);
+    // Inside the window and clear of the footer's buttons and status line.
+    const icinde = r.left >= 0 && r.right <= innerWidth && r.bottom <= document.querySelector('footer').getBoundingClientRect().top;
+    return { satir: Math.round(yukseklik / parseFloat(s.lineHeight)), icinde };
+  });
+  const hata = "kısayollar oluşturulamadı: exit status 1: 'C:\\Users\\ayse.yilmaz\\OneDrive - Yılmaz Gıda\\Masaüstü\\ZEDEFTER.lnk' " +
+    'kısayolu oluşturulamadı, erişim reddedildi.';
+  for (const boyut of [{ width: 1080, height: 720 }, { width: 900, height: 600 }]) {
+    const p = await sayfa(t, { boyut });
+    await p.click('#kurBtn');
+    await p.evaluate((mesaj) => window.__kurBitir({ ok: false, mesaj }), hata);
+    await p.waitForFunction(() => !document.getElementById('bilgi').hidden);
+    assert.equal(await bilgi(p), hata);
+    const { satir, icinde } = await satirlar(p);
+    assert.ok(satir >= 2 && satir <= 3 && icinde, `${JSON.stringify(boyut)}: ${satir} lines`);
+    assert.equal(await p.$eval('#bilgi', (b) => b.scrollWidth <= b.clientWidth), true);
+
+    await p.click('#kurBtn');
+    await p.evaluate((mesaj) => window.__kurBitir({ ok: false, mesaj }), hata.repeat(5));
+    await p.waitForFunction((n) => document.getElementById('bilgi').textContent.length === n, hata.length * 5);
+    assert.deepEqual(await satirlar(p), { satir: 3, icinde: true });
+
+    await kart(p, 'zedefter').click();
+    assert.deepEqual(await satirlar(p), { satir: 1, icinde: true });
+  }
 });
 
 test('installing: busy button, keys in list order, message, refreshed status', async (t) => {
