@@ -12,6 +12,20 @@ PAKETLER=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile
 )
 
+# Runs one stage of a long command and keeps how long it took.
+ASAMALAR=()
+asama() {
+  local ad="$1" bas=$SECONDS
+  shift
+  "$@"
+  ASAMALAR+=("$(printf '%5d s  %s' $((SECONDS - bas)) "$ad")")
+}
+asamalariOzetle() {
+  echo "Stages:"
+  printf '  %s\n' "${ASAMALAR[@]}"
+  echo "  $(printf '%5d s  %s' "$SECONDS" "in all")"
+}
+
 paketleriKur() {
   local eksik=()
   # The machine's Node.js may come with its own npm; Debian's is needed only without one.

@@ -3,21 +3,21 @@
 # tests of zenira-uzak, the page tests in headless Chromium, the desktop tests
 # of zenira under Xvfb, and the cross-built ZENIRA.exe: its PE structure and its
 # runs under Wine; then the unit and driver tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short round of fuzzing.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Each stage says how long it took.
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
-paketleriKur
-nodeModulleriniKur
-derle
-windowsDerle
-/usr/bin/python3 "$KOK/tools/simge_denetle.py"
-(cd "$KOK/build" && ctest --output-on-failure -j2)
 cd "$KOK"
-node --test --test-concurrency=2 tests/surucu/ tests/pages/ tests/masaustu/
+asama "packages" paketleriKur
+asama "node modules" nodeModulleriniKur
+asama "build" derle
+asama "Windows build" windowsDerle
+asama "icons" /usr/bin/python3 "$KOK/tools/simge_denetle.py"
+asama "unit tests" ctest --test-dir "$KOK/build" --output-on-failure -j2
+asama "driver, page and desktop tests" node --test --test-concurrency=2 tests/surucu/ tests/pages/ tests/masaustu/
 export ZENIRA_WINDOWS_DERLEME="$KOK/build-win"
-/usr/bin/python3 tests/windows/pe_test.py
-/usr/bin/python3 tests/windows/wine_test.py
-build/olcum_boyut build build-win
-
-denetimDerle
-(cd "$DENETIM" && denetimle ctest --output-on-failure -j2)
-ZENIRA_UZAK="$DENETIM/zenira-uzak" denetimle node --test --test-concurrency=2 tests/surucu/
+asama "Windows PE checks" /usr/bin/python3 tests/windows/pe_test.py
+asama "Windows runs under Wine" /usr/bin/python3 tests/windows/wine_test.py
+asama "sizes" build/olcum_boyut build build-win
+asama "sanitizer build" denetimDerle
+asama "unit tests, sanitized" denetimle ctest --test-dir "$DENETIM" --output-on-failure -j2
+ZENIRA_UZAK="$DENETIM/zenira-uzak" asama "driver tests, sanitized" denetimle node --test --test-concurrency=2 tests/surucu/
+asamalariOzetle

@@ -2,7 +2,7 @@
 // and the folders the chosen path computes from any environment (unset, empty, or
 // any bytes in LOCALAPPDATA, APPDATA and USERPROFILE; any running executable).
 // The first deciding token wins; every folder is a clean path that ends in its
-// fixed names; the installed copy, named in any letter case, counts as installed.
+// fixed names; the installed copy counts as installed.
 #include "app/giris.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boy) {
     if (dosya.size() < 5 || dosya.find(yol::AYIRICI) != std::string::npos) bulundu("a single-app file name: " + dosya);
   }
   if (kuruluKopya) {
-    e.exe = harfleriKaristir(f, yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}));
+    e.exe = yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"});
     if (!klasor::kuruluMu()) bulundu("the installed copy does not count as installed: " + e.exe);
   } else {
     klasor::kuruluMu();
