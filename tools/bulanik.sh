@@ -8,27 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
 sure="${1:-600}"
 shift || true
-adlar=("$@")
-((${#adlar[@]})) || adlar=(kopru yerlesim adres giris)
 
 paketleriKur
 denetimDerle >/dev/null
-
-hata=0
-for ad in "${adlar[@]}"; do
-  calisma="$DENETIM/bulanik/$ad"
-  gunluk="$DENETIM/bulanik/$ad.log"
-  mkdir -p "$calisma"
-  kod=0
-  "$DENETIM/bulanik_$ad" "$calisma" "$KOK/tests/fuzz/tohum/$ad" -max_total_time="$sure" -timeout=30 \
-    -artifact_prefix="$DENETIM/bulanik/$ad-" -print_final_stats=1 >"$gunluk" 2>&1 || kod=$?
-  calisan=$(sed -n 's/^stat::number_of_executed_units: *//p' "$gunluk")
-  if ((kod)); then
-    hata=1
-    echo "bulanik_$ad: FAULT after ${calisan:-?} runs (exit $kod); the report:" >&2
-    grep -v -E '^#[0-9]+' "$gunluk" | tail -60 >&2
-  else
-    echo "bulanik_$ad: ${calisan:-?} runs in ${sure} s, no fault; $(ls "$calisma" | wc -l) kept inputs"
-  fi
-done
-exit "$hata"
+bulanikCalistir "$sure" "$DENETIM/bulanik" "$@"

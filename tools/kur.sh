@@ -64,9 +64,10 @@ windowsDerle() {
 # The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer
 # coverage) of what the tests run: the unit tests, zenira-uzak and the fuzz targets.
 DENETIM="$KOK/build-asan"
+BULANIK_HEDEFLERI=(kopru yerlesim adres giris)
 denetimDerle() {
   cmake -S "$KOK" -B "$DENETIM" -DZENIRA_DENETIM=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Denetim >/dev/null
-  cmake --build "$DENETIM" -j"$(nproc)" --target zenira_testleri bulanik_kopru bulanik_yerlesim bulanik_adres bulanik_giris
+  cmake --build "$DENETIM" -j"$(nproc)" --target zenira_testleri "${BULANIK_HEDEFLERI[@]/#/bulanik_}"
 }
 
 # Runs a command with the sanitizers' reports written to one folder, so that a report
@@ -83,4 +84,40 @@ denetimle() {
     return 1
   fi
   return "$kod"
+}
+
+
+# Runs fuzz targets of the sanitizer build for `sure` seconds each, from their seeds in
+# tests/fuzz/tohum/<name> and the inputs kept in <calisma>/<name> (inputs that add
+# coverage are kept there). A crash leaves its input as <calisma>/<name>-crash-…, prints
+# the report and fails. Each target says how many inputs it ran.
+#   bulanikCalistir <seconds> <working folder> [name…]
+bulanikCalistir() {
+  local sure="$1" calisma="$2" hata=0 ad kod gunluk calisan
+  shift 2
+  local adlar=("$@")
+  ((${#adlar[@]})) || adlar=("${BULANIK_HEDEFLERI[@]}")
+  for ad in "${adlar[@]}"; do
+    gunluk="$calisma/$ad.log"
+    mkdir -p "$calisma/$ad"
+    kod=0
+    "$DENETIM/bulanik_$ad" "$calisma/$ad" "$KOK/tests/fuzz/tohum/$ad" -max_total_time="$sure" -timeout=30 \
+      -artifact_prefix="$calisma/$ad-" -print_final_stats=1 >"$gunluk" 2>&1 || kod=$?
+    calisan=$(sed -n 's/^stat::number_of_executed_units: *//p' "$gunluk")
+    if ((kod)); then
+      hata=1
+      echo "bulanik_$ad: FAULT after ${calisan:-?} runs (exit $kod); the report:" >&2
+      grep -v -E '^#[0-9]+' "$gunluk" | tail -60 >&2
+    else
+      echo "bulanik_$ad: ${calisan:-?} runs in ${sure} s, no fault; $(ls "$calisma/$ad" | wc -l) kept inputs"
+    fi
+  done
+  return "$hata"
+}
+
+# The short run of every fuzz target that the test command makes: from the seeds
+# alone, ZENIRA_DUMAN seconds each (20 unless set).
+bulanikDuman() {
+  rm -rf "$DENETIM/bulanik-duman"
+  bulanikCalistir "${ZENIRA_DUMAN:-20}" "$DENETIM/bulanik-duman"
 }

@@ -3,7 +3,8 @@
 # tests of zenira-uzak, the page tests in headless Chromium, the desktop tests
 # of zenira under Xvfb, and the cross-built ZENIRA.exe: its PE structure and its
 # runs under Wine; then the unit and driver tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Each stage says how long it took.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short
+# while from its seeds. Each stage says how long it took.
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
 cd "$KOK"
 asama "packages" paketleriKur
@@ -20,4 +21,5 @@ asama "sizes" build/olcum_boyut build build-win
 asama "sanitizer build" denetimDerle
 asama "unit tests, sanitized" denetimle ctest --test-dir "$DENETIM" --output-on-failure -j2
 ZENIRA_UZAK="$DENETIM/zenira-uzak" asama "driver tests, sanitized" denetimle node --test --test-concurrency=2 tests/surucu/
+asama "fuzz smoke" bulanikDuman
 asamalariOzetle
