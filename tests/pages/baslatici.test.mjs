@@ -174,6 +174,11 @@ test('selection mode: button texts, body class, card clicks toggle boxes, a redr
   assert.deepEqual(await isaretli(p), ['zedefter', 'zekopuk', 'zenira']);
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
 
+  // Enter still opens in selection mode.
+  await kart(p, 'zeders').focus();
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zeders']]);
+
   await p.fill('#ara', 'ze');
   assert.deepEqual(await isaretli(p), []);
 
@@ -183,16 +188,18 @@ test('selection mode: button texts, body class, card clicks toggle boxes, a redr
   assert.equal(await p.locator('.sec').count(), 11);
 });
 
-test('keyboard in selection mode: Tab reaches the boxes, Space toggles them, Enter and Space on a card toggle it', async (t) => {
+test('keyboard in selection mode: Tab reaches the boxes, Space toggles them and the focused card', async (t) => {
   const p = await sayfa(t);
   const odak = () => p.evaluate(() => {
     const e = document.activeElement;
     return [e.closest('.kart')?.dataset.anahtar ?? e.id, e.className];
   });
-  // Outside the mode the hidden boxes are skipped: card to card.
+  // Outside the mode the hidden boxes are skipped: card to card; Space does nothing.
   await kart(p, 'zedefter').focus();
   await p.keyboard.press('Tab');
   assert.deepEqual(await odak(), ['zetezgah', 'kart']);
+  await p.keyboard.press('Space');
+  assert.deepEqual(await isaretli(p), []);
 
   await p.click('#secBtn');
   await kart(p, 'zedefter').focus();
@@ -202,20 +209,20 @@ test('keyboard in selection mode: Tab reaches the boxes, Space toggles them, Ent
   assert.deepEqual(await isaretli(p), ['zedefter']);
   await p.keyboard.press('Tab');
   assert.deepEqual(await odak(), ['zetezgah', 'kart']);
-  await p.keyboard.press('Enter');
+  await p.keyboard.press('Space');
   await p.keyboard.press('Tab');
   await p.keyboard.press('Space');
-  assert.deepEqual(await isaretli(p), ['zedefter']);  // Enter marked zetezgah, Space on its box unmarked it
+  assert.deepEqual(await isaretli(p), ['zedefter']);  // Space marked zetezgah, Space on its box unmarked it
   await p.keyboard.press('Shift+Tab');
   await p.keyboard.press('Space');
   await kart(p, 'zeders').focus();
-  await p.keyboard.press('Enter');
+  await p.keyboard.press('Space');
   assert.deepEqual(await isaretli(p), ['zedefter', 'zetezgah', 'zeders']);
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
   assert.equal(await bilgi(p), null);
   assert.equal(await p.$eval('#liste', (l) => l.scrollTop), 0);  // Space did not scroll the list
 
-  // Out of the mode Enter opens again. A box hidden while it has the focus (the
+  // Out of the mode Enter opens. A box hidden while it has the focus (the
   // button clicked without taking it, as WebKit's buttons do) hands it to its card.
   await kart(p, 'zepazar').locator('.sec').focus();
   await p.$eval('#secBtn', (b) => b.click());
@@ -272,7 +279,9 @@ test('the toast wraps a long message onto at most three lines, inside the window
       parseFloat(s.borderTopWidth) - parseFloat(s.borderBottomWidth);
     // Inside the window and clear of the footer's buttons and status line.
     const icinde = r.left >= 0 && r.right <= innerWidth && r.bottom <= document.querySelector('footer').getBoundingClientRect().top;
-    return { satir: Math.round(yukseklik / parseFloat(s.lineHeight)), icinde };
+    // A wrapped message takes the toast's whole width before it takes another line.
+    const dolu = Math.abs(r.width - Math.min(640, innerWidth - 48)) <= 1;
+    return { satir: Math.round(yukseklik / parseFloat(s.lineHeight)), icinde, dolu };
   });
   const hata = "kısayollar oluşturulamadı: exit status 1: 'C:\\Users\\ayse.yilmaz\\OneDrive - Yılmaz Gıda\\Masaüstü\\ZEDEFTER.lnk' " +
     'kısayolu oluşturulamadı, erişim reddedildi.';
@@ -282,17 +291,17 @@ test('the toast wraps a long message onto at most three lines, inside the window
     await p.evaluate((mesaj) => window.__kurBitir({ ok: false, mesaj }), hata);
     await p.waitForFunction(() => !document.getElementById('bilgi').hidden);
     assert.equal(await bilgi(p), hata);
-    const { satir, icinde } = await satirlar(p);
-    assert.ok(satir >= 2 && satir <= 3 && icinde, `${JSON.stringify(boyut)}: ${satir} lines`);
+    const { satir, icinde, dolu } = await satirlar(p);
+    assert.ok(satir >= 2 && satir <= 3 && icinde && dolu, `${JSON.stringify(boyut)}: ${satir} lines`);
     assert.equal(await p.$eval('#bilgi', (b) => b.scrollWidth <= b.clientWidth), true);
 
     await p.click('#kurBtn');
     await p.evaluate((mesaj) => window.__kurBitir({ ok: false, mesaj }), hata.repeat(5));
     await p.waitForFunction((n) => document.getElementById('bilgi').textContent.length === n, hata.length * 5);
-    assert.deepEqual(await satirlar(p), { satir: 3, icinde: true });
+    assert.deepEqual(await satirlar(p), { satir: 3, icinde: true, dolu: true });
 
     await kart(p, 'zedefter').click();
-    assert.deepEqual(await satirlar(p), { satir: 1, icinde: true });
+    assert.deepEqual(await satirlar(p), { satir: 1, icinde: true, dolu: false });
   }
 });
 
