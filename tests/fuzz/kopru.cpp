@@ -212,7 +212,10 @@ void jsDegeri(FuzzedDataProvider& f, std::string& o, int derinlik) {
       break;
     }
     default: {
-      size_t n = size_t{1} << f.ConsumeIntegralInRange(0, 20);
+      // Up to 2^17 levels: far past any recursive walk's stack, while a run stays
+      // well under a second with the sanitizers (2^20 took tens of seconds of a
+      // loaded machine, most of it the allocator; the unit tests go to 10^6).
+      size_t n = size_t{1} << f.ConsumeIntegralInRange(0, 17);
       for (size_t i = 0; i < n; ++i) o += (i & 1) ? "{\"a\":" : "[";
       o += "0";
       for (size_t i = n; i-- > 0;) o += (i & 1) ? "}" : "]";
