@@ -43,9 +43,11 @@ window.ZN = (function () {
     }
   }
 
+  const suren = new Map(); // document name -> promise of its write in progress
+
   // The JSON text is made when the write runs, so a delayed write stores the
   // object as it is then, not as it was when yaz was called.
-  function yazIs(ad, veri) {
+  function belgeYaz(ad, veri) {
     let t;
     try {
       t = JSON.stringify(veri);
@@ -60,6 +62,24 @@ window.ZN = (function () {
     }
     try { window.localStorage.setItem('zn.' + ad, t); } catch (e) { /* full or blocked */ }
     return Promise.resolve(true);
+  }
+
+  // Writes of one document run one after the other. A function in place of the
+  // value does the write itself when its turn comes, through the writer it is
+  // handed, and answers with its result: a write that reads the stored document
+  // first and merges keeps its place, and no other write of that document can
+  // come between its read and its write.
+  function yazIs(ad, veri) {
+    const is = typeof veri === 'function'
+      ? () => Promise.resolve()
+        .then(() => veri((v) => belgeYaz(ad, v)))
+        .then((r) => r === true, () => false)
+      : () => belgeYaz(ad, veri);
+    const onceki = suren.get(ad);
+    const p = onceki ? onceki.then(is, is) : is();
+    suren.set(ad, p);
+    p.then(() => { if (suren.get(ad) === p) suren.delete(ad); });
+    return p;
   }
 
   function yaz(ad, veri, hemen) {
@@ -79,8 +99,9 @@ window.ZN = (function () {
     return Promise.resolve(true);
   }
 
-  // Runs every delayed write now; the host calls this before it closes the
-  // window, so a change made just before closing is not lost.
+  // Runs every delayed write now and waits for the writes already under way; the
+  // host calls this before it closes the window, so a change made just before
+  // closing is not lost.
   function bekleyenleriYaz() {
     const isler = [];
     for (const [ad, is] of bekleyen) {
@@ -88,6 +109,7 @@ window.ZN = (function () {
       isler.push(yazIs(ad, is.veri));
     }
     bekleyen.clear();
+    for (const p of suren.values()) isler.push(p);
     return Promise.all(isler).then((r) => r.every((x) => x === true), () => false);
   }
 

@@ -375,6 +375,43 @@ test('hosted bekleyenleriYaz runs pending writes at once, and pagehide does too'
   await page.close();
 });
 
+test('a write given as a function writes in its turn; the flush waits for writes under way', async () => {
+  const page = await sayfaAc({ yerel: true });
+  const r = await page.evaluate(async () => {
+    const olay = [];
+    const bekle = (ms) => new Promise((r) => setTimeout(r, ms));
+    // The host answers a write only when the test lets it.
+    let birak = null;
+    window.znVeriYaz = (ad, t) => {
+      olay.push('yaz ' + t);
+      return new Promise((coz) => { birak = () => { olay.push('yazıldı ' + t); coz(true); }; });
+    };
+    // A read-merge-write: reads, waits for the host, then writes through the writer.
+    const bir = ZN.yaz('urunler', (yaz) => { olay.push('oku'); return bekle(20).then(() => yaz(['bir'])); }, true);
+    const iki = ZN.yaz('urunler', ['iki'], true);
+    ZN.yaz('urunler', (yaz) => yaz(['üç']));
+    let bitti = null;
+    const bosalt = ZN.bekleyenleriYaz().then((x) => { bitti = x; });
+    await bekle(60);
+    olay.push('flush bekliyor: ' + (bitti === null));
+    birak();
+    await bekle(20);
+    birak();
+    await bekle(20);
+    birak();
+    await bosalt;
+    // A function that fails answers false; the next write still runs.
+    const hata = await ZN.yaz('x', () => { throw new Error('okunamadı'); }, true);
+    window.znVeriYaz = () => Promise.resolve(true);
+    const sonra = await ZN.yaz('x', 1, true);
+    return { olay, bir: await bir, iki: await iki, bitti, hata, sonra };
+  });
+  assert.deepEqual(r.olay, ['oku', 'yaz ["bir"]', 'flush bekliyor: true', 'yazıldı ["bir"]', 'yaz ["iki"]', 'yazıldı ["iki"]',
+    'yaz ["üç"]', 'yazıldı ["üç"]']);
+  assert.deepEqual([r.bir, r.iki, r.bitti, r.hata, r.sonra], [true, true, true, false, true]);
+  await page.close();
+});
+
 test('hosted disaKaydet passes through to the host', async () => {
   const r = await ZN(() => ZN.disaKaydet('liste.csv', 'a;b'));
   assert.equal(r, 'C:/Belgeler/ZENİRA/liste.csv');
