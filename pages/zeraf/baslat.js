@@ -36,21 +36,6 @@ function cerceveOlaylari() {
   });
 }
 
-// Records as they are stored: anything that is not an object cannot be a product.
-// Every product gets an id, unique in the list; the ids reach the store with the next save.
-function urunleriHazirla(v) {
-  const liste = Array.isArray(v) ? v.filter((u) => u !== null && typeof u === 'object' && !Array.isArray(u)) : [];
-  const goruldu = new Set();
-  for (const u of liste) {
-    let id = yazi(u.id);
-    if (id === '' || goruldu.has(id)) id = ZN.kimlik();
-    while (goruldu.has(id)) id = ZN.kimlik();
-    if (u.id !== id) u.id = id;
-    goruldu.add(id);
-  }
-  return liste;
-}
-
 function ayarlariHazirla(v) {
   return Object.assign({}, VARS, v !== null && typeof v === 'object' && !Array.isArray(v) ? v : {});
 }
@@ -68,10 +53,14 @@ function baslat() {
   cerceveOlaylari();
   listeOlaylari();
   yazdirOlaylari();
+  duzenOlaylari();
+  aktarOlaylari();
+  ayarlarOlaylari();
   sablonlariDoldur();
   return Promise.all([ZN.oku('urunler'), ZN.oku('etiket-ayar')]).then(([urunler, ayar]) => {
     performance.mark('zeraf-okundu');
     U = urunleriHazirla(urunler);
+    taban = tabanYap(U, taban);
     A = ayarlariHazirla(ayar);
     yuklendi = true;
     yazdirAyarlariGoster();
@@ -110,11 +99,25 @@ window.ZERAF = Object.freeze({
   onizle: onizle,
   baskiHazirla: baskiHazirla,
   yazdir: yazdir,
-  // editor, import, export, bulk
+  // saving: the merge with the stored list
+  birlestir: birlestir,
+  // editor
   ac: ac,
+  onUrun: onUrun,
+  duzenKaydet: duzenKaydet,
+  duzenSil: duzenSil,
+  // import, export, bulk
   iceAktarAc: iceAktarAc,
+  aktarOn: aktarOn,
+  aktar: aktar,
   disaAktar: disaAktar,
+  disaAktarAdi: disaAktarAdi,
   topluAc: topluAc,
+  yuvarla: yuvarla,
+  topluHesap: topluHesap,
+  topluUygula: topluUygula,
+  // settings
+  hepsiniSil: hepsiniSil,
   // frame
   git: git,
   diyaloglariKapat: diyaloglariKapat,

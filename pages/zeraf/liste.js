@@ -103,12 +103,6 @@ function hepsiGuncelle() {
   $('hepsi').checked = sonEslesen.length > 0 && sonEslesen.every((u) => secili.has(u.id));
 }
 
-// The whole list; new ids and every change reach the store with it.
-function kaydet() {
-  if (yuklendi) ZN.yaz('urunler', U);
-  sayac();
-}
-
 function metinYaz(el, t) {
   t = String(t);
   if (el.textContent !== t) el.textContent = t;

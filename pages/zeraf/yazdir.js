@@ -111,8 +111,10 @@ function yazdir() {
     } catch (e) { /* no dialog to open: the labels were still sent */ }
     yazdiriliyor = false;
     // The page cannot tell a print from a cancel: both mark the products.
+    // By id: a save in between may have brought in the stored copy of a product.
+    const basilan = new Set(r.urunler.map((u) => u.id));
     const simdi = Date.now();
-    for (const u of r.urunler) u.basildi = simdi;
+    for (const u of U) if (basilan.has(u.id)) u.basildi = simdi;
     kaydet();
     ciz();
     onizle();

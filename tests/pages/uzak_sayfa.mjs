@@ -9,12 +9,13 @@ export const YEREL_ADRES = 'https://yerel.zenira.test/';
 
 // Opens the program's window page. `sayfalar` serves page texts for addresses the
 // program navigates to (a plain titled page otherwise).
-export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yanitla, sayfalar = {}, saat } = {}) {
+// `baglamAyari`: more options for the browser context (a time zone, say).
+export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yanitla, sayfalar = {}, saat, baglamAyari } = {}) {
   ortam = ortam || profil().ortam;
   const p = uzak(argumanlar, { program, ortam, yanitla: varsayilanYanit(yanitla) });
   const ilk = await p.olayBekle((o) => o.olay === 'gezin' || o.olay === 'htmlGoster');
   const betikler = p.olaylar.filter((o) => o.olay === 'belgeBetigi').map((o) => o.betik);
-  const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 } });
+  const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 }, ...baglamAyari });
   const sayfa = await baglam.newPage();
   if (saat) {
     // `durdur`: the clock stands still from that time on, before the page's first script.

@@ -1,6 +1,6 @@
 // Screenshots of ZERAF as the host shows it, with a few hundred realistic products:
-// the three screens and the preview of each template family, at 1366 × 768 and
-// 1920 × 1080. Not a test: for looking at. Usage: node tests/pages/zeraf/goruntu.mjs [folder]
+// the three screens, the preview of each template family and the dialogs, at 1366 × 768
+// and 1920 × 1080. Not a test: for looking at. Usage: node tests/pages/zeraf/goruntu.mjs [folder]
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { tarayiciAc } from '../tarayici.mjs';
@@ -36,6 +36,34 @@ try {
     }
     await sayfa.click('[data-git="ayarlar"]');
     await cek('ayarlar');
+
+    // The dialogs over the products screen.
+    await sayfa.click('[data-git="urunler"]');
+    await sayfa.keyboard.press('Control+n');
+    await sayfa.fill('#dBarkod', '869000000000');
+    await sayfa.fill('#dAd', 'Ege Bahçe Süzme Bal 850 g');
+    await sayfa.fill('#dKategori', 'Kahvaltılık');
+    await sayfa.fill('#dFiyat', '245,90');
+    await sayfa.fill('#dMiktar', '850');
+    await sayfa.selectOption('#dBirim', 'g');
+    await sayfa.dispatchEvent('#dBirim', 'input');
+    await cek('duzen-yeni');
+    await sayfa.keyboard.press('Escape');
+    await sayfa.evaluate(() => ZERAF.ac(ZERAF.U.find((u) => ZERAF.indirimde(u) && u.miktar).id));
+    await cek('duzen-indirim');
+    await sayfa.keyboard.press('Escape');
+    await sayfa.click('#iceAktarBtn');
+    await sayfa.fill('#aMetin', ['Barkod\tÜrün adı\tFiyat\tEski fiyat\tBirim\tMiktar\tRaf\tKategori',
+      ...urunler.slice(0, 9).map((u, i) => [u.barkod, u.ad, (u.fiyat * 1.05).toFixed(2).replace('.', ','), '', u.birim, u.miktar || '',
+        u.raf, u.kategori].join('\t')),
+      '8690000001234\tKaradeniz Fındık Ezmesi 350 g\t118,50\t\tg\t350\tB-07\tKahvaltılık'].join('\n'));
+    await cek('aktar');
+    await sayfa.keyboard.press('Escape');
+    await sayfa.click('#topluBtn');
+    await sayfa.selectOption('#tTur', 'indirim');
+    await sayfa.fill('#tDeger', '15');
+    await cek('toplu');
+    await sayfa.keyboard.press('Escape');
     await w.kapat();
   }
 } finally {

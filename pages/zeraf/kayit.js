@@ -1,0 +1,152 @@
+// Saving the product list. The kiosk stores the same list while this page is open (a
+// quick price fix, an import), so a save reads the stored list again and merges it by
+// id with this page's list against the base: the list as this page last loaded or
+// saved it. A price the kiosk fixed is not written over by a save here, and no change
+// made here is lost either.
+
+let taban = new Map(); // id -> copy of the record as the store last held it, as far as we know
+// Ids given to stored records that had none (or a taken one), by the record's content:
+// the stored copy of such a record stays the same product until the ids are stored.
+const verilenKimlik = new Map();
+
+// Records as they are stored: anything that is not an object cannot be a product.
+// Every product gets an id, unique in the list.
+function urunleriHazirla(v) {
+  const liste = Array.isArray(v) ? v.filter((u) => u !== null && typeof u === 'object' && !Array.isArray(u)) : [];
+  const goruldu = new Set();
+  const eksik = [];
+  for (const u of liste) {
+    const id = yazi(u.id);
+    if (id === '' || goruldu.has(id)) {
+      eksik.push(u);
+      continue;
+    }
+    if (u.id !== id) u.id = id;
+    goruldu.add(id);
+  }
+  for (const u of eksik) {
+    const anahtar = icerikAnahtari(u);
+    const verilen = verilenKimlik.get(anahtar) || [];
+    let id = verilen.find((k) => !goruldu.has(k));
+    if (id === undefined) {
+      id = yeniKimlik(goruldu);
+      verilen.push(id);
+      verilenKimlik.set(anahtar, verilen);
+    }
+    u.id = id;
+    goruldu.add(id);
+  }
+  return liste;
+}
+
+function icerikAnahtari(u) {
+  const geri = Object.assign({}, u);
+  delete geri.id;
+  return JSON.stringify(geri);
+}
+
+// A fresh id that no product in `kullanilan` has (ids made in the same millisecond
+// differ only by five random characters).
+function yeniKimlik(kullanilan) {
+  let id = ZN.kimlik();
+  while (kullanilan.has(id)) id = ZN.kimlik();
+  return id;
+}
+
+// The same record: the same fields with the same values; nested values compare by
+// their JSON, an undefined field counts as absent (JSON leaves it out).
+function ayniKayit(a, b) {
+  if (a === b) return true;
+  let n = 0;
+  for (const k in a) {
+    const x = a[k];
+    if (x === undefined) continue;
+    n++;
+    const y = b[k];
+    if (x !== y && !(typeof x === 'object' && typeof y === 'object' && x !== null && y !== null &&
+      JSON.stringify(x) === JSON.stringify(y))) return false;
+  }
+  for (const k in b) if (b[k] !== undefined) n--;
+  return n === 0;
+}
+
+// The merged list, from the base (id -> record), this page's list and the stored list
+// (null when there is none to merge with). Records changed here win; records unchanged
+// here take the stored version; records deleted here stay deleted; records deleted
+// elsewhere and unchanged here go; records added elsewhere are kept, after this
+// page's records, in their stored order. `getirdi`: the merge brought something in.
+function birlestir(taban, benim, kayitli) {
+  if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false };
+  const kayit = new Map();
+  for (const s of kayitli) kayit.set(s.id, s);
+  const bende = new Set();
+  const liste = [];
+  let getirdi = false;
+  for (const u of benim) {
+    bende.add(u.id);
+    const t = taban.get(u.id);
+    if (t === undefined || !ayniKayit(u, t)) {
+      liste.push(u); // new or changed here
+      continue;
+    }
+    const s = kayit.get(u.id);
+    if (s === undefined) getirdi = true; // deleted elsewhere
+    else if (ayniKayit(s, t)) liste.push(u);
+    else {
+      liste.push(s); // changed elsewhere only
+      getirdi = true;
+    }
+  }
+  for (const s of kayitli) {
+    if (bende.has(s.id) || taban.has(s.id)) continue; // ours, or deleted here
+    liste.push(s);
+    getirdi = true;
+  }
+  return { liste: liste, getirdi: getirdi };
+}
+
+// A base of the list: copies, except where the old base already holds the same record.
+function tabanYap(liste, eski) {
+  const t = new Map();
+  for (const u of liste) {
+    const o = eski.get(u.id);
+    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : Object.assign({}, u));
+  }
+  return t;
+}
+
+// The whole list; new ids and every change reach the store with it, delayed and
+// coalesced (ZN.yaz), merged with the stored list when the write runs.
+function kaydet() {
+  if (yuklendi) ZN.yaz('urunler', listeyiYaz);
+  sayac();
+}
+
+// The write itself, handed the writer by ZN when its turn comes: no other write of
+// the list runs between the read and the write. The merge, the new list and both
+// possible bases are made in one go, before the writer takes the text, so an edit
+// made while the host writes belongs to the next save.
+function listeyiYaz(yaz) {
+  return ZN.oku('urunler').then((v) => {
+    const kayitli = Array.isArray(v) ? urunleriHazirla(v) : null;
+    const { liste, getirdi } = birlestir(taban, U, kayitli);
+    if (getirdi) listeyiAl(liste);
+    const yazildiysa = tabanYap(liste, taban);
+    // A failed write leaves the stored list as it was read.
+    const yazilmadiysa = kayitli ? tabanYap(kayitli, taban) : taban;
+    return yaz(liste).then((tamam) => {
+      taban = tamam ? yazildiysa : yazilmadiysa;
+      if (tamam) verilenKimlik.clear();
+      return tamam;
+    });
+  });
+}
+
+// The merge brought something in: the page shows the merged list.
+function listeyiAl(liste) {
+  U = liste;
+  const kalan = new Set(liste.map((u) => u.id));
+  for (const id of secili) if (!kalan.has(id)) secili.delete(id);
+  ciz();
+  if (ekranGorunuyor('yazdir')) onizle();
+}

@@ -1,0 +1,166 @@
+// Import from pasted rows and CSV files, and the export of the whole list.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { tarayiciAc } from '../tarayici.mjs';
+import { zerafAc, belgeBekle, urun } from './zeraf.mjs';
+
+const VERI = join(dirname(fileURLToPath(import.meta.url)), 'veri');
+
+let tarayici;
+before(async () => { tarayici = await tarayiciAc(); });
+after(async () => { await tarayici?.close(); });
+
+const SIMDI = 1.7e12;
+
+async function ac(belgeler, secenek = {}) {
+  const w = await zerafAc(tarayici, { belgeler, saat: { time: SIMDI - 60000 }, ...secenek });
+  await w.sayfa.clock.pauseAt(SIMDI);
+  return w;
+}
+
+const bildirimler = (sayfa) => sayfa.$$eval('.bld', (l) => l.map((b) => [b.textContent, b.className]));
+
+test('the import dialog: its texts, the hint as rows are pasted, Aktar only with rows', async () => {
+  const w = await ac({ urunler: [urun({ id: 'a', barkod: '8690000000011', ad: 'Şeker' })] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  const d = await sayfa.evaluate(() => ({
+    baslik: document.getElementById('aktarBaslik').textContent,
+    metin: document.querySelector('#aktarIc .dlg-metin').textContent.replace(/\s+/g, ' '),
+    kabul: document.getElementById('aDosya').accept,
+    yer: document.getElementById('aMetin').placeholder,
+    font: getComputedStyle(document.getElementById('aMetin')).fontFamily,
+    alt: [...document.querySelectorAll('#aktarDlg .dlg-alt button')].map((b) => b.textContent),
+  }));
+  assert.equal(d.baslik, 'Ürün içe aktar');
+  for (const parca of ['Barkod, Ürün adı, Fiyat, Eski fiyat, Birim, Miktar, Menşe, Raf, Kategori',
+    'ZEDEFTER stok listesinin dışa aktarımı doğrudan okunur.', 'Aynı barkodlu ürünler güncellenir.']) assert.ok(d.metin.includes(parca), parca);
+  assert.equal(d.kabul, '.csv,.txt,text/csv');
+  assert.match(d.yer, /^Barkod;Ürün adı;Fiyat\n[0-9]+;[^;]+;[0-9,]+$/);
+  assert.match(d.font, /mono/i);
+  assert.deepEqual(d.alt, ['Vazgeç', 'Aktar']);
+  assert.equal(await sayfa.textContent('#aIpucu'), 'Henüz okunacak satır yok.');
+  assert.equal(await sayfa.isDisabled('#aAktar'), true);
+  await sayfa.clock.runFor(30);
+  assert.equal(await sayfa.evaluate(() => document.activeElement.id), 'aMetin');
+
+  // Pasted from a spreadsheet: tabs, a header row.
+  await sayfa.fill('#aMetin', 'Barkod\tÜrün adı\tFiyat\n8690000000011\tToz Şeker\t54,90\n\tSimit\t12\n8690000000028\tÇay\t');
+  assert.equal(await sayfa.innerHTML('#aIpucu'),
+    '<b>3</b> satır okundu · <b>2</b> yeni ürün · <b>1</b> güncelleme. İlk satır: Toz Şeker · ₺54,90');
+  assert.equal(await sayfa.isDisabled('#aAktar'), false);
+  // Opening again starts empty.
+  await sayfa.click('#aktarDlg [data-kapat]');
+  await sayfa.click('#iceAktarBtn');
+  assert.equal(await sayfa.inputValue('#aMetin'), '');
+  assert.equal(await sayfa.textContent('#aIpucu'), 'Henüz okunacak satır yok.');
+  await w.kapat();
+});
+
+test('import merges by barcode, row by row, with one time stamp', async () => {
+  const urunler = [
+    urun({ id: 'a', barkod: '8690000000011', ad: 'Şeker', fiyat: 50, eski: 0, birim: 'kg', miktar: 1, raf: 'A-1', kategori: 'Temel',
+      mensei: '', fiyatTarih: 100, basildi: 200 }),
+    urun({ id: 'b', barkod: '8690000000028', ad: 'Çay', fiyat: 20, eski: 25, fiyatTarih: 100, basildi: 200 }),
+    urun({ id: 'c', barkod: '', ad: 'Simit', fiyat: 10 }),
+  ];
+  const w = await ac({ urunler, 'etiket-ayar': { mensei: 'Türkiye' } });
+  const { sayfa } = w;
+  await sayfa.evaluate(() => ZERAF.secili.add('c'));
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', [
+    'Barkod;Ürün adı;Fiyat;Eski fiyat;Birim;Miktar;Menşe;Raf;Kategori',
+    '8690000000011;Toz Şeker;;;adet;5;Bursa;B-2;Kuru gıda', // known barcode, no price: the rest only
+    '8690000000028;;20;30;;;;;', // same price, another old price: priced
+    ';Simit;12;;;;;;', // no barcode: always new
+    '8690000000035;Su;5;;lt;0,5;;;', // new barcode twice: one product,
+    '8690000000035;Su 0,5 L;6;;;;Bolu;;', //   updated by the second row
+    '8690000000042;Ad yok fiyat;0;;;;;;', // skipped
+    '8690000000059;;;;;;;;', // skipped
+  ].join('\n'));
+  assert.equal(await sayfa.innerHTML('#aIpucu'),
+    '<b>7</b> satır okundu · <b>5</b> yeni ürün · <b>2</b> güncelleme. İlk satır: Toz Şeker · ₺0,00');
+  await sayfa.click('#aAktar');
+
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.U, secili: [...ZERAF.secili], acik: document.getElementById('aktarDlg').classList.contains('ac') }));
+  assert.deepEqual(r.U[0], { ...urunler[0], ad: 'Toz Şeker', birim: 'kg', miktar: 5, mensei: 'Bursa', raf: 'B-2', kategori: 'Kuru gıda' });
+  assert.deepEqual(r.U[1], { ...urunler[1], eski: 30, fiyatTarih: SIMDI });
+  assert.deepEqual(r.U[2], urunler[2]);
+  const yeni = r.U.slice(3);
+  assert.equal(yeni.length, 2);
+  const temel = { adet: 1, eklendi: SIMDI, fiyatTarih: SIMDI, eski: 0, raf: '', kategori: '' };
+  assert.deepEqual(yeni[0], { ...temel, id: yeni[0].id, barkod: '', ad: 'Simit', fiyat: 12, birim: 'adet', miktar: 0, mensei: 'Türkiye' });
+  assert.deepEqual(yeni[1], { ...temel, id: yeni[1].id, barkod: '8690000000035', ad: 'Su 0,5 L', fiyat: 6, birim: 'lt', miktar: 0.5, mensei: 'Bolu' });
+  assert.ok(yeni[0].id !== yeni[1].id && !['a', 'b', 'c'].includes(yeni[0].id));
+  assert.deepEqual(r.secili, ['c'], 'imported products are not selected');
+  assert.equal(r.acik, false);
+  assert.deepEqual(await bildirimler(sayfa), [['2 ürün eklendi, 2 ürünün fiyatı güncellendi.', 'bld ok']]);
+  await sayfa.clock.runFor(350);
+  const l = await belgeBekle(w, 'urunler', (b) => b.length === 5);
+  assert.deepEqual(l.map((u) => u.ad), ['Toz Şeker', 'Çay', 'Simit', 'Simit', 'Su 0,5 L']);
+
+  // The same file again: nothing known is added or priced; rows without a barcode come again.
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n8690000000035;Su 0,5 L;6\n;Simit;12');
+  await sayfa.click('#aAktar');
+  assert.deepEqual((await bildirimler(sayfa)).at(-1), ['1 ürün eklendi, 0 ürünün fiyatı güncellendi.', 'bld ok']);
+  await w.kapat();
+});
+
+test('a CSV file saved by Excel in the Turkish code page is read from its bytes', async () => {
+  const w = await ac({ urunler: [] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.setInputFiles('#aDosya', join(VERI, 'excel-1254.csv'));
+  await sayfa.waitForFunction(() => document.getElementById('aMetin').value !== '');
+  // A text area gives its line ends as \n, whatever was put in.
+  assert.equal(await sayfa.inputValue('#aMetin'), 'Barkod;Ürün Adı;Fiyat;Birim;Menşe\n8690000000011;Toz Şeker 1 kg;54,90;kg;Türkiye\n' +
+    '8690000000028;Dağ Çileği Reçeli;89,50;adet;Isparta\n;Işıklı İnegöl Köftesi;145;kg;İnegöl\n');
+  assert.equal(await sayfa.innerHTML('#aIpucu'),
+    '<b>3</b> satır okundu · <b>3</b> yeni ürün · <b>0</b> güncelleme. İlk satır: Toz Şeker 1 kg · ₺54,90');
+  await sayfa.click('#aAktar');
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.U.map((u) => [u.ad, u.mensei])),
+    [['Toz Şeker 1 kg', 'Türkiye'], ['Dağ Çileği Reçeli', 'Isparta'], ['Işıklı İnegöl Köftesi', 'İnegöl']]);
+  await w.kapat();
+});
+
+test('export: the whole list in stored order, named by the UTC date, through the host', async () => {
+  const urunler = [urun({ id: 'a', barkod: '8690000000011', ad: 'Şeker; toz', fiyat: 2345.6 }), urun({ id: 'b', ad: 'Çay', fiyat: 20, eski: 25 })];
+  // 00:30 on 10 March in Türkiye is still 9 March in UTC.
+  const gece = Date.parse('2025-03-10T00:30:00+03:00');
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: { time: gece - 60000 }, baglamAyari: { timezoneId: 'Europe/Istanbul' } });
+  const { sayfa } = w;
+  await sayfa.clock.pauseAt(gece);
+  assert.equal(await sayfa.evaluate(() => new Date().getDate()), 10, 'the page runs in Türkiye time');
+  // Search, filter and selection play no part.
+  await sayfa.fill('#ara', 'çay');
+  await sayfa.evaluate(() => ZERAF.secili.add('b'));
+  const yol = await sayfa.evaluate(() => ZERAF.disaAktar());
+  const klasor = join(w.profil.ev, 'Documents', 'ZENİRA');
+  assert.equal(yol, join(klasor, 'urunler-2025-03-09.csv'));
+  const bayt = readFileSync(yol);
+  assert.deepEqual([...bayt.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+  assert.equal(bayt.subarray(3).toString('utf8'), 'Barkod;Ürün adı;Fiyat;Eski fiyat;Birim;Miktar;Menşe;Raf;Kategori\r\n' +
+    '8690000000011;"Şeker; toz";2.345,60;;adet;;;;\r\n;Çay;20,00;25,00;adet;;;;');
+  assert.deepEqual(await bildirimler(sayfa), [['Kaydedildi: ' + yol, 'bld ok']]);
+  // The settings screen's backup is the same export.
+  await sayfa.clock.runFor(3 * 3600e3);
+  await sayfa.click('[data-git="ayarlar"]');
+  await sayfa.click('#yedekBtn');
+  await sayfa.waitForFunction(() => document.querySelectorAll('.bld.ok').length === 1 && document.querySelector('.bld.ok').textContent.includes('03-10'));
+  assert.equal(await sayfa.evaluate(() => ZERAF.disaAktarAdi(Date.now())), 'urunler-2025-03-10.csv');
+  await w.kapat();
+});
+
+test('a failed export says so', async () => {
+  const w = await ac({ urunler: [urun({ ad: 'Çay' })] });
+  // Where the export folder belongs stands a file: the host cannot write there.
+  mkdirSync(join(w.profil.ev, 'Documents'), { recursive: true });
+  writeFileSync(join(w.profil.ev, 'Documents', 'ZENİRA'), '');
+  assert.equal(await w.sayfa.evaluate(() => ZERAF.disaAktar()), '');
+  assert.deepEqual(await bildirimler(w.sayfa), [['Dışa aktarılamadı: dosya kaydedilemedi.', 'bld h']]);
+  await w.kapat();
+});
