@@ -68,8 +68,7 @@ test('a label-program save, then a quick fix in the kiosk: both stay, and the la
   await k.kapat();
 });
 
-test('a quick fix, then a label-program save, then a kiosk reload: the fixed price stays and shows as changed',
-  { todo: 'the label program still writes the list it read at start-up over the stored one' }, async () => {
+test('a quick fix, then a label-program save, then a kiosk reload: the fixed price stays and shows as changed', async () => {
     const pr = ortakProfil();
     const etiket = await etiketAc(pr);
     const k = await kioskAc(tarayici, { profil: pr });
@@ -80,6 +79,51 @@ test('a quick fix, then a label-program save, then a kiosk reload: the fixed pri
       await k.sayfa.evaluate(() => ZEGOR.yukleUrun());
       assert.equal(await k.sayfa.evaluate(() => ZEGOR.urunler.find((u) => u.id === 'a').fiyat), 12.9);
       assert.deepEqual(await etiketteDurum(etiket, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
+    } finally {
+      await etiket.kapat();
+      await k.kapat();
+    }
+  });
+
+// The label page stays open through all of it; each of its saves reads the stored list
+// again and merges by id.
+test('kiosk quick fixes and an import while the label page is open; its edit wins, its deletion stays, every save keeps the kiosk\'s work',
+  async () => {
+    const pr = ortakProfil();
+    pr.yaz('urunler', [...LISTE, urun('8690000000035', 'Beyaz Peynir', 120, { id: 'c', fiyatTarih: 100, basildi: 200 }),
+      urun('8690000000042', 'Yumurta', 80, { id: 'd', fiyatTarih: 100, basildi: 200 })]);
+    const etiket = await etiketAc(pr);
+    const k = await kioskAc(tarayici, { profil: pr });
+    try {
+      // The kiosk: a quick fix of a, and an import of a new product.
+      await hizliDuzelt(k, 'ekmeğ', '12,90');
+      await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+      await k.sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n8691111111116;Ayran;9,5');
+      await k.sayfa.click('#aAktar');
+      await k.sonunda(() => document.querySelector('#bildirim .bld'));
+
+      // Here: a count, a price edit of c and the deletion of d, saved in one write.
+      await etiket.sayfa.evaluate(() => {
+        const Z = window.ZERAF;
+        Z.U.find((u) => u.id === 'b').adet = 4;
+        Z.U.find((u) => u.id === 'c').fiyat = 125;
+        Z.U.splice(Z.U.findIndex((u) => u.id === 'd'), 1);
+        Z.kaydet();
+      });
+      let l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 4);
+      assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 125], ['Ayran', 9.5]]);
+      // The label page shows what the kiosk stored: the fixed price as changed, the new product.
+      assert.deepEqual(await etiketteDurum(etiket, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
+      assert.equal(await etiket.sayfa.evaluate(() => window.ZERAF.U.some((u) => u.ad === 'Ayran')), true);
+
+      // The kiosk fixes c again; a later save here (a count) keeps both fixes and its own edit's successor.
+      await k.sayfa.fill('#hAra', 'peynir');
+      await k.sayfa.fill('#hFiyat', '119');
+      await k.sayfa.click('#hKaydet');
+      await k.yazildi('urunler', (x) => x.find((u) => u.id === 'c').fiyat === 119);
+      await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 5; window.ZERAF.kaydet(); });
+      l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 5);
+      assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 119], ['Ayran', 9.5]]);
     } finally {
       await etiket.kapat();
       await k.kapat();
