@@ -11,11 +11,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
 
+#include "platform/baski.h"
 #include "temel/gomulu.h"
 #include "temel/metin.h"
 
@@ -105,6 +107,78 @@ constexpr const char* KOPRU_DINLEYICI =
     "(function(){var h=window.webkit.messageHandlers.zenira,l=window.location;"
     "document.addEventListener('zenira-kopru-mesaji',function(e){"
     "if(typeof e.detail==='string')h.postMessage({kaynak:l.href,metin:e.detail});});})();";
+
+// Page world, top frame: window.print (and so Ctrl+P) first has the page's @page
+// rules read, through the document, in the bridge world.
+constexpr const char* YAZDIRMA_KOPRUSU =
+    "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,w=window,p=w.print;"
+    "w.print=function print(){g.call(d,new O('zenira-yazdir'));return p.call(w);};})();";
+
+// Bridge world, top frame: reads the rules and reports them before the print
+// request itself reaches the host (both travel the same channel, in order).
+std::string yazdirmaDinleyicisi() {
+  return std::string("(function(){var h=window.webkit.messageHandlers.zeniraBaski,oku=") + baski::KURAL_BETIGI +
+         ";document.addEventListener('zenira-yazdir',function(){var m='[]';try{m=oku();}catch(e){}"
+         "h.postMessage(m);});})();";
+}
+
+void betikEkle(WebKitUserContentManager* icerik, const char* betik, const char* dunya) {
+  WebKitUserScript* k =
+      dunya ? webkit_user_script_new_for_world(betik, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, dunya, nullptr, nullptr)
+            : webkit_user_script_new(betik, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(icerik, k);
+  webkit_user_script_unref(k);
+}
+
+baski::Kagit kagitOku(GtkPageSetup* s) {
+  baski::Kagit k;
+  k.genislik = gtk_page_setup_get_paper_width(s, GTK_UNIT_MM);
+  k.yukseklik = gtk_page_setup_get_paper_height(s, GTK_UNIT_MM);
+  k.ust = gtk_page_setup_get_top_margin(s, GTK_UNIT_MM);
+  k.sag = gtk_page_setup_get_right_margin(s, GTK_UNIT_MM);
+  k.alt = gtk_page_setup_get_bottom_margin(s, GTK_UNIT_MM);
+  k.sol = gtk_page_setup_get_left_margin(s, GTK_UNIT_MM);
+  GtkPaperSize* p = gtk_page_setup_get_paper_size(s);
+  if (!gtk_paper_size_is_custom(p)) k.ad = gtk_paper_size_get_name(p);
+  k.yatay = gtk_page_setup_get_orientation(s) == GTK_PAGE_ORIENTATION_LANDSCAPE;
+  return k;
+}
+
+// Margins are those of the page as it lies, so they are set after the orientation.
+GtkPageSetup* kagitKur(const baski::Kagit& k) {
+  GtkPageSetup* s = gtk_page_setup_new();
+  GtkPaperSize* p = nullptr;
+  if (!k.ad.empty()) p = gtk_paper_size_new(k.ad.c_str());
+  if (p && gtk_paper_size_get_name(p) == k.ad) {
+    gtk_page_setup_set_paper_size(s, p);
+    gtk_page_setup_set_orientation(s, k.yatay ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+  } else {
+    if (p) gtk_paper_size_free(p);
+    // The name in the C locale's numbers, the shown one in the user's.
+    char g[G_ASCII_DTOSTR_BUF_SIZE], y[G_ASCII_DTOSTR_BUF_SIZE];
+    gchar* ad = g_strdup_printf("custom_%sx%smm", g_ascii_formatd(g, sizeof g, "%g", k.genislik),
+                                g_ascii_formatd(y, sizeof y, "%g", k.yukseklik));
+    gchar* gorunen = g_strdup_printf("%g × %g mm", k.genislik, k.yukseklik);
+    p = gtk_paper_size_new_custom(ad, gorunen, k.genislik, k.yukseklik, GTK_UNIT_MM);
+    g_free(ad);
+    g_free(gorunen);
+    gtk_page_setup_set_paper_size(s, p);
+    gtk_page_setup_set_orientation(s, GTK_PAGE_ORIENTATION_PORTRAIT);
+  }
+  gtk_paper_size_free(p);
+  gtk_page_setup_set_top_margin(s, k.ust, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(s, k.sag, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(s, k.alt, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(s, k.sol, GTK_UNIT_MM);
+  return s;
+}
+
+// The engine paints the view's background colour (the brand's dark one) under a
+// page that has none, on paper too; printed, such a page is on white paper, as
+// in Chromium. A user style: any background the page gives its root wins.
+constexpr const char* BASKI_STILI = "@media print { :root { background-color: #fff } }";
 
 // "FF0B1120": alpha first, then red, green and blue; what WebView2 reads from its
 // environment variable. Anything else keeps the brand background.
@@ -923,15 +997,16 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
     icerik_ = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zenira", KOPRU_DUNYASI);
     g_signal_connect(icerik_, "script-message-received::zenira", G_CALLBACK(betikMesaji), this);
-    WebKitUserScript* d =
-        webkit_user_script_new_for_world(KOPRU_DINLEYICI, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, KOPRU_DUNYASI, nullptr, nullptr);
-    webkit_user_content_manager_add_script(icerik_, d);
-    webkit_user_script_unref(d);
-    WebKitUserScript* k = webkit_user_script_new(MESAJ_KOPRUSU, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(icerik_, k);
-    webkit_user_script_unref(k);
+    webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zeniraBaski", KOPRU_DUNYASI);
+    g_signal_connect(icerik_, "script-message-received::zeniraBaski", G_CALLBACK(baskiKurallari), this);
+    betikEkle(icerik_, KOPRU_DINLEYICI, KOPRU_DUNYASI);
+    betikEkle(icerik_, yazdirmaDinleyicisi().c_str(), KOPRU_DUNYASI);
+    betikEkle(icerik_, MESAJ_KOPRUSU, nullptr);
+    betikEkle(icerik_, YAZDIRMA_KOPRUSU, nullptr);
+    WebKitUserStyleSheet* st = webkit_user_style_sheet_new(BASKI_STILI, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                           WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(icerik_, st);
+    webkit_user_style_sheet_unref(st);
   }
   kuyrugaKoy({0, ORTAM_TAMAM, 0, 0});
   return {};
@@ -954,6 +1029,7 @@ void GtkArka::CreateCoreWebView2Controller(HWND h) {
     g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
     g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
     g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
+    g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
     tarayiciAyarlariniUygula();
     gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
     gtk_widget_show(GTK_WIDGET(tarayici_));
@@ -1066,6 +1142,64 @@ void GtkArka::betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult* son
   if (metin && kaynak) s->olaylar_->MessageReceived(*metin, *kaynak);
 }
 
+void GtkArka::baskiKurallari(WebKitUserContentManager*, WebKitJavascriptResult* sonuc, gpointer self) {
+  JSCValue* v = webkit_javascript_result_get_js_value(sonuc);
+  if (!jsc_value_is_string(v)) return;
+  gchar* metin = jsc_value_to_string(v);
+  static_cast<GtkArka*>(self)->sayfaKurallari_ = metin ? metin : "";
+  g_free(metin);
+}
+
+// The page's paper goes to the print operation: selected in the dialog, which
+// still lets the user choose another printer and paper. Without a report (a
+// frame inside the page printing) the engine keeps its own course.
+// ZENIRA_BASKI_DOSYASI names a PDF file to print to with no dialog, for tests
+// and unattended runs.
+gboolean GtkArka::yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  std::optional<std::string> kurallar = std::exchange(s->sayfaKurallari_, std::nullopt);
+  if (!kurallar) return FALSE;
+  GtkPageSetup* varsayilan = gtk_page_setup_new();
+  if (auto k = baski::kagitSec(baski::kurallariCoz(*kurallar), kagitOku(varsayilan))) {
+    GtkPageSetup* kurulum = kagitKur(*k);
+    webkit_print_operation_set_page_setup(islem, kurulum);
+    g_object_unref(kurulum);
+  }
+  g_object_unref(varsayilan);
+
+  // Printing goes on after the calls below; the operation lives until it has finished.
+  auto tut = [](WebKitPrintOperation* i) {
+    g_object_ref(i);
+    g_signal_connect(i, "finished", G_CALLBACK(g_object_unref), nullptr);
+  };
+  if (const char* dosya = std::getenv("ZENIRA_BASKI_DOSYASI"); dosya && *dosya) {
+    gchar* uri = g_filename_to_uri(dosya, nullptr, nullptr);
+    if (!uri) {
+      std::fprintf(stderr, "zenira: ZENIRA_BASKI_DOSYASI is not an absolute path: %s\n", dosya);
+      return TRUE;
+    }
+    GtkPrintSettings* a = gtk_print_settings_new();
+    // GTK's file printer, by the name it has in this locale.
+    gtk_print_settings_set_printer(a, g_dgettext("gtk30", "Print to File"));
+    gtk_print_settings_set(a, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    gtk_print_settings_set(a, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    g_free(uri);
+    webkit_print_operation_set_print_settings(islem, a);
+    g_object_unref(a);
+    g_signal_connect(islem, "failed", G_CALLBACK(baskiHatasi), nullptr);
+    tut(islem);
+    webkit_print_operation_print(islem);
+  } else if (webkit_print_operation_run_dialog(islem, GTK_WINDOW(s->pencere_)) ==
+             WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
+    tut(islem);
+  }
+  return TRUE;
+}
+
+void GtkArka::baskiHatasi(WebKitPrintOperation*, GError* e, gpointer) {
+  std::fprintf(stderr, "zenira: printing failed: %s\n", e ? e->message : "unknown error");
+}
+
 gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
   if (!s->olaylarAcik_ || !s->olaylar_) return FALSE;
@@ -1102,6 +1236,7 @@ void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer se
     s->ustBelge_ = u ? u : "";
   }
   if (olay != WEBKIT_LOAD_STARTED) return;
+  s->sayfaKurallari_.reset();  // a report never outlives its document
   if (s->hataSayfasi_) {  // the error page's own load
     s->hataSayfasi_ = false;
     return;

@@ -113,6 +113,9 @@ class GtkArka : public posix::PosixTaban {
   static void etkinlikDegisti(GObject*, GParamSpec*, gpointer self);
   static gboolean sinirBosta(gpointer self);
   static void betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
+  static void baskiKurallari(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
+  static gboolean yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gpointer self);
+  static void baskiHatasi(WebKitPrintOperation*, GError* e, gpointer);
   static gboolean izinIstegi(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);
@@ -158,6 +161,8 @@ class GtkArka : public posix::PosixTaban {
   bool gelistiriciAraclari_ = false;
   bool hataSayfasi_ = false;  // the engine is about to show its error page
   std::string yerelHtml_;
+  // The page's @page rules, reported just before it asks to print; used by that print only.
+  std::optional<std::string> sayfaKurallari_;
 };
 
 }  // namespace gtkarka

@@ -14,7 +14,7 @@ export const ZENIRA = join(derleme, 'zenira');
 export const SAHNE = join(derleme, 'masaustu_sahne');
 export const KAPAT = join(derleme, 'masaustu_kapat');
 
-function komutVar(ad) {
+export function komutVar(ad) {
   try {
     execFileSync('sh', ['-c', `command -v ${ad}`], { stdio: 'ignore' });
     return true;
