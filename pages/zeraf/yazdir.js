@@ -39,7 +39,8 @@ function sayfalar(hedef, olcek) {
     return { urunler: urunler, etiketler: etiketler, sayfa: 0 };
   }
   const sayfa = Math.max(1, Math.ceil((k + etiketler.length) / n));
-  const sayfaStil = 'width:' + mm(S.pw) + ';height:' + mm(S.ph) + (olcek > 0 ? ';zoom:' + olcek : '');
+  // --ph: the page's height once more, for the print styles to round (etiket.css)
+  const sayfaStil = 'width:' + mm(S.pw) + ';height:' + mm(S.ph) + ';--ph:' + mm(S.ph) + (olcek > 0 ? ';zoom:' + olcek : '');
   const boy = ';width:' + mm(S.w) + ';height:' + mm(S.h) + '">';
   const cizilen = new Map(); // copies of one product share their markup
   const parcalar = [];

@@ -13,6 +13,8 @@ const derleme = process.env.ZENIRA_DERLEME || join(kok, 'build');
 export const ZENIRA = join(derleme, 'zenira');
 export const SAHNE = join(derleme, 'masaustu_sahne');
 export const KAPAT = join(derleme, 'masaustu_kapat');
+// The label program on its own (as ZERAF.exe is on Windows).
+export const ZERAF = join(derleme, 'zenira-zeraf');
 
 export function komutVar(ad) {
   try {
