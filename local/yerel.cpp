@@ -22,8 +22,10 @@ platform::Platform& P() { return platform::simdiki(); }
 
 // The document-name pattern ^[a-z0-9-]{1,40}$, checked by hand: a regular-expression
 // engine would weigh more in the executable than everything else it would do here.
+// The host keeps each window's placement beside the documents as pencere-<key>.json;
+// no page may read or overwrite those.
 bool gecerliAd(const std::string& ad) {
-  if (ad.empty() || ad.size() > 40) return false;
+  if (ad.empty() || ad.size() > 40 || ad.starts_with("pencere-")) return false;
   for (char c : ad)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
   return true;
@@ -36,6 +38,37 @@ std::string disaKayitAdi(std::string_view ad) {
     s.remove_prefix(2);
   if (auto i = s.find_last_of("/\\"); i != std::string_view::npos) s.remove_prefix(i + 1);
   return std::string(s);
+}
+
+// Windows opens a device instead of a file for these names, whatever the extension
+// (and whatever spaces end the part before it); the superscript digits count as well.
+bool aygitAdi(std::string_view ad) {
+  std::string_view govde = ad.substr(0, ad.find('.'));
+  while (!govde.empty() && govde.back() == ' ') govde.remove_suffix(1);
+  std::string g = metin::kucukHarf(govde);
+  if (g == "con" || g == "prn" || g == "aux" || g == "nul") return true;
+  if (!g.starts_with("com") && !g.starts_with("lpt")) return false;
+  std::string_view rakam = std::string_view(g).substr(3);
+  return (rakam.size() == 1 && rakam[0] >= '0' && rakam[0] <= '9') || rakam == "\xC2\xB9" || rakam == "\xC2\xB2" ||
+         rakam == "\xC2\xB3";
+}
+
+// A name that is written as a plain file and shown as it is: no device name, no end
+// that Windows would drop (a dot or a space), no control character (C0, DEL, C1, NUL
+// included, which would cut the name short) and no bidirectional embedding, override
+// or isolate, with which "fatura\u202Etxt.bat" reads as a text file in Explorer.
+bool disaKayitAdiUygun(std::string_view ad) {
+  if (ad.empty() || ad == "." || ad == ".." || ad.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return false;
+  if (ad.back() == '.' || ad.back() == ' ' || aygitAdi(ad)) return false;
+  for (size_t i = 0; i < ad.size(); ++i) {
+    auto b = static_cast<unsigned char>(ad[i]);
+    auto sonraki = [&](size_t k) { return i + k < ad.size() ? static_cast<unsigned char>(ad[i + k]) : 0; };
+    if (b < 0x20 || b == 0x7F) return false;
+    if (b == 0xC2 && sonraki(1) >= 0x80 && sonraki(1) <= 0x9F) return false;                    // U+0080-U+009F
+    if (b == 0xE2 && sonraki(1) == 0x80 && sonraki(2) >= 0xAA && sonraki(2) <= 0xAE) return false;  // U+202A-U+202E
+    if (b == 0xE2 && sonraki(1) == 0x81 && sonraki(2) >= 0xA6 && sonraki(2) <= 0xA9) return false;  // U+2066-U+2069
+  }
+  return true;
 }
 
 bool csvMi(std::string_view ad) {
@@ -81,9 +114,7 @@ std::string disaKayitKlasoru() { return yol::birlestir({klasor::ev(), "Documents
 
 std::string disaKaydet(const std::string& ad, const std::string& icerik) {
   std::string dosyaAdi = disaKayitAdi(ad);
-  if (dosyaAdi.empty() || dosyaAdi == "." || dosyaAdi == ".." ||
-      dosyaAdi.find_first_of("\\/:*?\"<>|") != std::string::npos)
-    return "";
+  if (!disaKayitAdiUygun(dosyaAdi)) return "";
   std::string klasor = disaKayitKlasoru();
   P().klasorOlustur(klasor);  // a failure shows in the write
   std::string hedef = yol::birlestir({klasor, dosyaAdi});

@@ -15,6 +15,7 @@
 #include "host/yerlesim.h"
 #include "sahne.h"
 #include "temel/gomulu.h"
+#include "temel/metin.h"
 
 namespace {
 
@@ -232,6 +233,42 @@ TEST_F(Yerel, DisaKaydet) {
     return o["olay"] == "surecBaslat" ? json{{"hata", "bulunamadı"}} : json::object();
   };
   EXPECT_EQ(disaKaydet("liste.txt", "dorduncu"), (disari() / "liste.txt").string());
+}
+
+// Names Windows would read as a device, shorten, or show other than they are, and names
+// cut short by a NUL, are refused before anything is written.
+TEST_F(Yerel, DisaKayitAdlarindanReddedilenler) {
+  ASSERT_EQ(disaKaydet("rapor.txt", "eski"), (disari() / "rapor.txt").string());
+  using namespace std::string_literals;
+  for (std::string ad :
+       {"rapor.txt\0.csv"s, "\0"s, "a\0"s, "CON"s, "con.txt"s, "Con.tar.gz"s, "PRN"s, "aux.csv"s, "NUL"s, "nul.txt"s,
+        "COM1"s, "com9.csv"s, "COM0"s, "LPT1"s, "lpt9.txt"s, "CON .txt"s, "com\xC2\xB9.txt"s, "LPT\xC2\xB3"s,
+        "rapor."s, "rapor.csv."s, "rapor..."s, "satir\nsonu.txt"s, "sekme\tici.csv"s, "zil\x07.txt"s, "sil\x7F.txt"s,
+        "c1\xC2\x85.txt"s, "c1\xC2\x9F.txt"s, "fatura\xE2\x80\xAEtxt.bat"s, "a\xE2\x80\xAA.txt"s, "a\xE2\x80\xAB.txt"s,
+        "a\xE2\x80\xAC.txt"s, "a\xE2\x80\xAD.txt"s, "a\xE2\x81\xA6.txt"s, "a\xE2\x81\xA7.txt"s, "a\xE2\x81\xA8.txt"s,
+        "a\xE2\x81\xA9.txt"s, "klasor/CON"s, "C:\\yol\\aux.txt"s}) {
+    olaylar.clear();
+    EXPECT_EQ(disaKaydet(ad, "X"), "") << ::testing::PrintToString(ad);
+    EXPECT_TRUE(dosyaOlaylari().empty()) << ::testing::PrintToString(ad);
+  }
+  EXPECT_EQ(oku(disari() / "rapor.txt"), "eski");
+  // Close to those, but plain files on Windows too.
+  for (std::string ad : {"CONSOLE.txt", "console", "com10.csv", "LPT", "lpt.txt", "xcon.txt", "rapor.con", "a.nul",
+                         ".rapor", "rapor.x", "Ürün ‘liste’.csv", "a\xE2\x80\x90" "b.txt", "a\xE2\x80\xAF.txt"}) {
+    olaylar.clear();
+    EXPECT_EQ(disaKaydet(ad, "X"), (disari() / metin::kirp(ad)).string()) << ad;
+  }
+}
+
+TEST_F(Yerel, BelgeAdiPencereDosyalarinaUlasamaz) {
+  for (std::string ad : {"pencere-zedefter", "pencere-", "pencere-baslatici"}) {
+    olaylar.clear();
+    EXPECT_EQ(veriYolu(ad).second, "geçersiz ad") << ad;
+    EXPECT_FALSE(veriYaz(ad, "[1,0,0,10,10]")) << ad;
+    EXPECT_EQ(veriOku(ad), "") << ad;
+    EXPECT_TRUE(dosyaOlaylari().empty()) << ad;
+  }
+  for (std::string ad : {"pencere", "pencereler", "eski-pencere-x", "pencere1"}) EXPECT_EQ(veriYolu(ad).second, "") << ad;
 }
 
 TEST(YerelSayfa, IsaretDegisimi) {
