@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/urun.h"
 #include "ayarlar.h"
 #include "host/calisma_zamani.h"
 #include "host/pencere.h"
@@ -12,7 +13,6 @@
 #include "temel/metin.h"
 
 namespace {
-constexpr std::string_view SUITE_BASLIK = "ZENİRA Masaüstü";
 }
 
 BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::string>& tokenlar,
@@ -68,7 +68,7 @@ void giris(const std::vector<std::string>& tokenlar) {
   auto karar = baslangicKarari(s.hata.empty() && !s.surum.empty(), tokenlar, ayar::tekilAnahtar);
   switch (karar.yol) {
     case BaslangicYolu::calismaZamaniYok:
-      mesaj(SUITE_BASLIK,
+      mesaj(urun::baslik,
             std::string("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda "
                         "bulunamadı.\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n") +
                 ayar::indirmeAdresi);

@@ -17,8 +17,6 @@ namespace katalog {
 extern const std::array<uygulama, 11> uygulamalar;
 extern const std::array<uygulama, 2> programlar;
 
-inline constexpr std::string_view surum = "1.1.0";
-
 // First row whose key equals the given one byte for byte, or null.
 const uygulama* uygulamaBul(std::string_view anahtar);
 const uygulama* programBul(std::string_view anahtar);

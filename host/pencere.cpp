@@ -1,7 +1,10 @@
 #include "host/pencere.h"
 
+#include <cstdio>
+
 #include "app/giris.h"
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "ayarlar.h"
 #include "host/adres.h"
 #include "host/webview.h"
@@ -52,7 +55,7 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
   w.Bind("znKucult", kucult);
   w.Bind("zedefterKucult", kucult);
   w.Bind("zedefterTema", [](bool, std::string) {});
-  w.Bind("zedefterSurum", [] { return std::string("ZENİRA Masaüstü 1.1.0"); });
+  w.Bind("zedefterSurum", [] { return std::string(urun::baslik) + " " + std::string(urun::surum); });
 }
 
 }  // namespace
@@ -70,7 +73,9 @@ KaynakKurali varsayilanKaynakKurali(const std::string& adres) {
 void pencere(const PencereSecenekleri& s) {
   const std::string& anahtar = s.anahtar;
   P().klasorOlustur(klasor::veriKlasoru());  // an error is ignored
-  P().ortamAyarla("WEBVIEW2_DEFAULT_BACKGROUND_COLOR", "FF0B1120");
+  char renk[9];  // opaque, then red, green and blue
+  std::snprintf(renk, sizeof renk, "FF%06X", static_cast<unsigned>(urun::markaRengi));
+  P().ortamAyarla("WEBVIEW2_DEFAULT_BACKGROUND_COLOR", renk);
   P().ortamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
                   "--disable-features=msSmartScreenProtection --autoplay-policy=no-user-gesture-required");
   WebViewOptions o;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/urun.h"
 #include "host/kopru.h"
 #include "platform/platform.h"
 
@@ -111,7 +112,6 @@ struct WebViewOptions {
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
 };
 
-inline constexpr int PERMISSION_CLIPBOARD_READ = 6;
 inline constexpr int PERMISSION_STATE_DEFAULT = 0;
 inline constexpr int PERMISSION_STATE_ALLOW = 1;
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "temel/gomulu.h"
 #include "temel/metin.h"
 #include "temel/yol.h"
@@ -63,12 +64,6 @@ std::function<bool(HWND)> yerlesimYukle(const std::string& anahtar) {
   };
 }
 
-std::string dosyaDegistir(const std::string& yol, const std::string& metin) {
-  std::string gecici = yol + ".tmp";
-  if (auto h = P().dosyaYaz(gecici, metin, true); !h.empty()) return h;
-  return P().yenidenAdlandir(gecici, yol);
-}
-
 void yerlesimIzle(const std::string& anahtar, HWND h, std::stop_token dur) {
   std::string son;
   while (P().bekle(dur, std::chrono::seconds(3))) {
@@ -81,7 +76,7 @@ void yerlesimIzle(const std::string& anahtar, HWND h, std::stop_token dur) {
     if (metin == son) continue;
     P().klasorOlustur(klasor::veriKlasoru());
     // Replaced whole, so a failed or cut-short write keeps the older file.
-    dosyaDegistir(yerlesimDosyasi(anahtar), metin);
+    P().dosyaDegistir(yerlesimDosyasi(anahtar), metin);
     son = metin;
   }
 }
@@ -116,7 +111,7 @@ void koyuBaslik(HWND h) {
   if (!P().DwmVar()) return;
   P().DwmSetWindowAttribute(h, 20, 1);           // DWMWA_USE_IMMERSIVE_DARK_MODE
   P().DwmSetWindowAttribute(h, 19, 1);           // the same, before Windows 10 20H1
-  P().DwmSetWindowAttribute(h, 35, 0x0020110B);  // caption #0B1120
+  P().DwmSetWindowAttribute(h, 35, urun::markaRengiColorref);  // caption
   P().DwmSetWindowAttribute(h, 36, 0x00F5EBE6);  // caption text #E6EBF5
 }
 

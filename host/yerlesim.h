@@ -30,5 +30,3 @@ bool tamEkranda();
 void koyuBaslik(HWND pencere);
 void simgeAta(HWND pencere, const std::string& anahtar);
 
-// Replaces a file so that at every moment it holds the old or the new text.
-std::string dosyaDegistir(const std::string& yol, const std::string& metin);

@@ -5,6 +5,7 @@
 #include "app/giris.h"
 #include "app/katalog.h"
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
 #include "temel/komut_satiri.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view SUITE_ADI = "ZENİRA Masaüstü";
 constexpr std::string_view SUITE_ACIKLAMA = "ZENİRA ekosistem uygulamaları";
 constexpr std::string_view KALDIRMA_ANAHTARI = "HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
@@ -116,7 +116,7 @@ KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
 
   const std::string masaustu = klasor::masaustu();
   const std::string suiteSimgesi = yol::birlestir({simgeler, "zenira.ico"});
-  const std::string suiteLnk = std::string(SUITE_ADI) + ".lnk";
+  const std::string suiteLnk = std::string(urun::baslik) + ".lnk";
   auto uygulamaKisayolu = [&](const std::string& klasorYolu, const uygulama& u) {
     return kisayol(yol::birlestir({klasorYolu, std::string(u.Ad) + ".lnk"}), t, "--uygulama " + std::string(u.Anahtar),
                    yol::birlestir({simgeler, std::string(u.Anahtar) + ".ico"}), u.Aciklama);
@@ -132,7 +132,7 @@ KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
   std::string kayit = "$p='" + std::string(KALDIRMA_ANAHTARI) +
                       "ZENIRA-Dirazidu';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName "
                       "'ZENİRA Masaüstü';Set-ItemProperty $p DisplayVersion " +
-                      q(katalog::surum) + ";Set-ItemProperty $p Publisher 'ZENİRA';" +
+                      q(urun::surum) + ";Set-ItemProperty $p Publisher 'ZENİRA';" +
                       "Set-ItemProperty $p DisplayIcon " + q(suiteSimgesi) + ";Set-ItemProperty $p UninstallString " +
                       q("\"" + t + "\" --kaldir") +
                       ";Set-ItemProperty $p NoModify 1 -Type DWord;Set-ItemProperty $p NoRepair 1 -Type DWord;";
@@ -145,11 +145,11 @@ void kaldir() {
   p.klasorSilTumu(klasor::baslatKlasoru());
   const std::string masaustu = klasor::masaustu();
   for (const auto& u : katalog::uygulamalar) p.dosyaSil(yol::birlestir({masaustu, std::string(u.Ad) + ".lnk"}));
-  p.dosyaSil(yol::birlestir({masaustu, std::string(SUITE_ADI) + ".lnk"}));
+  p.dosyaSil(yol::birlestir({masaustu, std::string(urun::baslik) + ".lnk"}));
   ps("Remove-Item '" + std::string(KALDIRMA_ANAHTARI) +
      "ZENIRA-Dirazidu' -Recurse -Force -ErrorAction SilentlyContinue");
   gecikmeliSil(klasor::kurulumKlasoru());
-  mesaj(SUITE_ADI,
+  mesaj(urun::baslik,
         "ZENİRA Masaüstü kaldırıldı. Uygulama verileriniz sunucuda durur; yeniden kurduğunuzda kaldığınız yerden "
         "devam edersiniz.");
 }

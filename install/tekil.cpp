@@ -2,6 +2,7 @@
 
 #include "app/giris.h"
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "ayarlar.h"
 #include "host/pencere.h"
 #include "local/yerel.h"
@@ -110,7 +111,7 @@ KurulumSonucu tekilKur(const uygulama& satir) {
 
   ps("$p='" + std::string(KALDIRMA_ANAHTARI) + std::string(satir.Anahtar) +
      "';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName " + q(katalog::gorunenAd(satir)) +
-     ";Set-ItemProperty $p DisplayVersion " + q(katalog::surum) +
+     ";Set-ItemProperty $p DisplayVersion " + q(urun::surum) +
      ";Set-ItemProperty $p Publisher 'ZENİRA';Set-ItemProperty $p DisplayIcon " + q(simge) +
      ";Set-ItemProperty $p UninstallString " + q("\"" + e + "\" --kaldir") + ";Set-ItemProperty $p URLInfoAbout " +
      q(satir.Adres) + ";Set-ItemProperty $p NoModify 1 -Type DWord;Set-ItemProperty $p NoRepair 1 -Type DWord;");

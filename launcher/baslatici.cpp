@@ -4,6 +4,7 @@
 
 #include "app/katalog.h"
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "host/pencere.h"
 #include "host/webview.h"
 #include "install/kurulum.h"
@@ -91,7 +92,7 @@ std::string baslaticiSayfasi() {
   std::string_view sablon = gomulu::dosya("baslatici.html").value_or("");
   const std::pair<std::string_view, std::string> yerler[] = {{"{{UYGULAMALAR}}", uygulamalarJson()},
                                                              {"{{SIMGELER}}", simgelerJson()},
-                                                             {"{{SURUM}}", std::string(katalog::surum)}};
+                                                             {"{{SURUM}}", std::string(urun::surum)}};
   // One pass, left to right; replaced text is never scanned again.
   std::string o;
   o.reserve(sablon.size() + 64 * 1024);
@@ -121,7 +122,7 @@ std::string baslaticiSayfasi() {
 void baslatici() {
   std::string calisan = platform::simdiki().calisanDosya();
   pencere({.anahtar = "baslatici",
-           .baslik = "ZENİRA Masaüstü",
+           .baslik = std::string(urun::baslik),
            .genislik = 1080,
            .yukseklik = 720,
            .kurulum = [calisan](WebView& w, platform::HWND) {
@@ -139,7 +140,7 @@ void baslatici() {
              });
              w.Bind("znDurum", [] {
                return nlohmann::json{{"kurulu", kuruluSayilir()},
-                                     {"surum", std::string(katalog::surum)},
+                                     {"surum", std::string(urun::surum)},
                                      {"klasor", klasor::kurulumKlasoru()}};
              });
              w.SetHtml(baslaticiSayfasi());

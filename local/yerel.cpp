@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/klasor.h"
+#include "app/urun.h"
 #include "host/pencere.h"
 #include "host/webview.h"
 #include "host/yerlesim.h"
@@ -101,13 +102,9 @@ bool veriYaz(const std::string& ad, const std::string& metin) {
   auto [dosya, hata] = veriYolu(ad);
   if (!hata.empty() || metin.size() > enBuyukBelge) return false;
   P().klasorOlustur(klasor::veriKlasoru());  // a failure shows in the next step
-  const std::string gecici = dosya + ".tmp";
-  // On disk before it takes the document's place, so a crash never leaves a
-  // short file under the document's name.
-  if (!P().dosyaYaz(gecici, metin, true).empty()) return false;
-  // The document holds the old or the new text at every moment; the old one
-  // becomes the backup.
-  return P().dosyaDegistirYedekli(dosya, gecici, dosya + ".bak").empty();
+  // The document holds the old or the new text at every moment, even with another
+  // program writing it too; the old one becomes the backup.
+  return P().dosyaDegistir(dosya, metin, dosya + ".bak").empty();
 }
 
 std::string disaKayitKlasoru() { return yol::birlestir({klasor::ev(), "Documents", "ZENİRA"}); }
@@ -231,7 +228,7 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
              w.Bind("znVeri", [](std::string ad) { return veriOku(ad); });
              w.Bind("znVeriYaz", [](std::string ad, std::string metin) { return veriYaz(ad, metin); });
              w.Bind("znDisaKaydet", [](std::string ad, std::string icerik) { return disaKaydet(ad, icerik); });
-             w.Bind("znSurum", [] { return std::string(katalog::surum); });
+             w.Bind("znSurum", [] { return std::string(urun::surum); });
              w.Bind("znKapat", [&o] { bosalt(o); });
              // The page's answer to the flush script; before a close was asked for it means nothing.
              w.Bind("znKapanabilir", [&o] {

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,16 @@ void kur(std::unique_ptr<Platform> p) { tek() = std::move(p); }
 
 std::vector<std::string> Platform::tokenlar(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+std::string Platform::dosyaDegistir(const std::string& hedef, const std::string& veri, const std::string& yedek) {
+  static std::atomic<uint64_t> sayac{0};
+  const std::string gecici =
+      hedef + "." + std::to_string(surecNumarasi()) + "-" + std::to_string(++sayac) + ".tmp";
+  std::string hata = dosyaYaz(gecici, veri, true);
+  if (hata.empty()) hata = yedek.empty() ? yenidenAdlandir(gecici, hedef) : dosyaDegistirYedekli(hedef, gecici, yedek);
+  if (!hata.empty()) dosyaSil(gecici);  // may be gone or never made; nothing to tell
+  return hata;
 }
 
 std::jthread Platform::gorevBaslat(std::function<void(std::stop_token)> is) { return std::jthread(std::move(is)); }

@@ -222,6 +222,15 @@ class Platform {
   virtual std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                            const std::string& yedek) = 0;
 
+  // Puts `veri` in place of the file `hedef`: written to a temporary file of its own
+  // beside `hedef` (named for this process and this write, so writers never share
+  // one) and on disk before it takes the name, so `hedef` holds the old or the new
+  // content at every moment. With `yedek`, the old content becomes that backup.
+  // On failure the temporary file goes and `hedef` is as it was.
+  std::string dosyaDegistir(const std::string& hedef, const std::string& veri, const std::string& yedek = {});
+  // This process's number as the system shows it.
+  virtual uint32_t surecNumarasi() = 0;
+
   // ---- Background tasks and time ----
   // A task on a thread of its own; stopping the returned thread asks it to end.
   virtual std::jthread gorevBaslat(std::function<void(std::stop_token)> is);

@@ -398,10 +398,7 @@ std::string GtkArka::geciciKlasor() {
 uint32_t GtkArka::GetCurrentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
 
 void GtkArka::kuyrugaKoy(const platform::MSG& m) {
-  {
-    std::lock_guard<std::mutex> k(kuyrukM_);
-    kuyruk_.push_back(m);
-  }
+  kuyruk_.koy(m);
   // The UI thread may be asleep in the GLib loop; the wake-up stays pending if it is not.
   g_main_context_wakeup(g_main_context_default());
 }
@@ -418,28 +415,11 @@ bool GtkArka::PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, int
   return true;
 }
 
-void GtkArka::PostQuitMessage(int kod) {
-  std::lock_guard<std::mutex> k(kuyrukM_);
-  cikisIstendi_ = true;
-  cikisKodu_ = kod;
-}
+void GtkArka::PostQuitMessage(int kod) { kuyruk_.cikisIste(kod); }
 
 int GtkArka::GetMessage(platform::MSG& m) {
   for (;;) {
-    {
-      std::lock_guard<std::mutex> k(kuyrukM_);
-      if (!kuyruk_.empty()) {
-        m = kuyruk_.front();
-        kuyruk_.pop_front();
-        return 1;
-      }
-      // As on Windows, the quit message comes once the posted messages are gone.
-      if (cikisIstendi_) {
-        cikisIstendi_ = false;
-        m = {0, platform::WM_QUIT, static_cast<uintptr_t>(cikisKodu_), 0};
-        return 0;
-      }
-    }
+    if (auto r = kuyruk_.al(m)) return *r ? 1 : 0;
     g_main_context_iteration(nullptr, TRUE);
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mesaj_kuyrugu.h"
 #include "platform/posix/posix.h"
 
 namespace gtkarka {
@@ -125,10 +126,7 @@ class GtkArka : public posix::PosixTaban {
   uint32_t uiIplik_;
 
   // The message queue of the UI thread: posted window and thread messages.
-  std::mutex kuyrukM_;
-  std::deque<platform::MSG> kuyruk_;
-  bool cikisIstendi_ = false;
-  int cikisKodu_ = 0;
+  platform::MesajKuyrugu kuyruk_;
 
   // The one window.
   platform::WNDPROC yordam_ = nullptr;

@@ -33,6 +33,8 @@ std::string PosixTaban::calisanDosya() {
   return n > 0 ? std::string(yol, static_cast<size_t>(n)) : std::string();
 }
 
+uint32_t PosixTaban::surecNumarasi() { return static_cast<uint32_t>(::getpid()); }
+
 platform::DosyaTuru PosixTaban::dosyaTuru(const std::string& yol) {
   struct stat st {};
   if (yol.empty() || ::stat(yol.c_str(), &st) != 0) return platform::DosyaTuru::yok;
@@ -130,7 +132,8 @@ std::string PosixTaban::dosyaDegistirYedekli(const std::string& hedef, const std
   // A backup that cannot be made (no hard links on this file system, a folder in the
   // way) must not stop the new text from being stored.
   if (::access(hedef.c_str(), F_OK) == 0) {
-    std::string gecici = yedek + ".yeni";
+    // Named after the caller's own temporary file, so that no two writers share it.
+    std::string gecici = yeni + ".yedek";
     ::unlink(gecici.c_str());
     if (::link(hedef.c_str(), gecici.c_str()) == 0 && ::rename(gecici.c_str(), yedek.c_str()) != 0)
       ::unlink(gecici.c_str());

@@ -11,6 +11,7 @@ class PosixTaban : public platform::Platform {
   std::optional<std::string> ortam(const std::string& ad) override;
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string calisanDosya() override;
+  uint32_t surecNumarasi() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
 
   std::optional<std::string> dosyaOku(const std::string& yol) override;

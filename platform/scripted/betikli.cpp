@@ -476,10 +476,7 @@ void Betikli::UpdateWindow(platform::HWND h) { olay(pencereOlayi("pencereGuncell
 void Betikli::SetFocus(platform::HWND h) { olay(pencereOlayi("odakla", h), Tur::bildirim); }
 
 void Betikli::kuyrugaEkle(const platform::MSG& m) {
-  {
-    std::lock_guard<std::mutex> k(m_);
-    kuyruk_.push_back(m);
-  }
+  kuyruk_.koy(m);
   if (uyandir_) uyandir_();
 }
 
@@ -500,10 +497,7 @@ void Betikli::DestroyWindow(platform::HWND h) {
 
 void Betikli::PostQuitMessage(int kod) {
   olay({{"olay", "cikisMesaji"}, {"kod", kod}}, Tur::bildirim);
-  {
-    std::lock_guard<std::mutex> k(m_);
-    cikis_ = kod;
-  }
+  kuyruk_.cikisIste(kod);
   if (uyandir_) uyandir_();
 }
 
@@ -526,19 +520,9 @@ void Betikli::geriCagri(std::function<void()> is) {
 
 int Betikli::GetMessage(platform::MSG& m) {
   for (;;) {
+    if (auto r = kuyruk_.al(m)) return *r ? 1 : 0;
     {
       std::lock_guard<std::mutex> k(m_);
-      if (!kuyruk_.empty()) {
-        m = kuyruk_.front();
-        kuyruk_.pop_front();
-        return 1;
-      }
-      // As on Windows, the quit message comes once the posted messages are gone.
-      if (cikis_) {
-        m = {0, platform::WM_QUIT, static_cast<uintptr_t>(*cikis_), 0};
-        cikis_.reset();
-        return 0;
-      }
       if (bitti_) {
         m = {0, platform::WM_QUIT, 0, 0};
         return 0;
@@ -562,7 +546,7 @@ int Betikli::GetMessage(platform::MSG& m) {
       // Nothing more will come from outside: the user closes every window.
       std::lock_guard<std::mutex> kilit(m_);
       bitti_ = true;
-      for (auto& [h, p] : pencereler_) kuyruk_.push_back({h, platform::WM_CLOSE, 0, 0});
+      for (auto& [h, p] : pencereler_) kuyruk_.koy({h, platform::WM_CLOSE, 0, 0});
     }
   }
 }

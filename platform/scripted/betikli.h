@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/mesaj_kuyrugu.h"
 #include "platform/posix/posix.h"
 
 namespace betikli {
@@ -19,7 +20,9 @@ namespace betikli {
 using json = nlohmann::json;
 
 // How an event wants to be answered:
-//  bildirim - a notice; the answer is ignored;
+//  bildirim - a notice: nobody outside has to answer it (the driver never asks),
+//             but a handler's answer is read, so a unit test can make the call
+//             fail ("hata", "kod"); an empty answer is success;
 //  soru     - the outside world answers (the user, the operating system);
 //  sorgu    - a read of the real process (environment, files); an answer may
 //             override it, an empty answer keeps the real value.
@@ -168,8 +171,7 @@ class Betikli : public posix::PosixTaban {
   std::map<platform::HWND, Pencere> pencereler_;
   platform::HWND sonHwnd_ = 0x10000;
   std::vector<platform::monitor> monitorler_;
-  std::deque<platform::MSG> kuyruk_;
-  std::optional<int> cikis_;  // PostQuitMessage's code, delivered when the queue is empty
+  platform::MesajKuyrugu kuyruk_;
   std::deque<std::function<void()>> geriCagrilar_;
   bool bitti_ = false;
   platform::TarayiciOlaylari* tarayici_ = nullptr;

@@ -72,6 +72,8 @@ std::wstring calisanKlasor() {
 
 std::string Win32Arka::calisanDosya() { return dar(modulYolu().c_str()); }
 
+uint32_t Win32Arka::surecNumarasi() { return ::GetCurrentProcessId(); }
+
 std::vector<std::string> Win32Arka::tokenlar(int, char**) {
   int n = 0;
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &n);

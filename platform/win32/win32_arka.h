@@ -43,6 +43,7 @@ class Win32Arka : public platform::Platform {
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
   std::string calisanDosya() override;
+  uint32_t surecNumarasi() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
   std::vector<std::string> tokenlar(int argc, char** argv) override;
 

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, mkdirSync, writeFileSync, existsSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { uzak, profil, varsayilanYanit, cagir, UZAK } from './uzak.mjs';
@@ -58,7 +58,7 @@ test('closing the window writes the pending change first', async () => {
   assert.ok(olaylar.some((o) => o.olay === 'pencereYokEt'));
   assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), '["yeni"]');
   assert.equal(readFileSync(join(veri, 'urunler.json.bak'), 'utf8'), '["eski"]');
-  assert.ok(!existsSync(join(veri, 'urunler.json.tmp')));
+  assert.deepEqual(readdirSync(veri).filter((a) => a.startsWith('urunler')).sort(), ['urunler.json', 'urunler.json.bak']);
 });
 
 test('a page that never answers is closed after three seconds', async () => {

@@ -1,4 +1,5 @@
 #include "app/katalog.h"
+#include "app/urun.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(Katalog, SatirlarVeDegismezler) {
   EXPECT_EQ(katalog::uygulamalar[6].Ad, "ZEDEPO-B2B");
   EXPECT_EQ(katalog::uygulamalar[8].Aciklama, "Oto yıkama NFC kartlı kontör sistemi");
   EXPECT_EQ(katalog::uygulamalar[10].Adres, "https://zenira.com.tr/admin");
-  EXPECT_EQ(katalog::surum, "1.1.0");
+  EXPECT_EQ(urun::surum, "1.1.0");
 
   // Groups in the order they first occur.
   std::vector<std::string_view> gruplar;

@@ -13,18 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The environment and the executable's path are answered by the test; files are real.
-class Klasor : public Sahne {
+class Klasor : public ProfilliSahne {
  protected:
+  Klasor() : ProfilliSahne("klasor") {}
   void SetUp() override {
-    Sahne::SetUp();
-    kok = fs::temp_directory_path() / ("zenira-klasor-" + std::to_string(::getpid()));
-    fs::remove_all(kok);
-    fs::create_directories(kok);
+    ProfilliSahne::SetUp();
     yanitla = [this](const json& o, betikli::Tur) { return profilYaniti(o).value_or(json::object()); };
   }
-  void TearDown() override { fs::remove_all(kok); }
-
-  fs::path kok;
 };
 
 TEST_F(Klasor, YerelVeAltKlasorler) {

@@ -105,12 +105,11 @@ TEST(PowerShell, QVeKisayol) {
 // A Windows-like profile in a temporary folder; the running executable lies in a
 // download folder. Files are real; process starts are answered by `surec`, and
 // file operations named in `hatalar` fail.
-class Kurulum : public Sahne {
+class Kurulum : public ProfilliSahne {
  protected:
+  Kurulum() : ProfilliSahne("kurulum") {}
   void SetUp() override {
-    Sahne::SetUp();
-    kok = fs::temp_directory_path() / ("zenira-kurulum-" + std::to_string(::getpid()));
-    fs::remove_all(kok);
+    ProfilliSahne::SetUp();
     profilKur(kok / "ev");
     yanitla = [this](const json& o, betikli::Tur) -> json {
       std::string ad = o["olay"];
@@ -121,7 +120,6 @@ class Kurulum : public Sahne {
       return json::object();
     };
   }
-  void TearDown() override { fs::remove_all(kok); }
 
   void profilKur(const fs::path& yeniEv) {
     ev = yeniEv.string();
@@ -200,7 +198,6 @@ class Kurulum : public Sahne {
     return s;
   }
 
-  fs::path kok;
   std::map<std::string, std::string> hatalar;
   std::function<json(const json&)> surec = [](const json&) { return json{{"cikisKodu", 0}}; };
   std::string kurulum, t, baslat, masaustu;

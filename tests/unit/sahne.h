@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/scripted/betikli.h"
 
@@ -82,4 +85,23 @@ class Sahne : public ::testing::Test {
   std::vector<std::function<void()>> yapilacaklar;
   std::function<json(const json&, betikli::Tur)> yanitla;
   betikli::Betikli* betik = nullptr;
+};
+
+// A scripted machine with a folder of the test's own for a profile and its files,
+// empty when each test starts and gone when it ends.
+class ProfilliSahne : public Sahne {
+ protected:
+  explicit ProfilliSahne(std::string ad) : ad_(std::move(ad)) {}
+  void SetUp() override {
+    Sahne::SetUp();
+    kok = std::filesystem::temp_directory_path() / ("zenira-" + ad_ + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(kok);
+    std::filesystem::create_directories(kok);
+  }
+  void TearDown() override { std::filesystem::remove_all(kok); }
+
+  std::filesystem::path kok;
+
+ private:
+  std::string ad_;
 };

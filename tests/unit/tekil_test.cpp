@@ -23,12 +23,11 @@ const std::string SORU_SONU =
 
 // A Windows-like profile in a temporary folder; the running copy lies in a download
 // folder. Message boxes answer `cevap`; process starts answer `surec`.
-class Tekil : public Sahne {
+class Tekil : public ProfilliSahne {
  protected:
+  Tekil() : ProfilliSahne("tekil") {}
   void SetUp() override {
-    Sahne::SetUp();
-    kok = fs::temp_directory_path() / ("zenira-tekil-" + std::to_string(::getpid()));
-    fs::remove_all(kok);
+    ProfilliSahne::SetUp();
     ev = (kok / "ev").string();
     yerel = ev + "/AppData/Local";
     ortam = {{"LOCALAPPDATA", yerel}, {"APPDATA", ev + "/AppData/Roaming"}};
@@ -46,7 +45,6 @@ class Tekil : public Sahne {
       return json::object();
     };
   }
-  void TearDown() override { fs::remove_all(kok); }
 
   std::vector<json> surecler(const std::string& program) {
     std::vector<json> s;
@@ -66,7 +64,6 @@ class Tekil : public Sahne {
     return s;
   }
 
-  fs::path kok;
   std::string yerel, baslat;
   int cevap = platform::IDNO;
   std::function<json(const json&)> surec = [](const json&) { return json{{"cikisKodu", 0}}; };

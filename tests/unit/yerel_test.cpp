@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,20 +31,24 @@ std::string oku(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-class Yerel : public Sahne {
+class Yerel : public ProfilliSahne {
  protected:
+  Yerel() : ProfilliSahne("yerel") {}
   void SetUp() override {
-    Sahne::SetUp();
-    kok = fs::path("/tmp") / ("zenira-yerel-" + std::to_string(::getpid()));
-    fs::remove_all(kok);
-    fs::create_directories(kok);
+    ProfilliSahne::SetUp();
     ::setenv("LOCALAPPDATA", (kok / "Local").c_str(), 1);
     ::setenv("USERPROFILE", (kok / "ev").c_str(), 1);
     ::setenv("TEMP", (kok / "Temp").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(kok); }
 
   fs::path veri() { return kok / "Local" / "ZENIRA" / "Veri"; }
+  // The names in the data folder, sorted.
+  std::vector<std::string> dosyalar() {
+    std::vector<std::string> s;
+    for (const auto& e : fs::directory_iterator(veri())) s.push_back(e.path().filename().string());
+    std::sort(s.begin(), s.end());
+    return s;
+  }
   fs::path disari() { return kok / "ev" / "Documents" / "ZENİRA"; }
 
   // The names of the file events since the last clear, in order.
@@ -80,8 +85,6 @@ class Yerel : public Sahne {
         return i;
     return SIZE_MAX;
   }
-
-  fs::path kok;
 };
 
 TEST_F(Yerel, AdKurali) {
@@ -116,7 +119,7 @@ TEST_F(Yerel, BoyutSiniri) {
   EXPECT_TRUE(dosyaOlaylari().empty());
   EXPECT_EQ(fs::file_size(veri() / "buyuk.json"), 41943040u);
   EXPECT_FALSE(fs::exists(veri() / "buyuk.json.bak"));
-  EXPECT_FALSE(fs::exists(veri() / "buyuk.json.tmp"));
+  EXPECT_THAT(dosyalar(), ElementsAre("buyuk.json"));
 }
 
 TEST_F(Yerel, YedekYapilamasaDaYeniMetinYerlesir) {
@@ -140,12 +143,18 @@ TEST_F(Yerel, YedekKusaklariVeOkuma) {
   EXPECT_TRUE(veriYaz("urunler", "[3, \"ş\"]"));
   EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
   EXPECT_EQ(veriOku("urunler"), "[3, \"ş\"]");
-  EXPECT_FALSE(fs::exists(veri() / "urunler.json.tmp"));
-  // The new text reaches the disk before it takes the document's name.
+  // The new text reaches the disk, under a name of its own beside the document,
+  // before it takes the document's name.
   auto yazma = olaylari("dosyaYaz");
   ASSERT_FALSE(yazma.empty());
-  EXPECT_EQ(yazma.back()["yol"], (veri() / "urunler.json.tmp").string());
+  const std::string gecici = yazma.back()["yol"];
+  EXPECT_THAT(gecici, ::testing::StartsWith((veri() / "urunler.json.").string()));
+  EXPECT_THAT(gecici, ::testing::EndsWith(".tmp"));
   EXPECT_EQ(yazma.back()["kalici"], true);
+  EXPECT_EQ(olaylari("dosyaDegistir").back()["yeni"], gecici);
+  EXPECT_FALSE(fs::exists(gecici));
+  // Each write its own.
+  EXPECT_NE(yazma.at(yazma.size() - 2)["yol"], gecici);
   // Only files named for the document are ever touched.
   for (const auto& e : fs::directory_iterator(veri()))
     EXPECT_EQ(e.path().filename().string().rfind("urunler.json", 0), 0u) << e.path();
@@ -172,7 +181,8 @@ TEST_F(Yerel, BasarisizAdimlarBelgeyiKorur) {
   yanitla = nullptr;
   EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
   EXPECT_EQ(veriOku("urunler"), "[2]");
-  // A later write goes through and takes the leftover temporary's place.
+  // Each failed write took its temporary file away again.
+  EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
   EXPECT_TRUE(veriYaz("urunler", "[5]"));
   EXPECT_EQ(veriOku("urunler"), "[5]");
   EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
@@ -489,6 +499,75 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
       ASSERT_TRUE(y == A || y == B) << "torn backup after kill " << tur;
     }
   }
+  fs::remove_all(kok);
+}
+
+// Two programs storing one document at the same moment: each write's answer is the
+// truth about it. A write that answers true is the text stored unless a later write
+// also answered true; the document is never torn, and no temporary file stays behind.
+TEST(YerelCokme, IkiYazarAyniBelgeyeAyniAnda) {
+  fs::path kok = fs::path("/tmp") / ("zenira-ikiyazar-" + std::to_string(::getpid()));
+  fs::remove_all(kok);
+  ::setenv("LOCALAPPDATA", kok.c_str(), 1);
+  const fs::path veri = kok / "ZENIRA" / "Veri", belge = veri / "urunler.json";
+  // Large and small, so that one write often starts and ends inside the other.
+  auto metin = [](int yazar, int tur) {
+    std::string s = "[\"" + std::to_string(yazar) + "-" + std::to_string(tur) + "\"";
+    if ((yazar + tur) % 2) s += ",\"" + std::string(4 << 20, 'x') + "\"";
+    return s + "]";
+  };
+  const int turlar = 16;
+  struct Yazar {
+    pid_t pid;
+    int git, sonuc;  // the parent's go, the child's answers
+  };
+  auto baslat = [&](int no) {
+    int git[2], sonuc[2];
+    if (::pipe(git) != 0 || ::pipe(sonuc) != 0) return Yazar{-1, -1, -1};
+    pid_t cocuk = ::fork();
+    if (cocuk == 0) {
+      ::close(git[1]);
+      ::close(sonuc[0]);
+      platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
+      char c;
+      for (int t = 0; t < turlar; ++t) {
+        const std::string m = metin(no, t);  // made before the start, so both start at once
+        if (::read(git[0], &c, 1) != 1) break;
+        // The small text starts at a different moment of the large one's write each round.
+        if ((no + t) % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(t % 8 * 3));
+        char r = veriYaz("urunler", m) ? '1' : '0';
+        if (::write(sonuc[1], &r, 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+    ::close(git[0]);
+    ::close(sonuc[1]);
+    return Yazar{cocuk, git[1], sonuc[0]};
+  };
+  Yazar y[2] = {baslat(0), baslat(1)};
+  ASSERT_GE(y[0].pid, 0);
+  ASSERT_GE(y[1].pid, 0);
+  for (int t = 0; t < turlar; ++t) {
+    for (auto& w : y) ASSERT_EQ(::write(w.git, "g", 1), 1);
+    char r[2];
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(y[i].sonuc, &r[i], 1), 1);
+    std::string saklanan = oku(belge);
+    bool dogru = (r[0] == '1' && saklanan == metin(0, t)) || (r[1] == '1' && saklanan == metin(1, t));
+    EXPECT_TRUE(dogru) << "round " << t << ": answers " << r[0] << r[1] << ", stored "
+                       << saklanan.substr(0, 8) << " (" << saklanan.size() << " bytes)";
+    // Separate files: on POSIX neither write can spoil the other's.
+    EXPECT_EQ(r[0], '1') << "round " << t;
+    EXPECT_EQ(r[1], '1') << "round " << t;
+  }
+  for (auto& w : y) {
+    ::close(w.git);
+    ::close(w.sonuc);
+    ::waitpid(w.pid, nullptr, 0);
+  }
+  std::vector<std::string> adlar;
+  for (const auto& e : fs::directory_iterator(veri)) adlar.push_back(e.path().filename().string());
+  std::sort(adlar.begin(), adlar.end());
+  EXPECT_THAT(adlar, ElementsAre("urunler.json", "urunler.json.bak"));
   fs::remove_all(kok);
 }
 

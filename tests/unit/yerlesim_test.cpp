@@ -12,17 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Yerlesim : public Sahne {
+class Yerlesim : public ProfilliSahne {
  protected:
+  Yerlesim() : ProfilliSahne("yerlesim") {}
   void SetUp() override {
-    Sahne::SetUp();
-    kok = fs::path("/tmp") / ("zenira-yerlesim-" + std::to_string(::getpid()));
-    fs::remove_all(kok);
+    ProfilliSahne::SetUp();
     ::setenv("LOCALAPPDATA", kok.c_str(), 1);
     ::setenv("TEMP", kok.c_str(), 1);
     fs::create_directories(kok / "ZENIRA" / "Veri");
   }
-  void TearDown() override { fs::remove_all(kok); }
 
   fs::path dosya() { return kok / "ZENIRA" / "Veri" / "pencere-zedefter.json"; }
   void yaz(const std::string& metin) { std::ofstream(dosya()) << metin; }
@@ -33,8 +31,6 @@ class Yerlesim : public Sahne {
   HWND pencere() {
     return betik->CreateWindow(u"webview", u"ZEDEFTER", platform::WS_OVERLAPPEDWINDOW, 10, 10, 1000, 700);
   }
-
-  fs::path kok;
 };
 
 TEST_F(Yerlesim, DosyaCozumu) {

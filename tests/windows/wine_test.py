@@ -292,7 +292,8 @@ class WineTesti(unittest.TestCase):
             self.assertEqual(f.read(), '["ikinci","çğış"]')
         with open(os.path.join(veri, "urunler.json.bak"), encoding="utf-8") as f:
             self.assertEqual(f.read(), '["ilk"]')
-        self.assertFalse(os.path.exists(os.path.join(veri, "urunler.json.tmp")))
+        # Nothing of the writes' own temporary files stays behind.
+        self.assertEqual(sorted(a for a in os.listdir(veri) if a.startswith("urunler")), ["urunler.json", "urunler.json.bak"])
 
     def test_komut_satiri_windowsun_okudugu_gibi(self):
         tablo = [
