@@ -135,8 +135,12 @@ std::string PosixTaban::dosyaDegistirYedekli(const std::string& hedef, const std
     // Named after the caller's own temporary file, so that no two writers share it.
     std::string gecici = yeni + ".yedek";
     ::unlink(gecici.c_str());
-    if (::link(hedef.c_str(), gecici.c_str()) == 0 && ::rename(gecici.c_str(), yedek.c_str()) != 0)
+    // A rename onto another link of the same file (another writer's backup of this
+    // very text) changes nothing and leaves the name, so it goes in every case.
+    if (::link(hedef.c_str(), gecici.c_str()) == 0) {
+      ::rename(gecici.c_str(), yedek.c_str());
       ::unlink(gecici.c_str());
+    }
   }
   if (::rename(yeni.c_str(), hedef.c_str()) != 0) return hata("rename", yeni, errno);
   std::string klasor = std::filesystem::path(hedef).parent_path().string();
