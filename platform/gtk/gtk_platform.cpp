@@ -1137,6 +1137,13 @@ void GtkArka::baskiKurallari(WebKitUserContentManager*, WebKitJavascriptResult* 
 // and unattended runs.
 gboolean GtkArka::yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
+  // The rules are posted just before the request, but on a channel of their own, so
+  // now and then they come in just after it: let them in for a moment (the page
+  // stays inside print() meanwhile) rather than fall back to the engine's dialog.
+  const gint64 son = g_get_monotonic_time() + 500 * G_TIME_SPAN_MILLISECOND;
+  while (!s->sayfaKurallari_ && g_get_monotonic_time() < son) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+  }
   std::optional<std::string> kurallar = std::exchange(s->sayfaKurallari_, std::nullopt);
   if (!kurallar) return FALSE;
   GtkPageSetup* varsayilan = gtk_page_setup_new();
