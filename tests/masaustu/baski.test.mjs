@@ -34,6 +34,10 @@ addEventListener('load', function () { print(); sahneBildir('yazdirdi'); });
 </script></body></html>`;
 }
 
+// Printing starts GTK's print backends and renders every page: on a machine loaded
+// with other builds it takes far longer than a window to open.
+const BASKI_SURESI = 150000;
+
 // The PDF's page sizes in points, once the job has written it whole.
 async function pdfSayfalari(pdf) {
   const bilgi = await beklenen('the PDF', () => {
@@ -42,7 +46,7 @@ async function pdfSayfalari(pdf) {
     } catch {
       return undefined;
     }
-  });
+  }, BASKI_SURESI);
   const sayfalar = [...bilgi.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
   assert.equal(Number(/^Pages:\s+(\d+)/m.exec(bilgi)[1]), sayfalar.length);
   return sayfalar;
@@ -56,7 +60,8 @@ async function yazdir(metin) {
   writeFileSync(dosya, metin);
   const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_BASKI_DOSYASI: pdf });
   const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-  await beklenen('the print call to return', () => (s.cikti.includes('sahne: yazdirdi\n') ? true : undefined));
+  await beklenen('the print call to return', () => (s.cikti.includes('sahne: yazdirdi\n') ? true : undefined),
+    BASKI_SURESI);
   const sayfalar = await pdfSayfalari(pdf);
   kapat(ekran.DISPLAY, pencere);
   assert.deepEqual(await s.bitis, { kod: 0, sinyal: null });
@@ -180,7 +185,7 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
     await tikla(1809, 41);
     // The page marks the products printed when the print call has returned.
     await beklenen('the products marked printed', () =>
-      (belge(p, 'urunler')?.every((u) => u.basildi > 0) ? true : undefined));
+      (belge(p, 'urunler')?.every((u) => u.basildi > 0) ? true : undefined), BASKI_SURESI);
     const sayfalar = await pdfSayfalari(pdf);
     kapat(ekran.DISPLAY, pencere);
     assert.equal((await s.bitis).kod, 0);
