@@ -49,6 +49,12 @@ bool soru(std::string_view baslik, std::string_view metin) {
                                          platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
 }
 
+std::string yukleyiciYokMetni(std::string_view hata) {
+  return "Programın WebView2 yükleyicisi (WebView2Loader.dll) açılamadı:\n" + metin::kisalt(hata, 600) +
+         "\n\nBu, Microsoft Edge WebView2 çalışma zamanının eksik olduğu anlamına gelmez. Programı yeniden indirip "
+         "WebView2Loader.dll ile aynı klasöre koyun; programın bulunduğu klasör yazılabilir olmalıdır.";
+}
+
 void varsayilanlaAc(const std::string& adres) {
   platform::SurecIstegi istek;
   istek.program = "rundll32";
@@ -68,6 +74,12 @@ void giris(const std::vector<std::string>& tokenlar) {
   auto karar = baslangicKarari(s.hata.empty() && !s.surum.empty(), tokenlar, ayar::tekilAnahtar);
   switch (karar.yol) {
     case BaslangicYolu::calismaZamaniYok:
+      if (s.yukleyiciYok) {
+        // Every Windows 10 and 11 has the runtime: sending the user to download it
+        // would not help when it is our own loader that failed.
+        mesaj(urun::baslik, yukleyiciYokMetni(s.hata));
+        return;
+      }
       mesaj(urun::baslik,
             std::string("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda "
                         "bulunamadı.\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n") +

@@ -24,6 +24,9 @@ void mesaj(std::string_view baslik, std::string_view metin);
 // Question box with Yes/No; true exactly when Yes was chosen.
 bool soru(std::string_view baslik, std::string_view metin);
 
+// The start-up message when the WebView2 loader itself could not be loaded.
+std::string yukleyiciYokMetni(std::string_view hata);
+
 // Starts a program with the user's default handler for an address (browser, mail...).
 void varsayilanlaAc(const std::string& adres);
 

@@ -26,6 +26,7 @@ std::string baslatKlasoru() {
 }
 
 std::string masaustu() {
+  if (std::string d = platform::simdiki().masaustuKlasoru(); !d.empty()) return d;
   std::string h = ev();
   std::string d = yol::birlestir({h, "Desktop"});
   if (dirVar(d)) return d;

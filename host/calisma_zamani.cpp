@@ -8,7 +8,7 @@ namespace calismaZamani {
 
 Surum GetInstalledVersion() {
   auto c = platform::simdiki().calismaZamaniSurumu();
-  if (!c.yukleyiciHatasi.empty()) return {"", c.yukleyiciHatasi};
+  if (!c.yukleyiciHatasi.empty()) return {"", c.yukleyiciHatasi, true};
   if (c.kod == 0) return {c.surum, ""};
   if ((c.kod & 0xFFFF) == 2) return {"", ""};  // file not found: no runtime
   char hata[96];

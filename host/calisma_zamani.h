@@ -8,6 +8,9 @@ namespace calismaZamani {
 struct Surum {
   std::string surum;  // empty: no runtime installed
   std::string hata;   // set: the loader could not be asked
+  // The loader itself could not be loaded (missing, unwritable folder, not a
+  // loader): a fault of this copy of the program, not a missing runtime.
+  bool yukleyiciYok = false;
 };
 
 // The installed runtime's version through the loader.

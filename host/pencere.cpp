@@ -1,6 +1,8 @@
 #include "host/pencere.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/giris.h"
 #include "app/klasor.h"
@@ -18,17 +20,49 @@ platform::Platform& P() { return platform::simdiki(); }
 }  // namespace
 
 std::string baslikKurali(const std::string& pencereBasligi, const std::string& sayfaBasligi) {
-  std::string t(metin::kirp(sayfaBasligi));
+  // Cut first, so that the window's own title still follows a very long page title.
+  std::string t = basligiSinirla(std::string(metin::kirp(sayfaBasligi)));
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.pop_back();
   if (t.empty()) return pencereBasligi;
   if (t.find(pencereBasligi) != std::string::npos) return t;
   return t + " — " + pencereBasligi;
 }
 
-void znDisAc(const std::string& metin) {
+namespace {
+std::optional<std::string> disAcilacak(const std::string& metin) {
   auto a = adres::coz(metin);
+  if (!a) return std::nullopt;
+  if (a->sema != "https" && a->sema != "http" && a->sema != "mailto" && a->sema != "tel") return std::nullopt;
+  return a->yaz();
+}
+}  // namespace
+
+bool znDisAc(const std::string& metin) {
+  auto a = disAcilacak(metin);
+  if (!a) return false;
+  varsayilanlaAc(*a);
+  return true;
+}
+
+bool DisAcmaSiniri::izin(std::chrono::steady_clock::time_point simdi) {
+  if (son_) {
+    double gecen = std::chrono::duration<double>(simdi - *son_).count();
+    if (gecen > 0) jeton_ = std::min(KAPASITE, jeton_ + gecen * SANIYEDE);
+  }
+  son_ = simdi;
+  if (jeton_ < 1) return false;
+  jeton_ -= 1;
+  return true;
+}
+
+void znDisAc(const std::string& girdi, DisAcmaSiniri& sinir) {
+  auto a = disAcilacak(girdi);
   if (!a) return;
-  if (a->sema != "https" && a->sema != "http" && a->sema != "mailto" && a->sema != "tel") return;
-  varsayilanlaAc(a->yaz());
+  if (!sinir.izin(std::chrono::steady_clock::now())) {
+    metin::gunluk("outside open refused, too many in a short time: " + metin::kisalt(*a));
+    return;
+  }
+  varsayilanlaAc(*a);
 }
 
 std::string davranisBetigi() {
@@ -42,7 +76,7 @@ namespace {
 
 void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
   WebView* v = &w;
-  w.Bind("znDisAc", [](std::string adres) { znDisAc(adres); });
+  w.Bind("znDisAc", [sinir = std::make_shared<DisAcmaSiniri>()](std::string adres) { znDisAc(adres, *sinir); });
   w.Bind("znBaslik", [v, baslik](std::string sayfa) {
     std::string yeni = baslikKurali(baslik, sayfa);
     v->Dispatch([v, yeni] { v->SetTitle(yeni); });
@@ -90,6 +124,7 @@ void pencere(const PencereSecenekleri& s) {
   o.IconId = 1;
   o.Center = true;
   o.StartMaximized = s.tamBoyutBasla;
+  o.BeforeShow = koyuBaslik;  // dark from the first paint: Windows 10 repaints the frame only on activation
   o.WindowPlacementHook = yerlesimYukle(anahtar);
   o.KaynakIzinli = s.kaynakIzinli ? s.kaynakIzinli : varsayilanKaynakKurali(s.adres);
   auto w = NewWithOptions(o);
@@ -100,7 +135,6 @@ void pencere(const PencereSecenekleri& s) {
   }
   HWND h = w->Window();
   w->SetSize(900, 600, HintMin);
-  koyuBaslik(h);
   simgeAta(h, anahtar);
   standartFonksiyonlar(*w, h, s.baslik);
   w->Init(davranisBetigi());

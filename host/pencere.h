@@ -1,7 +1,9 @@
 // The one window of the process: an application, the launcher or a local program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -39,8 +41,27 @@ KaynakKurali varsayilanKaynakKurali(const std::string& adres);
 std::string baslikKurali(const std::string& pencereBasligi, const std::string& sayfaBasligi);
 
 // Opens a web, mail or telephone address with the user's default handler;
-// anything else is left alone.
-void znDisAc(const std::string& adres);
+// anything else is left alone. Answers whether it was handed to the handler.
+bool znDisAc(const std::string& adres);
+
+// How often one window may open something outside: a short burst, then one a
+// second, so that a page calling in a loop (window.open 300 times) cannot start
+// the user's browser hundreds of times.
+class DisAcmaSiniri {
+ public:
+  static constexpr double KAPASITE = 3;      // opens at once
+  static constexpr double SANIYEDE = 1;      // opens regained per second
+  // Whether an open at `simdi` is allowed; an allowed one is counted.
+  bool izin(std::chrono::steady_clock::time_point simdi);
+
+ private:
+  double jeton_ = KAPASITE;
+  std::optional<std::chrono::steady_clock::time_point> son_;
+};
+
+// znDisAc within the window's limit; an address that would be refused anyway
+// costs nothing of it. A refused open is logged and otherwise silent.
+void znDisAc(const std::string& adres, DisAcmaSiniri& sinir);
 
 // The page behaviour script with the vendor's domain in place.
 std::string davranisBetigi();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <shared_mutex>
 
+#include "app/giris.h"
 #include "host/calisma_zamani.h"
 #include "temel/metin.h"
 
@@ -45,20 +46,25 @@ bool Chromium::Embed(HWND pencere) {
     return false;
   }
   platform::MSG m;
-  while (!inited_.load()) {
+  while (!inited_.load() && !failed_) {
     P().GetMessage(m);
     // Closed while the browser was still being made: nothing may go on to use it.
     if (m.message == platform::WM_QUIT) std::exit(0);
     P().TranslateMessage(m);
     P().DispatchMessage(m);
   }
+  if (failed_) return false;
   Init("window.external={invoke:s=>window.chrome.webview.postMessage(s)}");
   return true;
 }
 
 void Chromium::EnvironmentCompleted(uint32_t kod) {
   if (static_cast<int32_t>(kod) < 0) olumcul("Creating environment failed with " + onaltilik(kod));
-  P().CreateCoreWebView2Controller(hwnd_);
+  // Refused at once, no completion will ever come: the window cannot be made.
+  if (uint32_t k = P().CreateCoreWebView2Controller(hwnd_); k != 0) {
+    metin::gunluk("Creating controller failed with " + onaltilik(k));
+    failed_ = true;
+  }
 }
 
 void Chromium::CreateCoreWebView2ControllerCompleted(uint32_t kod) {
@@ -88,6 +94,23 @@ int Chromium::PermissionRequested(int tur, const std::string& kaynak) {
   return it->second;
 }
 
+void Chromium::ProcessFailed(int tur) {
+  metin::gunluk("browser process failed, kind " + std::to_string(tur));
+  if (!controller_) return;
+  if (tur == platform::PROCESS_FAILED_RENDER_PROCESS_EXITED) {
+    if (htmlShown_)
+      cagir16(html_, &platform::Platform::NavigateToString);
+    else
+      P().Reload();
+  } else if (tur == platform::PROCESS_FAILED_BROWSER_PROCESS_EXITED) {
+    controller_ = false;  // dead: later calls must not reach it
+    gone_ = true;
+    if (BrowserGone) BrowserGone();
+  }
+  // A hanging renderer may still come back, and a frame's or a helper's end
+  // leaves the page standing: the runtime's own course.
+}
+
 void Chromium::Focus() {
   if (controller_)
     P().MoveFocus();
@@ -103,12 +126,34 @@ void Chromium::NotifyParentWindowPositionChanged() {
   if (controller_) P().NotifyParentWindowPositionChanged();
 }
 
-void Chromium::Navigate(const std::string& adres) { cagir16(adres, &platform::Platform::Navigate); }
-void Chromium::NavigateToString(const std::string& html) { cagir16(html, &platform::Platform::NavigateToString); }
-void Chromium::Init(const std::string& betik) {
-  cagir16(betik, &platform::Platform::AddScriptToExecuteOnDocumentCreated);
+void Chromium::Navigate(const std::string& adres) {
+  htmlShown_ = false;
+  html_.clear();
+  if (!gone_) cagir16(adres, &platform::Platform::Navigate);
 }
-void Chromium::Eval(const std::string& betik) { cagir16(betik, &platform::Platform::ExecuteScript); }
+void Chromium::NavigateToString(const std::string& html) {
+  html_ = html;
+  htmlShown_ = true;
+  if (!gone_) cagir16(html, &platform::Platform::NavigateToString);
+}
+void Chromium::Init(const std::string& betik) {
+  if (!gone_) cagir16(betik, &platform::Platform::AddScriptToExecuteOnDocumentCreated);
+}
+void Chromium::Eval(const std::string& betik) {
+  if (!gone_) cagir16(betik, &platform::Platform::ExecuteScript);
+}
+
+std::string basligiSinirla(std::string baslik, size_t enCok) {
+  size_t karakter = 0;
+  for (size_t i = 0; i < baslik.size(); ++i) {
+    // Each byte that does not continue a character starts one.
+    if ((static_cast<unsigned char>(baslik[i]) & 0xC0) != 0x80 && ++karakter > enCok) {
+      baslik.resize(i);
+      break;
+    }
+  }
+  return baslik;
+}
 
 // ---- webview ----
 
@@ -158,7 +203,7 @@ class webview : public WebView {
       std::lock_guard<std::mutex> k(m_);
       dispatchq_.push_back(std::move(is));
     }
-    P().PostThreadMessage(mainthread_, platform::WM_APP, 0, 0);
+    P().uyandir(hwnd_, mainthread_);
   }
 
   void Eval(const std::string& betik) override { browser_.Eval(betik); }
@@ -179,12 +224,8 @@ class webview : public WebView {
     for (;;) {
       P().GetMessage(m);
       if (m.message == platform::WM_APP) {
-        std::vector<std::function<void()>> toplu;
-        {
-          std::lock_guard<std::mutex> k(m_);
-          toplu.swap(dispatchq_);
-        }
-        for (auto& is : toplu) is();
+        kuyruguIsle();
+        continue;
       }
       if (m.message == platform::WM_QUIT) return;
       HWND kok = P().GetAncestorRoot(m.hwnd);
@@ -194,8 +235,19 @@ class webview : public WebView {
     }
   }
 
+  // The whole queue as it stands; what is queued meanwhile waits for its own wake-up.
+  void kuyruguIsle() {
+    std::vector<std::function<void()>> toplu;
+    {
+      std::lock_guard<std::mutex> k(m_);
+      toplu.swap(dispatchq_);
+    }
+    for (auto& is : toplu) is();
+  }
+
   void SetTitle(const std::string& baslik) override {
-    auto u = metin::u16(baslik);
+    // Room for the title rule's own suffix after a page title already cut.
+    auto u = metin::u16(basligiSinirla(baslik, 2 * EN_UZUN_BASLIK));
     P().SetWindowText(hwnd_, u ? u->c_str() : u"");
   }
 
@@ -247,6 +299,19 @@ class webview : public WebView {
       case WM_SIZE:
         browser_.Resize();
         return 0;
+      case WM_APP:  // the wake-up, when a modal loop (a move, a message box) dispatched it
+        kuyruguIsle();
+        return 0;
+      case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the size Windows suggests keeps it
+        // the same size to the eye; the browser follows the new client area.
+        auto* r = reinterpret_cast<const RECT*>(l);
+        if (r)
+          P().SetWindowPos(h, 0, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        browser_.Resize();
+        return 0;
+      }
       case WM_ACTIVATE:
         if (w != 0 && autofocus_) browser_.Focus();
         return 0;
@@ -281,7 +346,7 @@ class webview : public WebView {
   uint32_t mainthread_ = 0;
 
  private:
-  HWND hwnd_ = 0;
+  std::atomic<HWND> hwnd_{0};  // read by Dispatch on any thread
   bool autofocus_;
   platform::POINT maxsz_, minsz_;
   std::mutex m_;
@@ -313,6 +378,7 @@ bool webview::CreateWithOptions(const WebViewOptions& o) {
   hwnd_ =
       P().CreateWindow(u"webview", metin::isaretci(baslik), platform::WS_OVERLAPPEDWINDOW, x, y, genislik, yukseklik);
   setWindowContext(hwnd_, this);
+  if (o.BeforeShow) o.BeforeShow(hwnd_);
   bool yerlesti = o.WindowPlacementHook && o.WindowPlacementHook(hwnd_);
   if (!yerlesti) P().ShowWindow(hwnd_, o.StartMaximized ? platform::SW_MAXIMIZE : platform::SW_SHOW);
   P().UpdateWindow(hwnd_);
@@ -338,6 +404,13 @@ std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
   w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
   w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
   w->browser_.KaynakIzinli = o.KaynakIzinli;
+  // Told in a dispatched job: the event arrives inside the browser's own call.
+  w->browser_.BrowserGone = [v] {
+    v->Dispatch([v] {
+      mesaj("ZENİRA", TARAYICI_KAPANDI);
+      v->Destroy();
+    });
+  };
   w->mainthread_ = P().GetCurrentThreadId();
   if (!w->CreateWithOptions(o)) return nullptr;
   if (uint32_t k = P().GetSettings(); k != 0) olumcul("GetSettings failed: " + onaltilik(k));

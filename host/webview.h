@@ -78,6 +78,9 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   void CreateCoreWebView2ControllerCompleted(uint32_t kod) override;
   void MessageReceived(const std::string& metin, const std::string& kaynak) override;
   int PermissionRequested(int tur, const std::string& kaynak) override;
+  // A renderer that ended takes the page with it: the page is loaded again. The
+  // browser process gone takes the browser: BrowserGone is told.
+  void ProcessFailed(int tur) override;
 
   std::string DataPath;
   std::function<void(const std::string&)> MessageCallback;
@@ -86,6 +89,8 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   // permission requests get the table's answer. Others are dropped with a log line
   // and get the runtime's default. Unset: none.
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
+  // The browser process has ended; nothing of the browser can be used any more.
+  std::function<void()> BrowserGone;
 
  private:
   bool izinli(const std::string& kaynak, const char* ne);
@@ -93,7 +98,13 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   HWND hwnd_ = 0;
   bool focusOnInit_ = false;
   bool controller_ = false;
+  bool failed_ = false;  // the controller could not even be asked for
+  bool gone_ = false;    // the browser process has ended
   std::atomic<int> inited_{0};
+  // What is shown, to show it again after the renderer ended: page text has no
+  // address to reload.
+  std::string html_;
+  bool htmlShown_ = false;
 };
 
 struct WebViewOptions {
@@ -107,6 +118,8 @@ struct WebViewOptions {
   unsigned IconId = 1;
   bool Center = true;
   bool StartMaximized = false;
+  // Called once the window exists and before it is first shown (its title bar).
+  std::function<void(HWND)> BeforeShow;
   std::function<bool(HWND)> WindowPlacementHook;
   // Which documents may call host functions and use the permission table.
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
@@ -114,6 +127,17 @@ struct WebViewOptions {
 
 inline constexpr int PERMISSION_STATE_DEFAULT = 0;
 inline constexpr int PERMISSION_STATE_ALLOW = 1;
+
+// Window titles are cut to this many characters: a page's title of any length
+// must not reach the window system (X refuses a huge one and ends the program).
+inline constexpr size_t EN_UZUN_BASLIK = 1024;
+// The text cut to `enCok` characters (code points), never inside one.
+std::string basligiSinirla(std::string baslik, size_t enCok = EN_UZUN_BASLIK);
+
+// The user's message when the browser process has ended under a window.
+inline constexpr std::string_view TARAYICI_KAPANDI =
+    "Tarayıcı bileşeni (Microsoft Edge WebView2) beklenmedik biçimde kapandı. Pencere kapanacak; programı "
+    "yeniden açabilirsiniz.";
 
 // Makes the window and its browser; null when either could not be made. UI thread.
 std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& secenekler);

@@ -86,6 +86,11 @@ std::string kendiniKopyala(const std::string& hedef) {
   return p.yenidenAdlandir(dllHedef + ".yeni", dllHedef);
 }
 
+// PowerShell's -Command answers with the status of the last statement only: a
+// shortcut that failed before the last would pass for installed. With this, the
+// first failure ends the script with a non-zero exit code.
+const std::string_view HATADA_DUR = "$ErrorActionPreference='Stop';";
+
 // The text after /C reaches cmd as it stands, so the folder keeps its own quotes;
 // the pings give the starting process time to end and release its executable.
 void gecikmeliSil(const std::string& klasor) {
@@ -121,7 +126,7 @@ KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
     return kisayol(yol::birlestir({klasorYolu, std::string(u.Ad) + ".lnk"}), t, "--uygulama " + std::string(u.Anahtar),
                    yol::birlestir({simgeler, std::string(u.Anahtar) + ".ico"}), u.Aciklama);
   };
-  std::string betik = "$w=New-Object -ComObject WScript.Shell;";
+  std::string betik = std::string(HATADA_DUR) + "$w=New-Object -ComObject WScript.Shell;";
   betik += kisayol(yol::birlestir({baslat, suiteLnk}), t, "", suiteSimgesi, SUITE_ACIKLAMA);
   betik += kisayol(yol::birlestir({masaustu, suiteLnk}), t, "", suiteSimgesi, SUITE_ACIKLAMA);
   for (const auto& u : katalog::uygulamalar) betik += uygulamaKisayolu(baslat, u);
@@ -148,8 +153,10 @@ void kaldir() {
   p.dosyaSil(yol::birlestir({masaustu, std::string(urun::baslik) + ".lnk"}));
   ps("Remove-Item '" + std::string(KALDIRMA_ANAHTARI) +
      "ZENIRA-Dirazidu' -Recurse -Force -ErrorAction SilentlyContinue");
-  gecikmeliSil(klasor::kurulumKlasoru());
   mesaj(urun::baslik,
         "ZENİRA Masaüstü kaldırıldı. Uygulama verileriniz sunucuda durur; yeniden kurduğunuzda kaldığınız yerden "
         "devam edersiniz.");
+  // Only now: while the message is open this process, started from the folder
+  // itself by Apps & features, holds its executable and the loader.
+  gecikmeliSil(klasor::kurulumKlasoru());
 }

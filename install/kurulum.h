@@ -39,5 +39,10 @@ std::string ps(const std::string& betik);
 std::string kendiniKopyala(const std::string& hedef);
 
 // Starts the hidden command interpreter that removes `klasor` once this process
-// has had about two seconds to end. Not waited for; a failure is ignored.
+// has had about two seconds to end. Not waited for; a failure is ignored. Called
+// last, right before the process ends, so that nothing of it holds the folder.
 void gecikmeliSil(const std::string& klasor);
+
+// Put first in every shortcut script: the first failing statement ends it with a
+// non-zero exit code.
+extern const std::string_view HATADA_DUR;

@@ -104,7 +104,7 @@ KurulumSonucu tekilKur(const uygulama& satir) {
   const std::string baslat = klasor::baslatKlasoru();
   p.klasorOlustur(baslat);
 
-  std::string betik = "$w=New-Object -ComObject WScript.Shell;";
+  std::string betik = std::string(HATADA_DUR) + "$w=New-Object -ComObject WScript.Shell;";
   betik += kisayol(lnk(baslat, satir), e, "", simge, satir.Aciklama);
   betik += kisayol(lnk(klasor::masaustu(), satir), e, "", simge, satir.Aciklama);
   if (auto h = ps(betik); !h.empty()) return {e, h};
@@ -127,8 +127,9 @@ void tekilKaldir(const uygulama& satir) {
   if (auto adlar = p.klasorListele(baslat); adlar && adlar->empty()) p.klasorSilTumu(baslat);
   ps("Remove-Item '" + std::string(KALDIRMA_ANAHTARI) + std::string(satir.Anahtar) +
      "' -Recurse -Force -ErrorAction SilentlyContinue");
-  gecikmeliSil(klasor::tekilKlasor(satir));
   const std::string ad(katalog::gorunenAd(satir));
   mesaj(ad, ad + " bu bilgisayardan kaldırıldı. Verileriniz sunucuda durur; yeniden kurduğunuzda kaldığınız yerden "
                  "devam edersiniz.");
+  // After the message: until it is closed this process holds its executable.
+  gecikmeliSil(klasor::tekilKlasor(satir));
 }

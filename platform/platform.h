@@ -66,6 +66,7 @@ inline constexpr uint32_t WM_SETICON = 0x0080;
 inline constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr uint32_t WM_MOVING = 0x0216;
+inline constexpr uint32_t WM_DPICHANGED = 0x02E0;
 inline constexpr uint32_t WM_APP = 0x8000;
 
 inline constexpr int SW_HIDE = 0;
@@ -150,7 +151,13 @@ class TarayiciOlaylari {
   virtual void MessageReceived(const std::string& metin, const std::string& kaynak) = 0;
   // Answers the state: 0 default, 1 allow. `kaynak`: the address of the asking document.
   virtual int PermissionRequested(int tur, const std::string& kaynak) = 0;
+  // A process of the browser ended (WebView2's ProcessFailed kinds: 0 the browser
+  // process, 1 the page's renderer, 2 the renderer hangs, 3 a frame's renderer, ...).
+  virtual void ProcessFailed(int tur) = 0;
 };
+
+inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;
+inline constexpr int PROCESS_FAILED_RENDER_PROCESS_EXITED = 1;
 
 enum class TarayiciAyari {
   AreDefaultContextMenusEnabled,
@@ -190,6 +197,9 @@ class Platform {
 
   // The user's profile folder as the platform reports it; empty when unknown.
   virtual std::string evKlasoru() = 0;
+  // The user's desktop folder as the shell knows it (redirected, OneDrive); empty
+  // when the platform has no such answer.
+  virtual std::string masaustuKlasoru() { return {}; }
 
   // The command-line tokens after the program name, in UTF-8. The default takes
   // argv as it is; Windows reads its own wide command line.
@@ -250,6 +260,10 @@ class Platform {
   virtual void PostQuitMessage(int kod) = 0;
   virtual uint32_t GetCurrentThreadId() = 0;
   virtual bool PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, intptr_t l) = 0;
+  // Wakes the UI thread with WM_APP for queued work. Any thread. The default is a
+  // thread message; Windows drops those while a modal loop runs (a window being
+  // moved or sized, a message box), so its backend posts to the window instead.
+  virtual void uyandir(HWND /*pencere*/, uint32_t iplik) { PostThreadMessage(iplik, WM_APP, 0, 0); }
   virtual int GetMessage(MSG& m) = 0;
   virtual HWND GetAncestorRoot(HWND h) = 0;
   virtual bool IsDialogMessage(HWND kok, const MSG& m) = 0;
@@ -277,8 +291,9 @@ class Platform {
 
   // ---- The embedded browser (WebView2 calls) ----
   virtual OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru, TarayiciOlaylari* olaylar) = 0;
-  virtual void CreateCoreWebView2Controller(HWND h) = 0;
-  virtual void SubscribeEvents() = 0;  // web messages and permission requests
+  // The immediate result code of the request (0: the completion will follow).
+  virtual uint32_t CreateCoreWebView2Controller(HWND h) = 0;
+  virtual void SubscribeEvents() = 0;  // web messages, permission requests, process failures
   virtual uint32_t GetSettings() = 0;  // the result code of reaching the settings object
   virtual uint32_t PutSetting(TarayiciAyari ayar, bool deger) = 0;
   virtual void Navigate(const char16_t* adres) = 0;
@@ -291,6 +306,7 @@ class Platform {
   virtual void PutBounds(const RECT& r) = 0;
   virtual void MoveFocus() = 0;  // programmatic
   virtual void NotifyParentWindowPositionChanged() = 0;
+  virtual void Reload() {}
 };
 
 // The process-wide backend. Set once at start (or by a test).

@@ -310,8 +310,15 @@ platform::SurecSonucu GtkArka::surecBaslat(const platform::SurecIstegi& istek) {
   std::string program = metin::kucukHarf(istek.program);
   // Opening with the user's default handler.
   if (program == "rundll32" && a.size() >= 2 && metin::kucukHarf(a[0]) == "url.dll,fileprotocolhandler") {
-    GError* e = nullptr;
-    if (!g_app_info_launch_default_for_uri(a[1].c_str(), nullptr, &e)) return {gHata(e), 0};
+    // Not on the UI thread's time: finding and starting the handler can take a
+    // good part of a second. A failure arrives later and is only logged.
+    g_app_info_launch_default_for_uri_async(
+        a[1].c_str(), nullptr, nullptr,
+        [](GObject*, GAsyncResult* r, gpointer) {
+          GError* e = nullptr;
+          if (!g_app_info_launch_default_for_uri_finish(r, &e)) metin::gunluk("opening outside failed: " + gHata(e));
+        },
+        nullptr);
     return {};
   }
   // Showing a file in the file manager: its folder, with the file selected where the
@@ -992,8 +999,8 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
   return {};
 }
 
-void GtkArka::CreateCoreWebView2Controller(HWND h) {
-  if (!bizimPencere(h) || !baglam_) return;  // no window to put it in: nothing completes
+uint32_t GtkArka::CreateCoreWebView2Controller(HWND h) {
+  if (!bizimPencere(h) || !baglam_) return E_FAIL;  // no window to put it in
   if (!tarayici_) {
     // WebView2's additional browser arguments: only the autoplay policy has a WebKit counterpart.
     const char* ek = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
@@ -1010,14 +1017,26 @@ void GtkArka::CreateCoreWebView2Controller(HWND h) {
     g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
     g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
     g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
+    g_signal_connect(tarayici_, "web-process-terminated", G_CALLBACK(sayfaSureciBitti), this);
     tarayiciAyarlariniUygula();
     gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
     gtk_widget_show(GTK_WIDGET(tarayici_));
   }
   kuyrugaKoy({0, DENETCI_TAMAM, 0, 0});
+  return 0;
 }
 
 void GtkArka::SubscribeEvents() { olaylarAcik_ = true; }
+
+// WebKit's web process is the page's renderer; the program itself is the browser.
+void GtkArka::sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (s->olaylarAcik_ && s->olaylar_) s->olaylar_->ProcessFailed(platform::PROCESS_FAILED_RENDER_PROCESS_EXITED);
+}
+
+void GtkArka::Reload() {
+  if (tarayici_) webkit_web_view_reload(tarayici_);
+}
 
 uint32_t GtkArka::GetSettings() { return tarayici_ ? 0 : E_FAIL; }
 

@@ -68,7 +68,7 @@ class GtkArka : public posix::PosixTaban {
 
   platform::OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru,
                                                       platform::TarayiciOlaylari* olaylar) override;
-  void CreateCoreWebView2Controller(platform::HWND h) override;
+  uint32_t CreateCoreWebView2Controller(platform::HWND h) override;
   void SubscribeEvents() override;
   uint32_t GetSettings() override;
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
@@ -80,6 +80,7 @@ class GtkArka : public posix::PosixTaban {
   void PutBounds(const platform::RECT& r) override;
   void MoveFocus() override;
   void NotifyParentWindowPositionChanged() override;
+  void Reload() override;
 
   // The origin under which page text given by NavigateToString is shown.
   static constexpr const char* YEREL_ADRES = "zenira://yerel/";
@@ -121,6 +122,7 @@ class GtkArka : public posix::PosixTaban {
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);
   static gboolean yuklemeBasarisiz(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+  static void sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
 
   uint32_t uiIplik_;

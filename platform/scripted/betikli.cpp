@@ -622,6 +622,12 @@ void Betikli::komutuYap(const json& k) {
         olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
       });
     }
+  } else if (ad == "surecBitti") {
+    // A process of the browser ends (ProcessFailed with the kind "tur").
+    int tur = komutAlani<int>(k, "tur", 0);
+    geriCagri([this, tur] {
+      if (tarayici_) tarayici_->ProcessFailed(tur);
+    });
   } else if (ad == "tasi") {
     platform::RECT r{komutAlani<int32_t>(k, "L"), komutAlani<int32_t>(k, "T"), komutAlani<int32_t>(k, "R"),
                      komutAlani<int32_t>(k, "B")};
@@ -864,12 +870,15 @@ platform::OrtamSonucu Betikli::CreateCoreWebView2Environment(const char16_t* ver
   return s;
 }
 
-void Betikli::CreateCoreWebView2Controller(platform::HWND h) {
+uint32_t Betikli::CreateCoreWebView2Controller(platform::HWND h) {
   json y = olay(pencereOlayi("tarayiciDenetleyici", h), Tur::bildirim);
+  // "kod": the request refused at once; then no completion follows.
+  if (uint32_t kod = alan<uint32_t>(y, "kod", 0); kod != 0) return kod;
   uint32_t tamam = alan<uint32_t>(y, "tamamKodu", 0);
   geriCagri([this, tamam] {
     if (tarayici_) tarayici_->CreateCoreWebView2ControllerCompleted(tamam);
   });
+  return 0;
 }
 
 void Betikli::SubscribeEvents() { olay({{"olay", "tarayiciOlaylari"}}, Tur::bildirim); }
@@ -919,5 +928,7 @@ void Betikli::PutBounds(const platform::RECT& r) {
 void Betikli::MoveFocus() { olay({{"olay", "tarayiciOdagi"}}, Tur::bildirim); }
 
 void Betikli::NotifyParentWindowPositionChanged() { olay({{"olay", "tarayiciKonumu"}}, Tur::bildirim); }
+
+void Betikli::Reload() { olay({{"olay", "yenidenYukle"}}, Tur::bildirim); }
 
 }  // namespace betikli

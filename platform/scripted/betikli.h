@@ -123,7 +123,7 @@ class Betikli : public posix::PosixTaban {
 
   platform::OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru,
                                                       platform::TarayiciOlaylari* olaylar) override;
-  void CreateCoreWebView2Controller(platform::HWND h) override;
+  uint32_t CreateCoreWebView2Controller(platform::HWND h) override;
   void SubscribeEvents() override;
   uint32_t GetSettings() override;
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
@@ -135,6 +135,7 @@ class Betikli : public posix::PosixTaban {
   void PutBounds(const platform::RECT& r) override;
   void MoveFocus() override;
   void NotifyParentWindowPositionChanged() override;
+  void Reload() override;
 
  protected:
   json olay(json o, Tur tur) { return isleyici_(o, tur); }

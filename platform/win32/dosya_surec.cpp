@@ -106,6 +106,20 @@ void Win32Arka::ortamAyarla(const std::string& ad, const std::string& deger) {
 
 std::string Win32Arka::evKlasoru() { return ortam("USERPROFILE").value_or(""); }
 
+// The shell's own answer follows a desktop redirected by policy or moved to OneDrive.
+std::string Win32Arka::masaustuKlasoru() {
+  static constexpr GUID FOLDERID_Desktop = {
+      0xB4BFCC3A, 0xDB2C, 0x424C, {0xB0, 0x29, 0x7F, 0xE9, 0x9A, 0x87, 0xC6, 0x41}};
+  using Islev = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+  static auto bilinen = sistemIslevi<Islev>(L"shell32.dll", "SHGetKnownFolderPath");
+  if (!bilinen) return {};
+  PWSTR yol = nullptr;
+  std::string sonuc;
+  if (SUCCEEDED(bilinen(FOLDERID_Desktop, 0, nullptr, &yol)) && yol) sonuc = dar(yol);
+  if (yol) ::CoTaskMemFree(yol);
+  return sonuc;
+}
+
 std::string Win32Arka::geciciKlasor() {
   wchar_t y[MAX_PATH + 1];
   DWORD n = ::GetTempPathW(MAX_PATH + 1, y);

@@ -89,6 +89,14 @@ bool Win32Arka::PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t wp, 
   return ::PostThreadMessageW(iplik, mesaj, wp, lp);
 }
 
+// To the window: modal loops (moving, sizing, the system menu, a message box)
+// dispatch window messages but drop thread messages. Without a window yet, or
+// once it is gone, the thread's own queue still reaches the loop.
+void Win32Arka::uyandir(platform::HWND pencere, uint32_t iplik) {
+  if (pencere && ::PostMessageW(yerelH(pencere), platform::WM_APP, 0, 0)) return;
+  ::PostThreadMessageW(iplik, platform::WM_APP, 0, 0);
+}
+
 int Win32Arka::GetMessage(platform::MSG& m) {
   int r = ::GetMessageW(&son_, nullptr, 0, 0);
   m.hwnd = bizimH(son_.hwnd);

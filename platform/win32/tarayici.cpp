@@ -12,22 +12,27 @@ constexpr wchar_t YUKLEYICI[] = L"WebView2Loader.dll";
 constexpr int YUKLEYICI_KAYNAGI = 2;  // RCDATA of a release build that carries the loader
 
 // A release build may carry Microsoft's loader; it is written beside the
-// executable when it is missing there.
-void gomuluYukleyiciyiYaz(const std::wstring& yol) {
+// executable when it is missing there. Answers why it could not be, or "".
+std::string gomuluYukleyiciyiYaz(const std::wstring& yol) {
   HRSRC k = ::FindResourceW(nullptr, MAKEINTRESOURCEW(YUKLEYICI_KAYNAGI), MAKEINTRESOURCEW(10));  // RT_RCDATA
-  if (!k) return;
+  if (!k) return "";
   HGLOBAL g = ::LoadResource(nullptr, k);
   const void* veri = g ? ::LockResource(g) : nullptr;
   DWORD boy = ::SizeofResource(nullptr, k);
-  if (!veri || !boy) return;
+  if (!veri || !boy) return "";
   std::wstring gecici = yol + L".yeni";
   HANDLE f = ::CreateFileW(gecici.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
+  if (f == INVALID_HANDLE_VALUE) return sistemHatasi("write", dar(gecici.c_str()), ::GetLastError());
   DWORD n = 0;
   bool tamam = ::WriteFile(f, veri, boy, &n, nullptr) && n == boy && ::FlushFileBuffers(f);
+  DWORD hata = tamam ? 0 : ::GetLastError();
   ::CloseHandle(f);
   // Another start may have put it there meanwhile; either copy is the same.
-  if (!tamam || !::MoveFileExW(gecici.c_str(), yol.c_str(), MOVEFILE_WRITE_THROUGH)) ::DeleteFileW(gecici.c_str());
+  if (tamam && ::MoveFileExW(gecici.c_str(), yol.c_str(), MOVEFILE_WRITE_THROUGH)) return "";
+  if (tamam) hata = ::GetLastError();
+  ::DeleteFileW(gecici.c_str());
+  if (::GetFileAttributesW(yol.c_str()) != INVALID_FILE_ATTRIBUTES) return "";
+  return sistemHatasi("write", dar(yol.c_str()), hata);
 }
 
 }  // namespace
@@ -35,10 +40,11 @@ void gomuluYukleyiciyiYaz(const std::wstring& yol) {
 std::string Win32Arka::yukleyiciyiAc() {
   if (yukleyici_) return "";
   std::wstring yol = calisanKlasor() + YUKLEYICI;
-  if (::GetFileAttributesW(yol.c_str()) == INVALID_FILE_ATTRIBUTES) gomuluYukleyiciyiYaz(yol);
+  std::string yazmaHatasi;
+  if (::GetFileAttributesW(yol.c_str()) == INVALID_FILE_ATTRIBUTES) yazmaHatasi = gomuluYukleyiciyiYaz(yol);
   // By full path: never a library of that name from the search path or the working folder.
   HMODULE m = ::LoadLibraryExW(yol.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!m) return sistemHatasi("load", dar(yol.c_str()), ::GetLastError());
+  if (!m) return yazmaHatasi.empty() ? sistemHatasi("load", dar(yol.c_str()), ::GetLastError()) : yazmaHatasi;
   auto ortam = reinterpret_cast<wv2::CreateCoreWebView2EnvironmentWithOptions_t>(
       reinterpret_cast<void*>(::GetProcAddress(m, "CreateCoreWebView2EnvironmentWithOptions")));
   auto surum = reinterpret_cast<wv2::GetAvailableCoreWebView2BrowserVersionString_t>(
@@ -149,13 +155,24 @@ struct Isleyiciler {
     }
   };
 
+  struct Surec : Temel<wv2::ICoreWebView2ProcessFailedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2ProcessFailedEventArgs* a) override {
+      int tur = 0;
+      if (!a || FAILED(a->get_ProcessFailedKind(&tur))) return S_OK;
+      arka->olaylar_->ProcessFailed(tur);
+      return S_OK;
+    }
+  };
+
   Ortam ortam;
   Denetci denetci;
   Mesaj mesaj;
   Izin izin;
+  Surec surec;
 
   explicit Isleyiciler(Win32Arka* a) {
-    ortam.arka = denetci.arka = mesaj.arka = izin.arka = a;
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = a;
+    surec.kimlik = &wv2::IID_ICoreWebView2ProcessFailedEventHandler;
     ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
     denetci.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
     mesaj.kimlik = &wv2::IID_ICoreWebView2WebMessageReceivedEventHandler;
@@ -180,8 +197,10 @@ platform::OrtamSonucu Win32Arka::CreateCoreWebView2Environment(const char16_t* v
   return r;
 }
 
-void Win32Arka::CreateCoreWebView2Controller(platform::HWND h) {
-  if (ortam_) ortam_->CreateCoreWebView2Controller(reinterpret_cast<::HWND>(h), &isleyiciler(this).denetci);
+uint32_t Win32Arka::CreateCoreWebView2Controller(platform::HWND h) {
+  if (!ortam_) return static_cast<uint32_t>(E_POINTER);
+  return static_cast<uint32_t>(
+      ortam_->CreateCoreWebView2Controller(reinterpret_cast<::HWND>(h), &isleyiciler(this).denetci));
 }
 
 void Win32Arka::SubscribeEvents() {
@@ -189,6 +208,7 @@ void Win32Arka::SubscribeEvents() {
   wv2::EventRegistrationToken jeton{};
   webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
+  webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
 }
 
 uint32_t Win32Arka::GetSettings() {
@@ -252,6 +272,9 @@ void Win32Arka::PutBounds(const platform::RECT& r) {
 }
 void Win32Arka::MoveFocus() {
   if (denetci_) denetci_->MoveFocus(wv2::ODAK_PROGRAMLA);
+}
+void Win32Arka::Reload() {
+  if (webview_) webview_->Reload();
 }
 void Win32Arka::NotifyParentWindowPositionChanged() {
   if (denetci_) denetci_->NotifyParentWindowPositionChanged();

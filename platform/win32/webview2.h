@@ -25,6 +25,7 @@ struct ICoreWebView2Environment;
 struct ICoreWebView2Settings;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2PermissionRequestedEventArgs;
+struct ICoreWebView2ProcessFailedEventArgs;
 
 inline const IID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
     0x4e8a3389, 0xc9d8, 0x4bd2, {0xb6, 0xb5, 0x12, 0x4f, 0xee, 0x6c, 0xc1, 0x4d}};
@@ -34,6 +35,8 @@ inline const IID IID_ICoreWebView2WebMessageReceivedEventHandler = {
     0x57213f19, 0x00e6, 0x49fa, {0x8e, 0x07, 0x89, 0x8e, 0xa0, 0x1e, 0xcb, 0xd2}};
 inline const IID IID_ICoreWebView2PermissionRequestedEventHandler = {
     0x15e1c6a3, 0xc72a, 0x4df3, {0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd}};
+inline const IID IID_ICoreWebView2ProcessFailedEventHandler = {
+    0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
 inline const IID IID_ICoreWebView2Settings = {
     0xe562e4f0, 0xd7fa, 0x43ac, {0x8d, 0x71, 0xc0, 0x51, 0x50, 0x49, 0x9f, 0x00}};
 inline const IID IID_ICoreWebView2Settings3 = {
@@ -57,6 +60,10 @@ struct ICoreWebView2WebMessageReceivedEventHandler : IUnknown {
 
 struct ICoreWebView2PermissionRequestedEventHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2PermissionRequestedEventArgs* a) = 0;
+};
+
+struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2ProcessFailedEventArgs* a) = 0;
 };
 
 // ---- The objects WebView2 gives to the program ----
@@ -87,14 +94,17 @@ struct ICoreWebView2 : IUnknown {
       add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* isleyici,
                               EventRegistrationToken* jeton) = 0;
   ZN_YER(21)
-  ZN_YER(22) ZN_YER(23)
-      // The completion handler is an ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler; we pass none.
-      virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR betik, IUnknown* isleyici) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* isleyici,
+                                                     EventRegistrationToken* jeton) = 0;
+  ZN_YER(23)
+  // The completion handler is an ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler; we pass none.
+  virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR betik, IUnknown* isleyici) = 0;
   ZN_YER(25)
   // The completion handler is an ICoreWebView2ExecuteScriptCompletedHandler; we pass none.
   virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* isleyici) = 0;
   ZN_YER(27)
-  ZN_YER(28) ZN_YER(29) ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
+  virtual HRESULT STDMETHODCALLTYPE Reload() = 0;
+  ZN_YER(29) ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
       add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* isleyici, EventRegistrationToken* jeton) = 0;
 };
 
@@ -132,6 +142,11 @@ struct ICoreWebView2PermissionRequestedEventArgs : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* adres) = 0;
   virtual HRESULT STDMETHODCALLTYPE get_PermissionKind(int* tur) = 0;
   ZN_YER(2) ZN_YER(3) virtual HRESULT STDMETHODCALLTYPE put_State(int durum) = 0;
+};
+
+// COREWEBVIEW2_PROCESS_FAILED_KIND comes as a 32-bit enumeration value.
+struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(int* tur) = 0;
 };
 
 #undef ZN_YER

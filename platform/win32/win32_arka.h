@@ -42,6 +42,7 @@ class Win32Arka : public platform::Platform {
   std::optional<std::string> ortam(const std::string& ad) override;
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
+  std::string masaustuKlasoru() override;
   std::string calisanDosya() override;
   uint32_t surecNumarasi() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
@@ -71,6 +72,7 @@ class Win32Arka : public platform::Platform {
   void PostQuitMessage(int kod) override;
   uint32_t GetCurrentThreadId() override;
   bool PostThreadMessage(uint32_t iplik, uint32_t mesaj, uintptr_t w, intptr_t l) override;
+  void uyandir(platform::HWND pencere, uint32_t iplik) override;
   int GetMessage(platform::MSG& m) override;
   platform::HWND GetAncestorRoot(platform::HWND h) override;
   bool IsDialogMessage(platform::HWND kok, const platform::MSG& m) override;
@@ -97,7 +99,7 @@ class Win32Arka : public platform::Platform {
 
   platform::OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru,
                                                       platform::TarayiciOlaylari* olaylar) override;
-  void CreateCoreWebView2Controller(platform::HWND h) override;
+  uint32_t CreateCoreWebView2Controller(platform::HWND h) override;
   void SubscribeEvents() override;
   uint32_t GetSettings() override;
   uint32_t PutSetting(platform::TarayiciAyari ayar, bool deger) override;
@@ -109,6 +111,7 @@ class Win32Arka : public platform::Platform {
   void PutBounds(const platform::RECT& r) override;
   void MoveFocus() override;
   void NotifyParentWindowPositionChanged() override;
+  void Reload() override;
 
   // The loader's functions; an error text when the library cannot be reached.
   std::string yukleyiciyiAc();

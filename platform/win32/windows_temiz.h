@@ -36,6 +36,7 @@
 #undef WM_NCLBUTTONDOWN
 #undef WM_KEYDOWN
 #undef WM_MOVING
+#undef WM_DPICHANGED
 #undef WM_APP
 #undef SW_HIDE
 #undef SW_SHOWNORMAL

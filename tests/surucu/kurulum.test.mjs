@@ -33,8 +33,9 @@ test('--kaldir removes the Start-menu folder, the desktop shortcuts and the entr
     ...ADLAR.map((ad) => `dosyaSil ${join(masaustu, ad + '.lnk')}`),
     `dosyaSil ${join(masaustu, 'ZENİRA Masaüstü.lnk')}`,
     'surecBaslat powershell',
-    'surecBaslat cmd',
+    // The folder goes only once the message is closed and this process can end.
     'mesajKutusu',
+    'surecBaslat cmd',
   ]);
 
   const [ps, cmd] = olaylar.filter((o) => o.olay === 'surecBaslat');

@@ -59,7 +59,7 @@ test('zeraf: Yes installs the copy, icon, shortcuts and entry, says so and start
   const bir = (lnk) => `$k=$w.CreateShortcut('${lnk}');$k.TargetPath='${e}';$k.Arguments='';` +
     `$k.IconLocation='${join(klasor, 'zeraf.ico')},0';$k.Description='Raf etiketi, barkod ve fiyat etiketi';` +
     `$k.WorkingDirectory='${klasor}';$k.Save();`;
-  assert.equal(kisayollar, '$w=New-Object -ComObject WScript.Shell;' + bir(join(baslat, 'ZERAF.lnk')) +
+  assert.equal(kisayollar, "$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" + bir(join(baslat, 'ZERAF.lnk')) +
     bir(join(ev, 'OneDrive', 'Desktop', 'ZERAF.lnk')));
   assert.ok(kayit.startsWith("$p='HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZENIRA-zeraf';"));
   assert.ok(kayit.includes(`;Set-ItemProperty $p UninstallString '"${e}" --kaldir';Set-ItemProperty $p URLInfoAbout '';`));

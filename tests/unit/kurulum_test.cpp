@@ -143,7 +143,7 @@ class Kurulum : public ProfilliSahne {
              ";$k.IconLocation=" + q(kurulum + "/simge/" + simge + ".ico,0") + ";$k.Description=" + q(a) +
              ";$k.WorkingDirectory=" + q(kurulum) + ";$k.Save();";
     };
-    std::string s = "$w=New-Object -ComObject WScript.Shell;";
+    std::string s = "$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;";
     s += bir(baslat + "/ZENİRA Masaüstü.lnk", "", "zenira", "ZENİRA ekosistem uygulamaları");
     s += bir(masaustu + "/ZENİRA Masaüstü.lnk", "", "zenira", "ZENİRA ekosistem uygulamaları");
     for (const auto& u : katalog::uygulamalar)
@@ -373,6 +373,14 @@ TEST_F(Kurulum, Kaldir) {
   EXPECT_EQ(cmd["bekle"], false);
   auto m = olaylari("mesajKutusu");
   ASSERT_EQ(m.size(), 1u);
+  // The folder removal starts only once the message is closed: until then this
+  // process (the installed copy, when Apps & features started it) holds its files.
+  size_t kutu = 0, silme = 0;
+  for (size_t i = 0; i < olaylar.size(); ++i) {
+    if (olaylar[i]["olay"] == "mesajKutusu") kutu = i;
+    if (olaylar[i]["olay"] == "surecBaslat" && olaylar[i]["program"] == "cmd") silme = i;
+  }
+  EXPECT_LT(kutu, silme);
   EXPECT_EQ(m[0]["baslik"], "ZENİRA Masaüstü");
   EXPECT_EQ(m[0]["metin"],
             "ZENİRA Masaüstü kaldırıldı. Uygulama verileriniz sunucuda durur; yeniden kurduğunuzda kaldığınız yerden "

@@ -274,13 +274,17 @@ TEST_F(Pencere, PencereAdimlari) {
       sira.push_back(b.rfind("(function(){var name=", 0) == 0         ? "glue " + b.substr(22, b.find('"', 22) - 22)
                      : b.find("ZENIRA_MASAUSTU") != std::string::npos ? "davranis"
                                                                       : "shim");
-    } else if (ad == "gezin" || ad == "dwmOzelligi" || ad == "simgeAyarla" || ad == "ortamAyarla") {
+    } else if (ad == "gezin" || ad == "dwmOzelligi" || ad == "simgeAyarla" || ad == "ortamAyarla" ||
+               ad == "pencereGoster") {
       sira.push_back(ad);
     }
   }
+  // The dark title bar is set before the window is first shown: Windows 10 would
+  // keep the light one until the next activation.
   EXPECT_THAT(
-      sira, ElementsAre("ortamAyarla", "ortamAyarla", "shim", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
-                        "dwmOzelligi", "simgeAyarla", "simgeAyarla", "glue znDisAc", "glue znBaslik", "glue znTamEkran",
+      sira, ElementsAre("ortamAyarla", "ortamAyarla", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
+                        "pencereGoster", "shim", "simgeAyarla", "simgeAyarla", "glue znDisAc", "glue znBaslik",
+                        "glue znTamEkran",
                         "glue zedefterTamEkran", "glue zedefterTamEkranMi", "glue znKucult", "glue zedefterKucult",
                         "glue zedefterTema", "glue zedefterSurum", "davranis", "glue ekFonksiyon", "gezin"));
   auto dwm = olaylari("dwmOzelligi");
@@ -304,6 +308,122 @@ TEST(BaslikKurali, Durumlar) {
       {"ZEDEFTERİM", "ZEDEFTERİM"},
   };
   for (auto [sayfa, beklenen] : d) EXPECT_EQ(baslikKurali("ZEDEFTER", sayfa), beklenen) << sayfa;
+}
+
+TEST(BaslikKurali, UzunBaslikKesilir) {
+  // 16 MB of title would make the X server refuse the window's title and end the program.
+  std::string uzun(16u << 20, 'a');
+  std::string b = baslikKurali("ZEDEFTER", uzun);
+  EXPECT_EQ(b, std::string(EN_UZUN_BASLIK, 'a') + " — ZEDEFTER");
+  // Cut by characters, never inside one; blanks left at the cut go.
+  std::string turkce;
+  for (int i = 0; i < 2000; ++i) turkce += "ğ";
+  EXPECT_EQ(basligiSinirla(turkce).size(), EN_UZUN_BASLIK * 2);
+  EXPECT_EQ(baslikKurali("ZEDEFTER", std::string(EN_UZUN_BASLIK - 1, 'x') + "  y"),
+            std::string(EN_UZUN_BASLIK - 1, 'x') + " — ZEDEFTER");
+  EXPECT_EQ(basligiSinirla("kısa"), "kısa");
+}
+
+TEST(DisAcmaSiniri, KisaSeriSonraSaniyedeBir) {
+  using namespace std::chrono;
+  DisAcmaSiniri s;
+  steady_clock::time_point t0{};
+  auto t = [&](int ms) { return t0 + milliseconds(ms); };
+  // {time in ms, allowed}
+  const std::vector<std::pair<int, bool>> d = {
+      {0, true}, {0, true}, {10, true}, {20, false}, {500, false}, {1020, true}, {1100, false},
+      {2100, true}, {60000, true}, {60000, true}, {60000, true}, {60000, false},
+  };
+  for (auto [ms, izin] : d) EXPECT_EQ(s.izin(t(ms)), izin) << ms;
+}
+
+// Through the window, as a page calling window.open in a loop does: the browser
+// starts a few times, not once per call, and every call still gets its answer.
+TEST_F(Pencere, DisariAcmaDongusuSinirli) {
+  ::setenv("LOCALAPPDATA", ("/tmp/zenira-disac-" + std::to_string(::getpid())).c_str(), 1);
+  for (int i = 1; i <= 300; ++i)
+    komutlar.push_back({{"komut", "webMesaji"},
+                        {"metin", json{{"id", i}, {"method", "znDisAc"},
+                                       {"params", {"https://example.org/" + std::to_string(i)}}}
+                                      .dump()}});
+  // And a page title of 16 MB: the window gets a sane one.
+  komutlar.push_back({{"komut", "webMesaji"},
+                      {"metin", json{{"id", 301}, {"method", "znBaslik"}, {"params", {std::string(16u << 20, 'x')}}}
+                                    .dump()}});
+  auto bas = std::chrono::steady_clock::now();
+  pencere({.anahtar = "zedefter",
+           .adres = "https://zedefter.zenira.com.tr/",
+           .baslik = "ZEDEFTER",
+           .genislik = 1440,
+           .yukseklik = 900});
+  double saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+  auto acilan = olaylari("surecBaslat");
+  EXPECT_GE(acilan.size(), 3u);
+  EXPECT_LE(acilan.size(), 3u + static_cast<size_t>(saniye * DisAcmaSiniri::SANIYEDE)) << saniye << " s";
+  EXPECT_EQ(acilan.at(0)["argumanlar"], json({"url.dll,FileProtocolHandler", "https://example.org/1"}));
+  size_t cevaplar = 0;
+  for (auto& o : olaylari("betikCalistir"))
+    if (o["betik"].get<std::string>().find("].resolve(null)") != std::string::npos) ++cevaplar;
+  EXPECT_EQ(cevaplar, 301u);
+  auto basliklar = olaylari("pencereBasligi");
+  ASSERT_FALSE(basliklar.empty());
+  EXPECT_EQ(basliklar.back()["baslik"], std::string(EN_UZUN_BASLIK, 'x') + " — ZEDEFTER");
+  std::filesystem::remove_all("/tmp/zenira-disac-" + std::to_string(::getpid()));
+}
+
+TEST_F(Pencere, OlcekDegisinceOnerilenDortgen) {
+  auto w = yeni();
+  HWND h = w->Window();
+  olaylar.clear();
+  platform::RECT r{100, 50, 2100, 1250};
+  betik->DispatchMessage({h, platform::WM_DPICHANGED, 0x00C000C0, reinterpret_cast<intptr_t>(&r)});
+  auto konum = olaylari("pencereKonumu");
+  ASSERT_EQ(konum.size(), 1u);
+  EXPECT_EQ(konum[0]["x"], 100);
+  EXPECT_EQ(konum[0]["y"], 50);
+  EXPECT_EQ(konum[0]["genislik"], 2000);
+  EXPECT_EQ(konum[0]["yukseklik"], 1200);
+  EXPECT_FALSE(olaylari("tarayiciSinirlari").empty());
+}
+
+TEST_F(Pencere, TarayiciSureciBitince) {
+  // The renderer gone: a page with an address is reloaded, page text shown again;
+  // the browser gone: the user is told, the window closes, nothing reaches the browser.
+  {
+    auto w = yeni();
+    w->SetHtml("<p>yerel</p>");
+    olaylar.clear();
+    komutlar.push_back({{"komut", "surecBitti"}, {"tur", 2}});
+    komutlar.push_back({{"komut", "surecBitti"}, {"tur", 1}});
+    sonra([&] { w->Terminate(); });
+    w->Run();
+    EXPECT_TRUE(olaylari("yenidenYukle").empty());
+    auto html = olaylari("htmlGoster");
+    ASSERT_EQ(html.size(), 1u);
+    EXPECT_EQ(html[0]["html"], "<p>yerel</p>");
+  }
+  olaylar.clear();
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "calismaZamaniSurumu") return {{"surum", "131.0.2903.112"}};
+    return json::object();
+  };
+  auto w = yeni();
+  w->Navigate("https://zedefter.zenira.com.tr/");
+  komutlar.push_back({{"komut", "surecBitti"}, {"tur", 1}});
+  komutlar.push_back({{"komut", "surecBitti"}, {"tur", 0}});
+  w->Run();  // ends when the window has closed
+  EXPECT_EQ(olaylari("yenidenYukle").size(), 1u);
+  auto kutu = olaylari("mesajKutusu");
+  ASSERT_EQ(kutu.size(), 1u);
+  EXPECT_EQ(kutu[0]["baslik"], "ZENİRA");
+  EXPECT_EQ(kutu[0]["metin"], std::string(TARAYICI_KAPANDI));
+  size_t i = 0;
+  while (i < olaylar.size() && olaylar[i]["olay"] != "mesajKutusu") ++i;
+  for (; i < olaylar.size(); ++i) {
+    std::string ad = olaylar[i]["olay"];
+    EXPECT_TRUE(ad != "betikCalistir" && ad != "gezin" && ad != "tarayiciSinirlari") << ad;
+  }
+  EXPECT_FALSE(olaylari("pencereYokEt").empty());
 }
 
 class DisAc : public Sahne {};

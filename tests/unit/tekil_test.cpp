@@ -109,7 +109,7 @@ TEST_F(Tekil, KurAdlarDosyalarBetikler) {
              ",0';$k.Description='" + aciklama + "';$k.WorkingDirectory='" + klasor + "';$k.Save();";
     };
     EXPECT_THAT(betikler(),
-                ElementsAre("$w=New-Object -ComObject WScript.Shell;" + bir(baslat + "/" + d.ad + ".lnk") +
+                ElementsAre("$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" + bir(baslat + "/" + d.ad + ".lnk") +
                                 bir(ev + "/Desktop/" + d.ad + ".lnk"),
                             "$p='HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZENIRA-" + d.anahtar +
                                 "';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName '" + d.ad +
@@ -230,6 +230,13 @@ TEST_F(Tekil, KaldirBaskaKisayollarKalirsaKlasorKalir) {
     EXPECT_EQ(cmd[0]["bekle"], false);
     EXPECT_THAT(kutular(), ElementsAre("ZETEZGAH Kasa | ZETEZGAH Kasa bu bilgisayardan kaldırıldı. Verileriniz "
                                        "sunucuda durur; yeniden kurduğunuzda kaldığınız yerden devam edersiniz."));
+    // The folder goes after the message: until it is closed this process holds its executable.
+    size_t kutu = 0, silme = 0;
+    for (size_t i = 0; i < olaylar.size(); ++i) {
+      if (olaylar[i]["olay"] == "mesajKutusu") kutu = i;
+      if (olaylar[i]["olay"] == "surecBaslat" && olaylar[i]["program"] == "cmd") silme = i;
+    }
+    EXPECT_LT(kutu, silme);
     EXPECT_TRUE(olaylari("pencereOlustur").empty());
   }
 }

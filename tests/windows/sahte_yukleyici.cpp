@@ -4,7 +4,8 @@
 // page: after a navigation it posts the web messages listed in the file
 // ZENIRA_SAHTE_MESAJLAR (one per line), answers permission requests of the kinds
 // in ZENIRA_SAHTE_IZINLER, and closes the window ZENIRA_SAHTE_KAPAT_MS later.
-// ZENIRA_SAHTE_SURUM is the runtime version it reports ("yok": no runtime).
+// ZENIRA_SAHTE_SURUM is the runtime version it reports ("yok": no runtime). Lines
+// of the message file that are not JSON are other steps of the scene (sahneAdimi).
 #include <objbase.h>
 
 #include <cstdio>
@@ -183,6 +184,16 @@ struct IzinArgumanlari : Nesne<wv2::ICoreWebView2PermissionRequestedEventArgs> {
   }
 };
 
+struct SurecArgumanlari : Nesne<wv2::ICoreWebView2ProcessFailedEventArgs> {
+  int tur = 0;
+  SurecArgumanlari() : Nesne("ProcessFailedEventArgs") {}
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(int* t) override {
+    gunluk("ProcessFailedEventArgs.get_ProcessFailedKind " + std::to_string(tur));
+    *t = tur;
+    return S_OK;
+  }
+};
+
 struct WebView;
 WebView& webview();
 HWND anaPencere = nullptr;
@@ -193,11 +204,13 @@ UINT_PTR sayac = 0;
 void CALLBACK adimAt(HWND, UINT, UINT_PTR, DWORD);
 
 void sahneyiBaslat();
+void pencereyiYaz(HWND h);
 
 struct WebView : Nesne<wv2::ICoreWebView2> {
   Ayarlar ayarlar;
   wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
   wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
+  wv2::ICoreWebView2ProcessFailedEventHandler* surec = nullptr;
   std::wstring kaynak = L"about:blank";
   bool basladi = false;
   WebView() : Nesne("WebView") {}
@@ -206,8 +219,8 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
       SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12)
           SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16)
               SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21)
-                  SAHTE_YER("WebView", 22) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
-                      SAHTE_YER("WebView", 28) SAHTE_YER("WebView", 29)
+                  SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
+                      SAHTE_YER("WebView", 29)
                           SAHTE_YER("WebView", 30) HRESULT STDMETHODCALLTYPE
       get_Settings(wv2::ICoreWebView2Settings** a) override {
     gunluk("WebView.get_Settings");
@@ -244,6 +257,17 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* h) override {
     gunluk("WebView.ExecuteScript " + kisa(betik) + (h ? " (isleyici)" : ""));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ICoreWebView2ProcessFailedEventHandler* h,
+                                              wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_ProcessFailed");
+    surec = h;
+    if (t) t->value = 3;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Reload() override {
+    gunluk("WebView.Reload");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_WebMessageReceived(wv2::ICoreWebView2WebMessageReceivedEventHandler* h,
@@ -325,6 +349,9 @@ struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND h, wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici) override {
     gunluk("Environment.CreateCoreWebView2Controller");
+    // ZENIRA_SAHTE_DENETCI_KODU: refuse at once with this code (hexadecimal); nothing completes.
+    std::wstring red = ortam(L"ZENIRA_SAHTE_DENETCI_KODU");
+    if (!red.empty()) return static_cast<HRESULT>(std::wcstoul(red.c_str(), nullptr, 16));
     anaPencere = h;
     denetciIsleyici = isleyici;
     void* n = nullptr;
@@ -362,7 +389,7 @@ void sahneyiBaslat() {
         if (son == std::string::npos) son = icerik.size();
         std::string satir = icerik.substr(bas, son - bas);
         if (!satir.empty() && satir.back() == '\r') satir.pop_back();
-        if (!satir.empty()) adimlar.push_back(L"m" + utf16(satir));
+        if (!satir.empty()) adimlar.push_back((satir[0] == '{' ? L"m" : L"a") + utf16(satir));
         bas = son + 1;
       }
     }
@@ -377,6 +404,36 @@ void sahneyiBaslat() {
   std::wstring kapat = ortam(L"ZENIRA_SAHTE_KAPAT_MS");
   if (!kapat.empty()) adimlar.push_back(L"k" + kapat);
   if (!adimlar.empty()) sayac = ::SetTimer(nullptr, 0, 300, adimAt);
+}
+
+// A step of the scene other than a page message, as the user or the runtime would do it:
+//   surec <kind>  a process of the browser ends (ProcessFailed)
+//   tasi          the user starts moving the window (the system's modal move loop);
+//                 the steps after it run while the loop does, as its timers fire
+//   birak         the user ends the move (Esc)
+//   dpi           the window is moved to a monitor at 200 % (WM_DPICHANGED)
+void sahneAdimi(const std::wstring& adim) {
+  WebView& w = webview();
+  if (adim.rfind(L"surec ", 0) == 0) {
+    static SurecArgumanlari s;
+    s.tur = _wtoi(adim.c_str() + 6);
+    gunluk("tarayici sureci biter " + std::to_string(s.tur));
+    if (w.surec) w.surec->Invoke(&w, &s);
+  } else if (adim == L"tasi") {
+    gunluk("kullanici pencereyi tasimaya baslar");
+    ::SendMessageW(anaPencere, WM_SYSCOMMAND, SC_MOVE, 0);
+    gunluk("tasima bitti");
+  } else if (adim == L"birak") {
+    gunluk("kullanici tasimayi birakir");
+    ::PostMessageW(anaPencere, WM_KEYDOWN, VK_ESCAPE, 0);
+  } else if (adim == L"dpi") {
+    ::RECT r{100, 100, 1300, 900};
+    gunluk("pencere 200 % olcekli ekrana tasinir");
+    ::SendMessageW(anaPencere, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&r));
+    pencereyiYaz(anaPencere);
+  } else {
+    gunluk("HATA bilinmeyen adim " + utf8(adim));
+  }
 }
 
 void CALLBACK adimAt(HWND, UINT, UINT_PTR id, DWORD) {
@@ -399,6 +456,8 @@ void CALLBACK adimAt(HWND, UINT, UINT_PTR id, DWORD) {
     i.tur = _wtoi(a.c_str() + 1);
     gunluk("sayfa izin ister " + std::to_string(i.tur));
     if (w.izin) w.izin->Invoke(&w, &i);
+  } else if (a[0] == L'a') {
+    sahneAdimi(a.substr(1));
   } else if (a[0] == L'k') {
     ::KillTimer(nullptr, id);
     UINT bekle = static_cast<UINT>(_wtoi(a.c_str() + 1));

@@ -71,7 +71,12 @@ def setUpModule():
             raise RuntimeError("Xvfb did not start; see " + os.path.join(onek, "xvfb.log"))
         time.sleep(0.1)
     ortam.update(os.environ)
+    # A home of the prefix's own: Wine links the profile's Desktop and the like to
+    # folders under HOME, and installations in the tests write shortcuts there.
+    ev = os.path.join(onek, "ev")
+    os.makedirs(ev)
     ortam.update({
+        "HOME": ev,
         "WINEPREFIX": onek,
         "WINEARCH": "win64",
         "WINEDEBUG": "-all",
@@ -85,10 +90,15 @@ def setUpModule():
     # A virtual desktop: Wine draws the title bars, as Windows would, for the screenshot.
     subprocess.run(["wine", "explorer", "/desktop=Default,1280x800"], env=ortam, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=120, check=True)
-    # Our recorder stands in for rundll32 (Wine's own would be taken first otherwise).
-    shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"),
-                os.path.join(onek, "drive_c", "windows", "system32", "rundll32.exe"))
-    ortam["WINEDLLOVERRIDES"] += ";rundll32.exe=n"
+    # Our recorder stands in for rundll32, and plays PowerShell (Wine's own would be
+    # taken first otherwise).
+    for ad in ("rundll32.exe", "powershell.exe"):
+        shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"),
+                    os.path.join(onek, "drive_c", "windows", "system32", ad))
+    ps_klasoru = os.path.join(onek, "drive_c", "windows", "system32", "WindowsPowerShell", "v1.0")
+    if os.path.isdir(ps_klasoru):
+        shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"), os.path.join(ps_klasoru, "powershell.exe"))
+    ortam["WINEDLLOVERRIDES"] += ";rundll32.exe=n;powershell.exe=n"
 
 
 def tearDownModule():
@@ -125,7 +135,9 @@ class WineTesti(unittest.TestCase):
         if mesajlar:
             dosya = os.path.join(self.klasor, "mesajlar.txt")
             with open(dosya, "w", encoding="utf-8") as f:
-                f.write("\n".join(json.dumps(m, ensure_ascii=False) for m in mesajlar) + "\n")
+                # A text is a step of the scene (the double's sahneAdimi), a record a page message.
+                f.write("\n".join(m if isinstance(m, str) else json.dumps(m, ensure_ascii=False)
+                                  for m in mesajlar) + "\n")
             e["ZENIRA_SAHTE_MESAJLAR"] = windows_yolu(dosya)
         if kapat_ms is not None:
             e["ZENIRA_SAHTE_KAPAT_MS"] = str(kapat_ms)
@@ -165,9 +177,19 @@ class WineTesti(unittest.TestCase):
             self.assertLess(i, len(satirlar), "not found in order: %s\n%s" % (b, "\n".join(satirlar)))
             i += 1
 
+    def kayitlar(self):
+        if not os.path.exists(self.kayit):
+            return []
+        with open(self.kayit, encoding="utf-8") as f:
+            return [json.loads(s) for s in f]
+
+    def kurulum_klasoru(self):
+        bulunan = glob.glob(os.path.join(onek, "drive_c", "users", "*", "AppData", "Local", "Programs", "ZENIRA"))
+        return bulunan[0] if bulunan else None
+
     def test_calisma_zamani_yoksa_mesaj_ve_indirme_sayfasi(self):
-        exe = self.program("ZENIRA.exe", yukleyici=False)
-        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(), bekle=False)
+        exe = self.program("ZENIRA.exe")
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(surum="yok"), bekle=False)
         kutu = self.kutu()
         self.assertEqual(kutu["baslik"], "ZENİRA Masaüstü")
         self.assertEqual(kutu["metin"], CALISMA_ZAMANI_YOK)
@@ -187,6 +209,118 @@ class WineTesti(unittest.TestCase):
             kayitlar = [json.loads(s) for s in f]
         self.assertEqual([k["argv"][1:] for k in kayitlar], [["url.dll,FileProtocolHandler", INDIRME_ADRESI]])
         self.assertRegex(kayitlar[0]["argv"][0].lower(), r"^c:\\windows\\system32\\rundll32\.exe$")
+
+    def test_yukleyici_acilamazsa_calisma_zamani_degil_yukleyici_soylenir(self):
+        # Every Windows 10 and 11 has the runtime: a missing loader is this copy's
+        # fault and no download page helps.
+        exe = self.program("ZENIRA.exe", yukleyici=False)
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(), bekle=False)
+        kutu = self.kutu()
+        self.assertEqual(kutu["baslik"], "ZENİRA Masaüstü")
+        self.assertRegex(kutu["metin"], r"^Programın WebView2 yükleyicisi \(WebView2Loader\.dll\) açılamadı:\n"
+                                        r"load C:\\zn-.*\\WebView2Loader\.dll: ")
+        self.assertIn("çalışma zamanının eksik olduğu anlamına gelmez", kutu["metin"])
+        self.assertNotIn(INDIRME_ADRESI, kutu["metin"])
+        self.dugme(1)
+        self.assertEqual(p.wait(timeout=60), 0)
+        time.sleep(1)
+        self.assertEqual(self.kayitlar(), [], "no download page")
+
+    def test_denetci_hemen_reddedilirse_pencere_hatasi_gorunur(self):
+        # CreateCoreWebView2Controller refused at once: no completion will come, so
+        # waiting for one would hang the start for ever.
+        exe = self.program("ZENIRA.exe")
+        e = self.sahte()
+        e["ZENIRA_SAHTE_DENETCI_KODU"] = "80004005"
+        p = wine(exe, "--uygulama", "zedefter", ek=e, bekle=False)
+        kutu = self.kutu(sure=40)
+        self.assertEqual(kutu["baslik"], "ZENİRA")
+        self.assertTrue(kutu["metin"].startswith("Program penceresi açılamadı."), kutu["metin"])
+        self.dugme(1)
+        self.assertEqual(p.wait(timeout=60), 0)
+
+    def test_tasinan_pencerede_isler_ve_olcek_degisimi(self):
+        # While the user drags the window, the system's move loop runs; an answer
+        # to the page queued meanwhile must still be delivered. Then the window
+        # reaches a monitor at 200 %.
+        exe = self.program("ZENIRA.exe")
+        adimlar = ["tasi", {"id": 1, "method": "znDurum", "params": []}, "birak", "dpi"]
+        p = wine(exe, ek=self.sahte(adimlar, kapat_ms=1500))
+        self.assertEqual(p.returncode, 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
+        self.sirali_icinde(s, [
+            r"^kullanici pencereyi tasimaya baslar$",
+            r"^sayfa mesaj gonderir ",
+            r"^WebView.ExecuteScript window._rpc\[1\].resolve\(\{",
+            r"^kullanici tasimayi birakir$",
+            r"^tasima bitti$",
+            r"^pencere 200 % olcekli ekrana tasinir$",
+            r"^Controller.put_Bounds \[0,0,\d+,\d+\]$",
+            r"^pencere gorunur=1 .* dikdortgen=\[100,100,1300,900\]$",
+        ])
+
+    def test_tarayici_surecleri_biterse(self):
+        # A hanging renderer is left to the runtime; one that ended is loaded again;
+        # the browser process gone is told to the user and the window closes.
+        exe = self.program("ZENIRA.exe")
+        adimlar = [{"id": 1, "method": "zedefterSurum", "params": []}, "surec 2", "surec 1", "surec 0"]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(adimlar), bekle=False)
+        kutu = self.kutu()
+        self.assertEqual(kutu["baslik"], "ZENİRA")
+        self.assertEqual(kutu["metin"], "Tarayıcı bileşeni (Microsoft Edge WebView2) beklenmedik biçimde kapandı. "
+                                        "Pencere kapanacak; programı yeniden açabilirsiniz.")
+        self.dugme(1)
+        self.assertEqual(p.wait(timeout=60), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
+        self.sirali_icinde(s, [
+            r"^WebView.add_ProcessFailed$",
+            r"^WebView.ExecuteScript window._rpc\[1\].resolve",
+            r"^tarayici sureci biter 2$",
+            r"^tarayici sureci biter 1$",
+            r"^WebView.Reload$",
+            r"^tarayici sureci biter 0$",
+        ])
+        self.assertEqual(len([x for x in s if x == "WebView.Reload"]), 1, s)
+        sonra = s[s.index("tarayici sureci biter 0"):]
+        self.assertFalse([x for x in sonra if x.startswith("WebView.") or x.startswith("Controller.")],
+                         "nothing more reaches the dead browser")
+
+    def test_kurulum_kisayol_hatasi_ve_kurulu_kopyadan_kaldirma(self):
+        exe = self.program("ZENIRA.exe")
+        kur = [{"id": 1, "method": "znKur", "params": [["zedefter"]]}]
+        # A shortcut that cannot be saved, not the last one: PowerShell's last
+        # statement succeeds, yet the installation must not say it is done.
+        e = self.sahte(kur, kapat_ms=500)
+        e["ZENIRA_PS_BOZUK"] = "\\ZEKADRO.lnk"
+        self.assertEqual(wine(exe, ek=e).returncode, 0)
+        cevap = [x for x in self.satirlar() if x.startswith("WebView.ExecuteScript window._rpc[1]")]
+        self.assertEqual(len(cevap), 1, self.satirlar())
+        self.assertIn('"ok":false', cevap[0])
+        self.assertIn("kısayollar oluşturulamadı: exit status 1", cevap[0])
+        betik = [k["argv"][-1] for k in self.kayitlar() if k["argv"][0].lower().endswith("powershell.exe")]
+        self.assertTrue(betik[0].startswith("$ErrorActionPreference='Stop';"), betik[0][:80])
+
+        os.remove(self.gunluk)
+        self.assertEqual(wine(exe, ek=self.sahte(kur, kapat_ms=500)).returncode, 0)
+        cevap = [x for x in self.satirlar() if x.startswith("WebView.ExecuteScript window._rpc[1]")]
+        self.assertIn('"ok":true', cevap[0])
+        kurulu = self.kurulum_klasoru()
+        self.assertEqual(sorted(os.listdir(kurulu)), ["WebView2Loader.dll", "ZENIRA.exe", "simge"])
+
+        # Apps & features starts the installed copy; the user reads the message for
+        # five seconds before closing it. The folder goes all the same.
+        p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False)
+        kutu = self.kutu()
+        self.assertTrue(kutu["metin"].startswith("ZENİRA Masaüstü kaldırıldı."), kutu["metin"])
+        time.sleep(5)
+        self.dugme(1)
+        self.assertEqual(p.wait(timeout=60), 0)
+        son = time.monotonic() + 30
+        while os.path.exists(kurulu) and time.monotonic() < son:
+            time.sleep(0.2)
+        self.assertFalse(os.path.exists(kurulu), os.listdir(kurulu) if os.path.exists(kurulu) else "")
 
     def test_uygulama_penceresi_butun_yolu(self):
         exe = self.program("ZENIRA.exe")
@@ -223,6 +357,7 @@ class WineTesti(unittest.TestCase):
             r"^pencere gorunur=1 sinif=webview baslik=ZEDEFTER simge=1 showCmd=3 ",
             r"^WebView.add_WebMessageReceived$",
             r"^WebView.add_PermissionRequested$",
+            r"^WebView.add_ProcessFailed$",
             r"^WebView.AddScriptToExecuteOnDocumentCreated window.external=\{invoke:s=>window.chrome.webview"
             r".postMessage\(s\)\}$",
             r"^Controller.put_Bounds \[0,0,\d+,\d+\]$",

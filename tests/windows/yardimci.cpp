@@ -8,7 +8,8 @@
 //   yardimci argv <cikti.json> <arguman>...     writes its own arguments as Windows parsed them
 //   yardimci sil <klasor>                       the product's delayed folder removal (cmd /C)
 // Copied into the Wine prefix as rundll32.exe, it records its command line to the
-// file named by ZENIRA_KAYIT instead.
+// file named by ZENIRA_KAYIT instead. As powershell.exe it records it too and then
+// plays Windows PowerShell's -Command for the shortcut scripts (powershellOyna).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +94,82 @@ int kaydet(const std::vector<std::string>& a) {
   return 0;
 }
 
+// The statements of a script, split at the semicolons outside single-quoted
+// strings ('' inside one is a quote).
+std::vector<std::string> ifadeler(const std::string& betik) {
+  std::vector<std::string> v;
+  std::string simdiki;
+  bool tirnakta = false;
+  for (char c : betik) {
+    if (c == '\'') tirnakta = !tirnakta;
+    if (c == ';' && !tirnakta) {
+      v.push_back(simdiki);
+      simdiki.clear();
+    } else {
+      simdiki += c;
+    }
+  }
+  if (!simdiki.empty()) v.push_back(simdiki);
+  return v;
+}
+
+// The first single-quoted string of a statement, its doubled quotes made single.
+std::string tirnakIci(const std::string& s) {
+  auto i = s.find('\'');
+  if (i == std::string::npos) return {};
+  std::string o;
+  for (size_t j = i + 1; j < s.size(); ++j) {
+    if (s[j] == '\'') {
+      if (j + 1 < s.size() && s[j + 1] == '\'') {
+        o += '\'';
+        ++j;
+        continue;
+      }
+      break;
+    }
+    o += s[j];
+  }
+  return o;
+}
+
+// Windows PowerShell's -Command as far as the shortcut scripts need it: each
+// $k.Save() writes the shortcut named by the $w.CreateShortcut before it (a plain
+// file here), and fails when the folder is missing or the path holds the text
+// ZENIRA_PS_BOZUK. A failure ends the script only under
+// $ErrorActionPreference='Stop'; otherwise the exit code is that of the last
+// statement (1 when it failed, else 0), as PowerShell answers.
+int powershellOyna(const std::vector<std::string>& a) {
+  std::string betik;
+  for (size_t i = 1; i + 1 < a.size(); ++i)
+    if (_stricmp(a[i].c_str(), "-Command") == 0) betik = a[i + 1];
+  wchar_t b[1024];
+  DWORD n = ::GetEnvironmentVariableW(L"ZENIRA_PS_BOZUK", b, 1024);
+  std::string bozuk = n && n < 1024 ? dar(b) : "";
+  bool dur = false, sonBasarisiz = false;
+  std::string kisayol;
+  for (std::string ifade : ifadeler(betik)) {
+    while (!ifade.empty() && ifade.front() == ' ') ifade.erase(0, 1);
+    sonBasarisiz = false;
+    if (ifade == "$ErrorActionPreference='Stop'") {
+      dur = true;
+    } else if (ifade.rfind("$k=$w.CreateShortcut(", 0) == 0) {
+      kisayol = tirnakIci(ifade);
+    } else if (ifade == "$k.Save()") {
+      bool tamam = bozuk.empty() || kisayol.find(bozuk) == std::string::npos;
+      if (tamam) {
+        std::ofstream f(std::filesystem::path(genis(kisayol)), std::ios::binary);
+        tamam = static_cast<bool>(f << "lnk");
+      }
+      if (!tamam) {
+        std::fprintf(stderr, "Save failed: %s\n", kisayol.c_str());
+        if (dur) return 1;
+        sonBasarisiz = true;
+      }
+    }
+  }
+  return sonBasarisiz ? 1 : 0;
+}
+
 }  // namespace
 
 int main() {
@@ -100,6 +177,10 @@ int main() {
   std::wstring ben = genis(a.empty() ? "" : a[0]);
   std::wstring ad = ben.substr(ben.find_last_of(L"\\/") + 1);
   if (_wcsicmp(ad.c_str(), L"rundll32.exe") == 0 || _wcsicmp(ad.c_str(), L"rundll32") == 0) return kaydet(a);
+  if (_wcsicmp(ad.c_str(), L"powershell.exe") == 0 || _wcsicmp(ad.c_str(), L"powershell") == 0) {
+    kaydet(a);
+    return powershellOyna(a);
+  }
   if (a.size() < 2) return 2;
   const std::string& is = a[1];
 
