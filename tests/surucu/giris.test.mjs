@@ -28,14 +28,27 @@ test('without the runtime every command line shows the message, then opens the d
   }
 });
 
-test('an empty version text counts as no runtime; so does a loader error', async () => {
-  for (const yanit of [{ surum: '' }, { yukleyiciHatasi: 'WebView2Loader.dll yok' }, { kod: 0x80004005 }]) {
+test('an empty version text counts as no runtime; a loader that cannot be loaded is said to be that', async () => {
+  // [answer of the loader, start of the message, download page opened]
+  const durumlar = [
+    [{ surum: '' }, 'Bu program', true],
+    [{ kod: 0x80004005 }, 'Bu program', true],
+    // Every Windows 10 and 11 has the runtime: our own loader failing needs no download.
+    [{ yukleyiciHatasi: 'load C:\\x\\WebView2Loader.dll: not found' },
+      'Programın WebView2 yükleyicisi (WebView2Loader.dll) açılamadı:\nload C:\\x\\WebView2Loader.dll: not found\n\n' +
+      'Bu, Microsoft Edge WebView2 çalışma zamanının eksik olduğu anlamına gelmez.', false],
+  ];
+  for (const [yanit, metin, indirme] of durumlar) {
     const p = uzak(['--uygulama', 'zedefter'], {
       ortam: profil().ortam,
       yanitla: (o) => (o.olay === 'calismaZamaniSurumu' ? yanit : {}),
     });
     const { olaylar } = await p.bitis;
-    assert.ok(olaylar.some((o) => o.olay === 'mesajKutusu' && o.metin.startsWith('Bu program')), JSON.stringify(yanit));
+    const kutular = olaylar.filter((o) => o.olay === 'mesajKutusu');
+    assert.equal(kutular.length, 1, JSON.stringify(yanit));
+    assert.ok(kutular[0].metin.startsWith(metin), kutular[0].metin);
+    assert.equal(olaylar.some((o) => o.olay === 'surecBaslat'), indirme, JSON.stringify(yanit));
+    assert.ok(!olaylar.some((o) => o.olay === 'pencereOlustur'));
   }
 });
 

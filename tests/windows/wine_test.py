@@ -287,7 +287,7 @@ class WineTesti(unittest.TestCase):
         self.assertFalse([x for x in sonra if x.startswith("WebView.") or x.startswith("Controller.")],
                          "nothing more reaches the dead browser")
 
-    def test_kurulum_kisayol_hatasi_ve_kurulu_kopyadan_kaldirma(self):
+    def test_kisayol_kaydedilemezse_kurulum_basarisiz(self):
         exe = self.program("ZENIRA.exe")
         kur = [{"id": 1, "method": "znKur", "params": [["zedefter"]]}]
         # A shortcut that cannot be saved, not the last one: PowerShell's last
@@ -302,7 +302,9 @@ class WineTesti(unittest.TestCase):
         betik = [k["argv"][-1] for k in self.kayitlar() if k["argv"][0].lower().endswith("powershell.exe")]
         self.assertTrue(betik[0].startswith("$ErrorActionPreference='Stop';"), betik[0][:80])
 
-        os.remove(self.gunluk)
+    def test_kurulu_kopyadan_kaldirma_klasoru_siler(self):
+        exe = self.program("ZENIRA.exe")
+        kur = [{"id": 1, "method": "znKur", "params": [["zedefter"]]}]
         self.assertEqual(wine(exe, ek=self.sahte(kur, kapat_ms=500)).returncode, 0)
         cevap = [x for x in self.satirlar() if x.startswith("WebView.ExecuteScript window._rpc[1]")]
         self.assertIn('"ok":true', cevap[0])
