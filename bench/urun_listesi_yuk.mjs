@@ -14,6 +14,6 @@ const r = await yukTesti(tarayici, { saniye, urunSayisi, tohum: Number.isFinite(
 await tarayici.close();
 console.log(`${urunSayisi} products, ${((Date.now() - bas) / 1000).toFixed(0)} s, seed ${r.tohum}`);
 console.log(`rounds ${r.tur}, acknowledged changes ${r.onaylanan}, conflicts retried ${r.cakisma}, kills ${r.oldurme}, ` +
-  `reloads ${r.yeniden}, watched reads ${r.okuma}, torn ${r.yirtik}, lost ${r.kayip}`);
-for (const k of r.kayiplar.slice(0, 20)) console.log('lost:', JSON.stringify(k));
+  `reloads ${r.yeniden}, watched reads ${r.okuma}, torn ${r.yirtik}, lost ${r.kayip} (seen missing ${r.kayiplar.length} times)`);
+for (const k of [...new Map(r.kayiplar.map((k) => [k.anahtar, k])).values()].slice(0, 20)) console.log('lost:', JSON.stringify(k));
 process.exit(r.kayip || r.yirtik ? 1 : 0);

@@ -113,9 +113,20 @@ function tabanYap(liste, eski) {
   const t = new Map();
   for (const u of liste) {
     const o = eski.get(u.id);
-    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : JSON.parse(JSON.stringify(u)));
+    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : kayitKopyasi(u));
   }
   return t;
+}
+
+// A copy of the record as its JSON text stores it; a plain copy where that is the same,
+// which it is for every record read from the store.
+function kayitKopyasi(u) {
+  for (const k in u) {
+    const v = u[k];
+    if ((typeof v === 'number' && !Number.isFinite(v)) || (typeof v === 'object' && v !== null) ||
+      typeof v === 'function' || typeof v === 'symbol' || typeof v === 'bigint') return JSON.parse(JSON.stringify(u));
+  }
+  return Object.assign({}, u);
 }
 
 // The whole list; new ids and every change reach the store with it, delayed and

@@ -123,6 +123,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
   }
   async function etiketTur() {
     const w = pencereler.etiket;
+    if (!w) return; // killed just now
     const u = sec(etiketin);
     const alan = rnd() < 0.7 ? 'fiyat' : 'adet';
     const v = alan === 'fiyat' ? yeniDeger() : 1 + Math.floor(rnd() * 99);
@@ -164,6 +165,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
   }
   async function kioskTur() {
     const k = pencereler.kiosk;
+    if (!k) return;
     await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
     const secim = rnd();
     if (secim < 0.5) {
@@ -215,7 +217,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
           pencereler[ad] = null;
           await oldur(w).catch(() => {});
         }
-        if (!String(e).match(/closed|Target|crash|never came|detached/i)) gunluk('error: ' + e);
+        if (!bitti && !String(e).match(/closed|Target|crash|never came|detached/i)) gunluk('error: ' + e);
       }
       await bekle(rnd() * 150);
     }
@@ -261,7 +263,8 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
   const l = belgeOku();
   if (l) kontrol(l, izin, 'stored list at the end');
   else r.kayiplar.push({ nerede: 'end', bulunan: 'no readable list' });
-  r.kayip = r.kayiplar.length;
+  // Each change counted once, however many checks found it missing.
+  r.kayip = new Set(r.kayiplar.map((k) => k.anahtar)).size;
   r.tohum = tohum;
   return r;
 }
