@@ -20,7 +20,10 @@ function ean13(on2) {
 
 const bekle = (ms) => new Promise((r) => setTimeout(r, ms));
 
-export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum = Date.now() >>> 0, gunluk = () => {} } = {}) {
+// Runs `saniye` seconds, and on (up to three times that) until `enAzOnay` changes were
+// acknowledged: a loaded machine gets through fewer rounds in the same time.
+export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum = Date.now() >>> 0, enAzOnay = 0,
+  gunluk = () => {} } = {}) {
   let s = tohum;
   const rnd = () => {
     s = (s + 0x6D2B79F5) >>> 0;
@@ -246,7 +249,8 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
   }
 
   const isler = [oyuncu('etiket', etiketAc, etiketTur), oyuncu('kiosk', kioskAcVeYonet, kioskTur), olduren(), izleyici()];
-  while (Date.now() < son) await bekle(200);
+  const sinir = Date.now() + 3 * saniye * 1000;
+  while (Date.now() < son || (r.onaylanan < enAzOnay && Date.now() < sinir)) await bekle(200);
   bitti = true;
   await Promise.all(isler);
   // The label program's last edits, saved as its window closes normally.
