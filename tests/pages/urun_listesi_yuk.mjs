@@ -228,7 +228,8 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
 
   async function olduren() {
     while (!bitti) {
-      await bekle(1500 + rnd() * 4000);
+      // A window that opens on a large list under load needs a few seconds before it works.
+      await bekle(3000 + rnd() * 7000);
       if (bitti) break;
       const ad = rnd() < 0.5 ? 'etiket' : 'kiosk';
       const w = pencereler[ad];
