@@ -340,7 +340,7 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
                auto y = veriYazKosullu(ad, metin, taban);
                const char* durum = y.durum == YazimDurumu::yazildi   ? "yazildi"
                                    : y.durum == YazimDurumu::cakisma ? "cakisma"
-                                                                      : "hata";
+                                                                     : "hata";
                return nlohmann::json{{"durum", durum}, {"surum", std::move(y.surum)}};
              });
              w.SetCloseHandler([&o](std::function<void()> kapat) {

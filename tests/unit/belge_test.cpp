@@ -93,8 +93,7 @@ TEST_F(Belge, EskiOkumayaDayananYazmaReddedilir) {
   olaylar.clear();
   EXPECT_EQ(veriYazKosullu("Urunler", "[]", "").durum, YazimDurumu::hata);
   EXPECT_EQ(veriOkuSurumlu("Urunler").surum, "");
-  EXPECT_EQ(veriYazKosullu("urunler", std::string(enBuyukBelge + 1, ' '), belgeSurumu("[4]")).durum,
-            YazimDurumu::hata);
+  EXPECT_EQ(veriYazKosullu("urunler", std::string(enBuyukBelge + 1, ' '), belgeSurumu("[4]")).durum, YazimDurumu::hata);
   EXPECT_TRUE(olaylari("dosyaYaz").empty());
   yanitla = [](const json& o, betikli::Tur) -> json {
     return o["olay"] == "dosyaYaz" ? json{{"hata", "disk dolu"}} : json::object();
@@ -155,9 +154,10 @@ TEST(BelgeCokSurec, KosulluYazmalarArasindaBoslukYok) {
         json yeni = {{"n", n + 1}, {"yazar", no * 2 + iplik}, {"dolgu", std::string((t % 5 == 0) << 20, 'x')}};
         auto y = veriYazKosullu("sayac", yeni.dump(), b.surum);
         char kayit[16];
-        int uz = std::snprintf(kayit, sizeof kayit, "%c%d\n", y.durum == YazimDurumu::yazildi ? 'y'
-                                                            : y.durum == YazimDurumu::cakisma ? 'c'
-                                                                                               : 'h',
+        int uz = std::snprintf(kayit, sizeof kayit, "%c%d\n",
+                               y.durum == YazimDurumu::yazildi   ? 'y'
+                               : y.durum == YazimDurumu::cakisma ? 'c'
+                                                                 : 'h',
                                n + 1);
         std::lock_guard<std::mutex> k(m);
         if (::write(sonuc, kayit, uz) != uz) ::_exit(2);
@@ -229,16 +229,16 @@ TEST_F(Belge, OlenYazarlarinArtiklari) {
       {"urunler.json." + O + "-1.tmp", true},
       {"urunler.json." + O + "-17.tmp.yedek", true},
       {"urunler.json.4000001-3.tmp", true},
-      {"urunler.json.4000002-3.tmp", false},       // its writer still runs
-      {"urunler.json." + B + "-1.tmp", false},     // this process's own
+      {"urunler.json.4000002-3.tmp", false},    // its writer still runs
+      {"urunler.json." + B + "-1.tmp", false},  // this process's own
       {"urunler.json", false},
       {"urunler.json.bak", false},
-      {"urunler.json.tmp", false},                 // no process to ask about
+      {"urunler.json.tmp", false},  // no process to ask about
       {"urunler.json.4000001-.tmp", false},
       {"urunler.json.-1.tmp", false},
       {"urunler.json.4000001-1.tmpx", false},
       {"urunler.json.40000a1-1.tmp", false},
-      {"urunler.json.99999999999-1.tmp", false},   // no such process number
+      {"urunler.json.99999999999-1.tmp", false},  // no such process number
       {"urunler.json.4000001-1.tmp.bak", false},
       {"fiyat-ayar.json." + O + "-1.tmp", false},  // another document's
       {"xurunler.json." + O + "-1.tmp", false},
