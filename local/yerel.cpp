@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "host/pencere.h"
 #include "host/webview.h"
 #include "host/yerlesim.h"
+#include "local/ozet.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
 #include "temel/metin.h"
@@ -21,16 +23,6 @@ namespace {
 
 platform::Platform& P() { return platform::simdiki(); }
 
-// The document-name pattern ^[a-z0-9-]{1,40}$, checked by hand: a regular-expression
-// engine would weigh more in the executable than everything else it would do here.
-// The host keeps each window's placement beside the documents as pencere-<key>.json;
-// no page may read or overwrite those.
-bool gecerliAd(const std::string& ad) {
-  if (ad.empty() || ad.size() > 40 || ad.starts_with("pencere-")) return false;
-  for (char c : ad)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  return true;
-}
 
 // The last path element of an export name, without a leading drive letter.
 std::string disaKayitAdi(std::string_view ad) {
@@ -72,6 +64,18 @@ bool disaKayitAdiUygun(std::string_view ad) {
   return true;
 }
 
+// The document-name pattern ^[a-z0-9-]{1,40}$, checked by hand: a regular-expression
+// engine would weigh more in the executable than everything else it would do here.
+// The host keeps each window's placement beside the documents as pencere-<key>.json;
+// no page may read or overwrite those. A device name (con, nul, com1, …) would reach
+// a device on Windows instead of a file.
+bool gecerliAd(const std::string& ad) {
+  if (ad.empty() || ad.size() > 40 || ad.starts_with("pencere-") || aygitAdi(ad)) return false;
+  for (char c : ad)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
 bool csvMi(std::string_view ad) {
   if (ad.size() < 4) return false;
   std::string son = metin::kucukHarf(ad.substr(ad.size() - 4));
@@ -87,9 +91,10 @@ std::pair<std::string, std::string> veriYolu(const std::string& ad) {
   return {yol::birlestir({klasor::veriKlasoru(), ad + ".json"}), ""};
 }
 
-std::string veriOku(const std::string& ad) {
-  auto [dosya, hata] = veriYolu(ad);
-  if (!hata.empty()) return "";
+namespace {
+
+// The document's text as a reader gets it.
+std::string belgeOku(const std::string& dosya) {
   if (auto t = P().dosyaOku(dosya)) return *t;
   // The document itself missing with its backup beside it: the replacement went
   // wrong half-way on a system that cannot swap the two at once. The backup is
@@ -98,13 +103,76 @@ std::string veriOku(const std::string& ad) {
   return "";
 }
 
+// The first write of each document in this process clears what killed writers left.
+void ilkYazimdaTemizle(const std::string& ad, const std::string& dosya) {
+  static std::mutex kilit;
+  static std::set<std::string> temizlenen;
+  {
+    std::lock_guard<std::mutex> k(kilit);
+    if (!temizlenen.insert(dosya).second) return;
+  }
+  yerel::artiklariTemizle(ad);
+}
+
+// Every write of a document: its text on disk under a name of its own first, then,
+// under the document's lock, the comparison (for a conditional write) and the
+// replacement. The document holds the old or the new text at every moment, even
+// with another program writing it too; the old one becomes the backup.
+KosulluYazim yerlestir(const std::string& ad, const std::string& dosya, const std::string& metin,
+                       const std::string* taban) {
+  P().klasorOlustur(klasor::veriKlasoru());  // a failure shows in the next step
+  ilkYazimdaTemizle(ad, dosya);
+  auto [gecici, hata] = P().geciciYaz(dosya, metin);
+  if (!hata.empty()) return {};
+  std::string kilitDosyasi = yerel::kilitYolu(ad);
+  P().klasorOlustur(yol::klasor(kilitDosyasi));
+  platform::DosyaKilidi kilit(P(), kilitDosyasi);
+  // Without the lock a conditional write cannot decide; a plain one goes on, as it
+  // always could: a conditional writer cannot get the lock either.
+  if (!kilit.hata().empty() && taban) {
+    P().dosyaSil(gecici);
+    return {};
+  }
+  if (taban) {
+    std::string simdiki = belgeSurumu(belgeOku(dosya));
+    if (simdiki != *taban) {
+      P().dosyaSil(gecici);
+      return {YazimDurumu::cakisma, simdiki};
+    }
+  }
+  if (!P().geciciYerlestir(dosya, gecici, dosya + ".bak").empty()) return {};
+  return {YazimDurumu::yazildi, taban ? belgeSurumu(metin) : std::string()};
+}
+
+}  // namespace
+
+std::string veriOku(const std::string& ad) {
+  auto [dosya, hata] = veriYolu(ad);
+  if (!hata.empty()) return "";
+  return belgeOku(dosya);
+}
+
 bool veriYaz(const std::string& ad, const std::string& metin) {
   auto [dosya, hata] = veriYolu(ad);
   if (!hata.empty() || metin.size() > enBuyukBelge) return false;
-  P().klasorOlustur(klasor::veriKlasoru());  // a failure shows in the next step
-  // The document holds the old or the new text at every moment, even with another
-  // program writing it too; the old one becomes the backup.
-  return P().dosyaDegistir(dosya, metin, dosya + ".bak").empty();
+  return yerlestir(ad, dosya, metin, nullptr).durum == YazimDurumu::yazildi;
+}
+
+std::string belgeSurumu(std::string_view metin) { return std::to_string(metin.size()) + "-" + ozet::sha256(metin); }
+
+SurumluBelge veriOkuSurumlu(const std::string& ad) {
+  auto [dosya, hata] = veriYolu(ad);
+  if (!hata.empty()) return {};
+  SurumluBelge b;
+  b.metin = belgeOku(dosya);
+  b.surum = belgeSurumu(b.metin);
+  return b;
+}
+
+KosulluYazim veriYazKosullu(const std::string& ad, const std::string& metin, const std::string& taban) {
+  auto [dosya, hata] = veriYolu(ad);
+  if (!hata.empty() || metin.size() > enBuyukBelge) return {};
+  return yerlestir(ad, dosya, metin, &taban);
 }
 
 std::string disaKayitKlasoru() { return yol::birlestir({klasor::ev(), "Documents", "ZENİRA"}); }
@@ -128,6 +196,36 @@ std::string disaKaydet(const std::string& ad, const std::string& icerik) {
 // ---- The window ----
 
 namespace yerel {
+
+std::string kilitYolu(const std::string& ad) {
+  return yol::birlestir({yol::klasor(klasor::veriKlasoru()), "Kilit", ad + ".kilit"});
+}
+
+int artiklariTemizle(const std::string& ad) {
+  auto adlar = P().klasorListele(klasor::veriKlasoru());
+  if (!adlar) return 0;
+  const std::string bas = ad + ".json.";
+  const uint32_t ben = P().surecNumarasi();
+  int silinen = 0;
+  for (const auto& n : *adlar) {
+    if (!n.starts_with(bas)) continue;
+    std::string_view k = std::string_view(n).substr(bas.size());
+    // <pid>-<n>.tmp or <pid>-<n>.tmp.yedek, nothing else
+    if (k.ends_with(".yedek")) k.remove_suffix(6);
+    if (!k.ends_with(".tmp")) continue;
+    k.remove_suffix(4);
+    auto cizgi = k.find('-');
+    if (cizgi == 0 || cizgi == std::string_view::npos || cizgi > 10 || cizgi + 1 == k.size()) continue;
+    bool rakam = true;
+    for (size_t i = 0; i < k.size(); ++i)
+      if (i != cizgi && (k[i] < '0' || k[i] > '9')) rakam = false;
+    if (!rakam) continue;
+    uint64_t pid = std::stoull(std::string(k.substr(0, cizgi)));
+    if (pid > 0xFFFFFFFFu || pid == ben || P().surecYasiyor(static_cast<uint32_t>(pid))) continue;
+    if (P().dosyaSil(yol::birlestir({klasor::veriKlasoru(), n})).empty()) ++silinen;
+  }
+  return silinen;
+}
 
 std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak) {
   static constexpr std::string_view isaret = "<!--ORTAK-->";
@@ -233,6 +331,17 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
              // The page's answer to the flush script; before a close was asked for it means nothing.
              w.Bind("znKapanabilir", [&o] {
                if (o.bosaltiliyor && !o.bitti) o.gonder([&o] { bitir(o); });
+             });
+             w.Bind("znVeriSurumlu", [](std::string ad) {
+               auto b = veriOkuSurumlu(ad);
+               return nlohmann::json{{"metin", std::move(b.metin)}, {"surum", std::move(b.surum)}};
+             });
+             w.Bind("znVeriYazSurumlu", [](std::string ad, std::string metin, std::string taban) {
+               auto y = veriYazKosullu(ad, metin, taban);
+               const char* durum = y.durum == YazimDurumu::yazildi   ? "yazildi"
+                                   : y.durum == YazimDurumu::cakisma ? "cakisma"
+                                                                     : "hata";
+               return nlohmann::json{{"durum", durum}, {"surum", std::move(y.surum)}};
              });
              w.SetCloseHandler([&o](std::function<void()> kapat) {
                o.kapat = std::move(kapat);

@@ -64,17 +64,85 @@ window.ZN = (function () {
     return Promise.resolve(true);
   }
 
-  // Writes of one document run one after the other. A function in place of the
-  // value does the write itself when its turn comes, through the writer it is
-  // handed, and answers with its result: a write that reads the stored document
-  // first and merges keeps its place, and no other write of that document can
-  // come between its read and its write.
+  // The answer of a write that another program's write came before: its change was
+  // based on a text no longer stored, and nothing was written.
+  const CAKISMA = 'cakisma';
+  // How many times a read-merge-write runs in all before it gives up on a busy document.
+  const DENEME = 5;
+
+  // The stored text with its version, as the host hands them out together; not hosted,
+  // the text is its own version.
+  function surumluOku(ad) {
+    if (yerelMi) {
+      return Promise.resolve()
+        .then(() => window.znVeriSurumlu(ad))
+        .then((b) => ({ metin: yazi(b && b.metin), surum: yazi(b && b.surum) }));
+    }
+    let t = null;
+    try { t = window.localStorage.getItem('zn.' + ad); } catch (e) { /* blocked */ }
+    return Promise.resolve({ metin: yazi(t), surum: t === null ? '' : t });
+  }
+
+  function coz(t) {
+    if (t === '') return null;
+    try { return JSON.parse(t); } catch (e) { return null; }
+  }
+
+  // Stores `veri` only if the document is still the text of version `taban`. Answers
+  // { sonuc: true, CAKISMA or false (the write failed), surum: the version now stored }.
+  function kosulluYaz(ad, veri, taban) {
+    let t;
+    try {
+      t = JSON.stringify(veri);
+    } catch (e) {
+      return Promise.resolve({ sonuc: false, surum: '' });
+    }
+    if (t === undefined) t = 'null';
+    if (yerelMi) {
+      return Promise.resolve()
+        .then(() => window.znVeriYazSurumlu(ad, t, taban))
+        .then((c) => ({
+          sonuc: c && c.durum === 'yazildi' ? true : c && c.durum === CAKISMA ? CAKISMA : false,
+          surum: yazi(c && c.surum),
+        }), () => ({ sonuc: false, surum: '' }));
+    }
+    try {
+      const simdiki = window.localStorage.getItem('zn.' + ad);
+      if ((simdiki === null ? '' : simdiki) !== taban) return Promise.resolve({ sonuc: CAKISMA, surum: simdiki || '' });
+      window.localStorage.setItem('zn.' + ad, t);
+    } catch (e) { /* full or blocked */ }
+    return Promise.resolve({ sonuc: true, surum: t });
+  }
+
+  // A function in place of the value is a read-merge-write: when its turn comes it is
+  // called as fn(yaz, oku, son). `oku()` reads the stored document afresh (a promise
+  // of its value, null when there is none); `yaz(v)` stores v only if the document is
+  // still what that read gave, and answers true, false or CAKISMA. The function answers
+  // with what `yaz` answered; on CAKISMA it runs again, on a fresh read, up to DENEME
+  // times in all (`son` is true on the last). A function that never reads writes plainly.
+  function okuBirlestirYaz(ad, fn) {
+    const tur = (n) => {
+      let taban = null;
+      const oku = () => surumluOku(ad).then((b) => {
+        taban = b.surum;
+        return coz(b.metin);
+      });
+      const yaz = (v) => (taban === null ? belgeYaz(ad, v) : kosulluYaz(ad, v, taban).then((c) => {
+        if (c.sonuc === true) taban = c.surum; // a second write of this turn builds on the first
+        return c.sonuc;
+      }));
+      return Promise.resolve()
+        .then(() => fn(yaz, oku, n === DENEME))
+        .then((r) => (r === true ? true : r === CAKISMA ? CAKISMA : false), () => false)
+        .then((r) => (r === CAKISMA && n < DENEME ? tur(n + 1) : r));
+    };
+    return tur(1);
+  }
+
+  // Writes of one document run one after the other, so no write of this page can come
+  // between the read and the write of a read-merge-write either.
   function yazIs(ad, veri) {
-    const is = typeof veri === 'function'
-      ? () => Promise.resolve()
-        .then(() => veri((v) => belgeYaz(ad, v)))
-        .then((r) => r === true, () => false)
-      : () => belgeYaz(ad, veri);
+    const is = typeof veri === 'function' ? () => okuBirlestirYaz(ad, veri) : () => belgeYaz(ad, veri);
     const onceki = suren.get(ad);
     const p = onceki ? onceki.then(is, is) : is();
     suren.set(ad, p);
@@ -610,6 +678,7 @@ window.ZN = (function () {
     yerelMi: yerelMi,
     oku: oku,
     yaz: yaz,
+    CAKISMA: CAKISMA,
     bekleyenleriYaz: bekleyenleriYaz,
     disaKaydet: disaKaydet,
     sayi: sayi,

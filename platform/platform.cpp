@@ -31,12 +31,21 @@ std::vector<std::string> Platform::tokenlar(int argc, char** argv) {
 }
 
 std::string Platform::dosyaDegistir(const std::string& hedef, const std::string& veri, const std::string& yedek) {
+  auto [gecici, hata] = geciciYaz(hedef, veri);
+  return hata.empty() ? geciciYerlestir(hedef, gecici, yedek) : hata;
+}
+
+std::pair<std::string, std::string> Platform::geciciYaz(const std::string& hedef, const std::string& veri) {
   static std::atomic<uint64_t> sayac{0};
-  const std::string gecici =
-      hedef + "." + std::to_string(surecNumarasi()) + "-" + std::to_string(++sayac) + ".tmp";
+  std::string gecici = hedef + "." + std::to_string(surecNumarasi()) + "-" + std::to_string(++sayac) + ".tmp";
   std::string hata = dosyaYaz(gecici, veri, true);
-  if (hata.empty()) hata = yedek.empty() ? yenidenAdlandir(gecici, hedef) : dosyaDegistirYedekli(hedef, gecici, yedek);
-  if (!hata.empty()) dosyaSil(gecici);  // may be gone or never made; nothing to tell
+  if (!hata.empty()) dosyaSil(gecici);  // may never have been made; nothing to tell
+  return {std::move(gecici), std::move(hata)};
+}
+
+std::string Platform::geciciYerlestir(const std::string& hedef, const std::string& gecici, const std::string& yedek) {
+  std::string hata = yedek.empty() ? yenidenAdlandir(gecici, hedef) : dosyaDegistirYedekli(hedef, gecici, yedek);
+  if (!hata.empty()) dosyaSil(gecici);
   return hata;
 }
 

@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -238,6 +239,18 @@ class Platform {
   // content at every moment. With `yedek`, the old content becomes that backup.
   // On failure the temporary file goes and `hedef` is as it was.
   std::string dosyaDegistir(const std::string& hedef, const std::string& veri, const std::string& yedek = {});
+  // The two halves of dosyaDegistir, for a caller that decides between them (under a
+  // lock, say). geciciYaz answers the temporary file's path and an error; on error no
+  // file stays. geciciYerlestir puts it in place; on failure it goes.
+  std::pair<std::string, std::string> geciciYaz(const std::string& hedef, const std::string& veri);
+  std::string geciciYerlestir(const std::string& hedef, const std::string& gecici, const std::string& yedek = {});
+  // Waits for the exclusive lock on the file `yol` (made when missing, never removed):
+  // no other holder, in another process or in this one, has it at the same time. On
+  // success `kilit` holds it until kilidiAc; a process that ends lets it go.
+  virtual std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) = 0;
+  virtual void kilidiAc(intptr_t kilit) = 0;
+  // Whether a process of that number runs now (one that cannot be asked counts as running).
+  virtual bool surecYasiyor(uint32_t numara) = 0;
   // This process's number as the system shows it.
   virtual uint32_t surecNumarasi() = 0;
 
@@ -307,6 +320,24 @@ class Platform {
   virtual void MoveFocus() = 0;  // programmatic
   virtual void NotifyParentWindowPositionChanged() = 0;
   virtual void Reload() {}
+};
+
+// A held dosyaKilitle lock, let go when it goes.
+class DosyaKilidi {
+ public:
+  DosyaKilidi(Platform& p, const std::string& yol) : p_(p) { hata_ = p.dosyaKilitle(yol, kilit_); }
+  ~DosyaKilidi() {
+    if (hata_.empty()) p_.kilidiAc(kilit_);
+  }
+  DosyaKilidi(const DosyaKilidi&) = delete;
+  DosyaKilidi& operator=(const DosyaKilidi&) = delete;
+  // Empty: held.
+  const std::string& hata() const { return hata_; }
+
+ private:
+  Platform& p_;
+  intptr_t kilit_ = -1;
+  std::string hata_;
 };
 
 // The process-wide backend. Set once at start (or by a test).

@@ -29,18 +29,25 @@ function yeniKimlik(idler) {
   return k;
 }
 
+// The list stayed busy through every try of a write.
+const LISTE_CAKISTI = 'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.';
+
 function aktar() {
   if (!akt.length || yaziyor) return Promise.resolve();
   const satirlar = akt;
   yaziyor = true;
-  return yukleUrun().then((saglam) => {
+  let yeni = 0, guncel = 0, okunamadi = false;
+  // Merged into the list as stored at the moment of the write, again on a fresh read
+  // when another program stored the list in between.
+  const birlestirYaz = (yaz, oku) => yukleUrun(oku).then((saglam) => {
     if (!saglam) {
-      ZN.bildir('Ürün listesi okunamadı; aktarım yapılmadı.', 'h');
-      return;
+      okunamadi = true;
+      return false;
     }
     const t = Date.now();
     const idler = new Set(urunler.map((u) => u && u.id));
-    let yeni = 0, guncel = 0;
+    yeni = 0;
+    guncel = 0;
     for (const r of satirlar) {
       const u = r.barkod ? idx.get(r.barkod) || idx.get(tamBicim(r.barkod)) : null;
       if (u) {
@@ -58,17 +65,22 @@ function aktar() {
         yeni++;
       }
     }
-    return ZN.yaz('urunler', urunler, true).then((yazildi) => {
-      indeksle();
-      if (yazildi === false) {
-        ZN.bildir('Ürün listesi kaydedilemedi.', 'h');
-        return;
-      }
-      el.aMetin.value = '';
-      akt = [];
-      el.aDurum.textContent = '';
-      ZN.bildir(yeni + ' ürün eklendi, ' + guncel + ' fiyat güncellendi.', 'ok');
-    });
+    return yaz(urunler);
+  });
+  return ZN.yaz('urunler', birlestirYaz, true).then((yazildi) => {
+    indeksle();
+    if (okunamadi) {
+      ZN.bildir('Ürün listesi okunamadı; aktarım yapılmadı.', 'h');
+      return;
+    }
+    if (yazildi !== true) {
+      ZN.bildir(yazildi === ZN.CAKISMA ? LISTE_CAKISTI : 'Ürün listesi kaydedilemedi.', 'h');
+      return;
+    }
+    el.aMetin.value = '';
+    akt = [];
+    el.aDurum.textContent = '';
+    ZN.bildir(yeni + ' ürün eklendi, ' + guncel + ' fiyat güncellendi.', 'ok');
   }).finally(() => { yaziyor = false; });
 }
 
@@ -95,27 +107,33 @@ function hKaydet() {
   if (yaziyor) return Promise.resolve();
   const aranan = hU;
   yaziyor = true;
-  return yukleUrun().then((saglam) => {
+  let u = null, saglam = true;
+  // The fix goes into the list as stored at the moment of the write, again on a fresh
+  // read when another program stored the list in between.
+  const birlestirYaz = (yaz, oku) => yukleUrun(oku).then((s) => {
+    saglam = s;
     const b = metin(aranan.barkod);
-    const u = !saglam ? null
+    u = !saglam ? null
       : (b && idx.get(b)) || (aranan.id !== undefined && urunler.find((x) => x && x.id === aranan.id)) || null;
+    if (!u) return false;
+    u.fiyat = fiyat;
+    u.fiyatTarih = Date.now();
+    return yaz(urunler);
+  });
+  return ZN.yaz('urunler', birlestirYaz, true).then((yazildi) => {
     // The list changed under us: say so rather than look as if it was saved.
     if (!u) {
       ZN.bildir(saglam ? 'Ürün artık listede yok; fiyat kaydedilmedi.' : 'Ürün listesi okunamadı; fiyat kaydedilmedi.', 'h');
       return;
     }
-    u.fiyat = fiyat;
-    u.fiyatTarih = Date.now();
-    return ZN.yaz('urunler', urunler, true).then((yazildi) => {
-      if (yazildi === false) {
-        ZN.bildir('Fiyat kaydedilemedi.', 'h');
-        return;
-      }
-      ZN.bildir(metin(u.ad) + ': ' + ZN.para(fiyat) + ' (ZERAF\'te “fiyatı değişen” olarak işaretlendi)', 'ok');
-      el.hFiyat.value = '';
-      el.hAra.value = '';
-      el.hDurum.textContent = '';
-      hU = null;
-    });
+    if (yazildi !== true) {
+      ZN.bildir(yazildi === ZN.CAKISMA ? LISTE_CAKISTI : 'Fiyat kaydedilemedi.', 'h');
+      return;
+    }
+    ZN.bildir(metin(u.ad) + ': ' + ZN.para(fiyat) + ' (ZERAF\'te “fiyatı değişen” olarak işaretlendi)', 'ok');
+    el.hFiyat.value = '';
+    el.hAra.value = '';
+    el.hDurum.textContent = '';
+    hU = null;
   }).finally(() => { yaziyor = false; });
 }

@@ -108,11 +108,11 @@ function indeksle() {
   el.uSay.textContent = String(urunler.length);
 }
 
-// Reads the list anew. Answers false when the read gave nothing usable while the
-// page holds products: the page then keeps what it had, and nothing is written
-// over a list it could not read.
-function yukleUrun() {
-  return ZN.oku('urunler').then((v) => {
+// Reads the list anew (through `oku`, the reader of a read-merge-write, when given).
+// Answers false when the read gave nothing usable while the page holds products: the
+// page then keeps what it had, and nothing is written over a list it could not read.
+function yukleUrun(oku) {
+  return (oku ? oku() : ZN.oku('urunler')).then((v) => {
     let saglam = true;
     if (Array.isArray(v)) urunler = v;
     else if (urunler.length) saglam = false;

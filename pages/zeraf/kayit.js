@@ -105,14 +105,28 @@ function birlestir(taban, benim, kayitli) {
   return { liste: liste, getirdi: getirdi };
 }
 
-// A base of the list: copies, except where the old base already holds the same record.
+// A base of the list: each record exactly as its JSON text stores it, except where the
+// old base already holds the same record. The base is only ever what the store held:
+// a value JSON cannot keep (NaN, an undefined field) must not count later as a change
+// made elsewhere.
 function tabanYap(liste, eski) {
   const t = new Map();
   for (const u of liste) {
     const o = eski.get(u.id);
-    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : Object.assign({}, u));
+    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : kayitKopyasi(u));
   }
   return t;
+}
+
+// A copy of the record as its JSON text stores it; a plain copy where that is the same,
+// which it is for every record read from the store.
+function kayitKopyasi(u) {
+  for (const k in u) {
+    const v = u[k];
+    if ((typeof v === 'number' && !Number.isFinite(v)) || (typeof v === 'object' && v !== null) ||
+      typeof v === 'function' || typeof v === 'symbol' || typeof v === 'bigint') return JSON.parse(JSON.stringify(u));
+  }
+  return Object.assign({}, u);
 }
 
 // The whole list; new ids and every change reach the store with it, delayed and
@@ -122,25 +136,30 @@ function kaydet() {
   sayac();
 }
 
-// The write itself, handed the writer by ZN when its turn comes: no other write of
-// the list runs between the read and the write. The merge, the new list and both
-// possible bases are made in one go, before the writer takes the text, so an edit
-// made while the host writes belongs to the next save.
-function listeyiYaz(yaz) {
-  return ZN.oku('urunler').then((v) => {
+// The write itself, a read-merge-write run by ZN when its turn comes: it reads the
+// stored list, merges, and the host stores the result only if no other program stored
+// the list since that read; otherwise ZN runs it again on a fresh read. The merge, the
+// new list and both possible bases are made in one go, before the writer takes the
+// text, so an edit made while the host writes belongs to the next save.
+function listeyiYaz(yaz, oku, son) {
+  return oku().then((v) => {
     const kayitli = Array.isArray(v) ? urunleriHazirla(v) : null;
     const { liste, getirdi } = birlestir(taban, U, kayitli);
     if (getirdi) listeyiAl(liste);
     const yazildiysa = tabanYap(liste, taban);
-    // A failed write leaves the stored list as it was read.
+    // Not written (failed, or another program came first): the store holds what was read.
     const yazilmadiysa = kayitli ? tabanYap(kayitli, taban) : taban;
-    return yaz(liste).then((tamam) => {
-      taban = tamam ? yazildiysa : yazilmadiysa;
-      if (tamam) verilenKimlik.clear();
-      return tamam;
+    return yaz(liste).then((sonuc) => {
+      taban = sonuc === true ? yazildiysa : yazilmadiysa;
+      if (sonuc === true) verilenKimlik.clear();
+      if (sonuc === ZN.CAKISMA && son) ZN.bildir(KAYIT_CAKISTI, 'h');
+      return sonuc;
     });
   });
 }
+
+// The list stayed busy through every try: the changes stay on the page for the next save.
+const KAYIT_CAKISTI = 'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.';
 
 // The merge brought something in: the page shows the merged list.
 function listeyiAl(liste) {

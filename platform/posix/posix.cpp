@@ -1,6 +1,8 @@
 #include "platform/posix/posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +152,28 @@ std::string PosixTaban::dosyaDegistirYedekli(const std::string& hedef, const std
     ::close(fd);
   }
   return "";
+}
+
+// flock, not fcntl: its lock belongs to the open file, so two holders in one process
+// exclude each other as two processes do.
+std::string PosixTaban::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
+  int fd = ::open(yol.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return hata("open", yol, errno);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    int h = errno;
+    ::close(fd);
+    return hata("lock", yol, h);
+  }
+  kilit = fd;
+  return "";
+}
+
+void PosixTaban::kilidiAc(intptr_t kilit) { ::close(static_cast<int>(kilit)); }
+
+bool PosixTaban::surecYasiyor(uint32_t numara) {
+  if (numara == 0 || numara > 0x7FFFFFFF) return false;
+  return ::kill(static_cast<pid_t>(numara), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace posix

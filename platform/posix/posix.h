@@ -24,6 +24,9 @@ class PosixTaban : public platform::Platform {
   std::string klasorSilTumu(const std::string& yol) override;
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
+  std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  void kilidiAc(intptr_t kilit) override;
+  bool surecYasiyor(uint32_t numara) override;
 };
 
 }  // namespace posix

@@ -298,6 +298,23 @@ std::string Betikli::dosyaDegistirYedekli(const std::string& hedef, const std::s
   return PosixTaban::dosyaDegistirYedekli(hedef, yeni, yedek);
 }
 
+std::string Betikli::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
+  json y = olay({{"olay", "dosyaKilitle"}, {"yol", yol}}, Tur::bildirim);
+  if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
+  return PosixTaban::dosyaKilitle(yol, kilit);
+}
+
+void Betikli::kilidiAc(intptr_t kilit) {
+  olay({{"olay", "kilidiAc"}}, Tur::bildirim);
+  PosixTaban::kilidiAc(kilit);
+}
+
+bool Betikli::surecYasiyor(uint32_t numara) {
+  json y = olay({{"olay", "surecYasiyor"}, {"numara", numara}}, Tur::sorgu);
+  if (y.is_object() && y.contains("yasiyor")) return alan<bool>(y, "yasiyor", true);
+  return PosixTaban::surecYasiyor(numara);
+}
+
 // ---- The virtual clock ----
 
 std::jthread Betikli::gorevBaslat(std::function<void(std::stop_token)> is) {

@@ -81,6 +81,9 @@ class Betikli : public posix::PosixTaban {
   std::string klasorSilTumu(const std::string& yol) override;
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
+  std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  void kilidiAc(intptr_t kilit) override;
+  bool surecYasiyor(uint32_t numara) override;
 
   std::jthread gorevBaslat(std::function<void(std::stop_token)> is) override;
   bool bekle(std::stop_token dur, std::chrono::milliseconds sure) override;

@@ -281,6 +281,38 @@ std::string Win32Arka::dosyaDegistirYedekli(const std::string& hedef, const std:
   return sistemHatasi("replace", hedef, kod);
 }
 
+// LockFileEx on the first byte, waiting: the lock belongs to the handle, so two holders
+// in one process exclude each other as two processes do; a process that ends lets it go.
+std::string Win32Arka::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
+  HANDLE h = ::CreateFileW(genis(yol).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return sistemHatasi("open", yol, ::GetLastError());
+  OVERLAPPED o{};
+  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &o)) {
+    DWORD kod = ::GetLastError();
+    ::CloseHandle(h);
+    return sistemHatasi("lock", yol, kod);
+  }
+  kilit = reinterpret_cast<intptr_t>(h);
+  return "";
+}
+
+void Win32Arka::kilidiAc(intptr_t kilit) {
+  HANDLE h = reinterpret_cast<HANDLE>(kilit);
+  OVERLAPPED o{};
+  ::UnlockFileEx(h, 0, 1, 0, &o);
+  ::CloseHandle(h);
+}
+
+bool Win32Arka::surecYasiyor(uint32_t numara) {
+  HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, numara);
+  if (!h) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  bool calisiyor = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(h);
+  return calisiyor;
+}
+
 // ---- Processes ----
 
 namespace {

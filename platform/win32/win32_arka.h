@@ -59,6 +59,9 @@ class Win32Arka : public platform::Platform {
   std::string klasorSilTumu(const std::string& yol) override;
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
+  std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  void kilidiAc(intptr_t kilit) override;
+  bool surecYasiyor(uint32_t numara) override;
 
   void RegisterClass(const char16_t* sinif, platform::WNDPROC yordam, int simgeKaynagi) override;
   platform::HWND CreateWindow(const char16_t* sinif, const char16_t* baslik, uint32_t stil, int x, int y, int genislik,

@@ -41,7 +41,13 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   const gonder = (nesne) => { if (cocuk.stdin.writable) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
   cocuk.stdin.on('error', () => {});  // the program may end before it reads everything
   createInterface({ input: cocuk.stdout }).on('line', async (satir) => {
-    const olay = JSON.parse(satir);
+    let olay;
+    try {
+      olay = JSON.parse(satir);
+    } catch (e) {
+      if (cocuk.killed) return; // the line a killed program was writing, cut short
+      throw e;
+    }
     olaylar.push(olay);
     for (const d of dinleyiciler) d(olay);
     for (const b of [...bekleyenler]) if (b.kosul(olay)) { bekleyenler.splice(bekleyenler.indexOf(b), 1); b.coz(olay); }

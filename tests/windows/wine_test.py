@@ -5,6 +5,7 @@ through its whole window path, and the double's log tells every call it made.
 ZENIRA_WINDOWS_DERLEME names the cross build; ZENIRA_EKRAN_KLASORU, if set, gets
 the screenshot of the runtime-missing message."""
 import glob
+import hashlib
 import json
 import os
 import re
@@ -431,6 +432,34 @@ class WineTesti(unittest.TestCase):
             self.assertEqual(f.read(), '["ilk"]')
         # Nothing of the writes' own temporary files stays behind.
         self.assertEqual(sorted(a for a in os.listdir(veri) if a.startswith("urunler")), ["urunler.json", "urunler.json.bak"])
+
+    def test_zeraf_kosullu_yazma_kilidi_bekler(self):
+        # Another process holds the document's lock (LockFileEx) and stores its own text
+        # while ZERAF.exe's conditional write, based on the text before, waits for the
+        # lock: the write must then find the newer text and answer a conflict.
+        ilk, oteki = '["ilk"]', '["oteki"]'
+        taban = "%d-%s" % (len(ilk.encode()), hashlib.sha256(ilk.encode()).hexdigest())
+        isaret = os.path.join(self.klasor, "kilit.json")
+        tutan = wine(self.yardimci, "kilitli", windows_yolu(isaret), windows_yolu(self.gunluk), ilk, oteki,
+                     bekle=False)
+        son = time.monotonic() + 90
+        while not os.path.exists(isaret) and tutan.poll() is None and time.monotonic() < son:
+            time.sleep(0.1)
+        self.assertTrue(os.path.exists(isaret), "the helper never held the lock")
+        exe = self.program("ZERAF.exe")
+        mesajlar = [{"id": 1, "method": "znVeriYazSurumlu", "params": ["urunler", '["zeraf"]', taban]}]
+        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
+        self.dugme(7)
+        self.assertEqual(tutan.wait(timeout=120), 0)
+        self.assertEqual(p.wait(timeout=90), 0)
+        surum = "%d-%s" % (len(oteki.encode()), hashlib.sha256(oteki.encode()).hexdigest())
+        self.sirali_icinde(self.satirlar(), [
+            r"^WebMessageReceivedEventArgs.TryGetWebMessageAsString$",
+            r'^WebView.ExecuteScript window._rpc\[1\].resolve\(\{"durum":"cakisma","surum":"%s"\}\)' % surum,
+        ])
+        with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), oteki)
 
     def test_komut_satiri_windowsun_okudugu_gibi(self):
         tablo = [

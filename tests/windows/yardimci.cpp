@@ -7,6 +7,12 @@
 //                                               CommandLineToArgvW gave back
 //   yardimci argv <cikti.json> <arguman>...     writes its own arguments as Windows parsed them
 //   yardimci sil <klasor>                       the product's delayed folder removal (cmd /C)
+//   yardimci kilitli <isaret> <gunluk> <ilk> <metin>
+//                                               stores <ilk> as urunler, takes the document's
+//                                               lock (then writes <isaret>), waits until the
+//                                               loader double's <gunluk> shows a page message
+//                                               arriving, stores <metin> and lets go: another
+//                                               writer of the document in between must wait
 // Copied into the Wine prefix as rundll32.exe, it records its command line to the
 // file named by ZENIRA_KAYIT instead. As powershell.exe it records it too and then
 // plays Windows PowerShell's -Command for the shortcut scripts (powershellOyna).
@@ -19,6 +25,7 @@
 #include <thread>
 
 #include "install/kurulum.h"
+#include "local/yerel.h"
 #include "platform/win32/win32_arka.h"
 #include "temel/metin.h"
 
@@ -227,6 +234,27 @@ int main() {
     }
     yaz(a[3], sonuc);
     return 0;
+  }
+  if (is == "kilitli" && a.size() >= 6) {
+    platform::kur(std::make_unique<win32arka::Win32Arka>());
+    auto& P = platform::simdiki();
+    if (!veriYaz("urunler", a[4])) return 1;
+    std::string kilitYolu = yerel::kilitYolu("urunler");
+    P.klasorOlustur(kilitYolu.substr(0, kilitYolu.find_last_of("\\/")));
+    platform::DosyaKilidi kilit(P, kilitYolu);
+    if (!kilit.hata().empty()) return 1;
+    yaz(a[2], "kilit");
+    bool geldi = false;
+    for (int i = 0; i < 1200 && !geldi; ++i) {
+      std::ifstream g(std::filesystem::path(genis(a[3])), std::ios::binary);
+      std::stringstream ss;
+      ss << g.rdbuf();
+      geldi = ss.str().find("WebMessageReceivedEventArgs.TryGetWebMessageAsString") != std::string::npos;
+      if (!geldi) ::Sleep(100);
+    }
+    if (!geldi) return 1;
+    ::Sleep(1500);  // the host function is on its way to the lock meanwhile
+    return P.dosyaDegistir(veriYolu("urunler").first, a[5], veriYolu("urunler").first + ".bak").empty() ? 0 : 1;
   }
   if (is == "sil" && a.size() >= 3) {
     platform::kur(std::make_unique<win32arka::Win32Arka>());

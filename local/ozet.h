@@ -1,0 +1,12 @@
+// SHA-256 of a text, for the versions of stored documents.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ozet {
+
+// The digest as 64 lower-case hexadecimal digits.
+std::string sha256(std::string_view veri);
+
+}  // namespace ozet

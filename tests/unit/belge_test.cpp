@@ -1,0 +1,276 @@
+// Shared documents: versions, the conditional write under the document's lock, what
+// killed writers leave behind, and the names that never reach the disk.
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "local/ozet.h"
+#include "local/yerel.h"
+#include "sahne.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+std::string oku(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Belge : public ProfilliSahne {
+ protected:
+  Belge() : ProfilliSahne("belge") {}
+  void SetUp() override {
+    ProfilliSahne::SetUp();
+    ::setenv("LOCALAPPDATA", (kok / "Local").c_str(), 1);
+  }
+  fs::path veri() { return kok / "Local" / "ZENIRA" / "Veri"; }
+  std::vector<std::string> dosyalar() {
+    std::vector<std::string> s;
+    for (const auto& e : fs::directory_iterator(veri())) s.push_back(e.path().filename().string());
+    std::sort(s.begin(), s.end());
+    return s;
+  }
+};
+
+TEST(Ozet, Sha256BilinenDegerler) {
+  struct D {
+    std::string girdi, ozet;
+  };
+  for (const auto& d : std::vector<D>{
+           {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+           {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+           // 56 bytes: the length no longer fits the first padded block
+           {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+           {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+       })
+    EXPECT_EQ(ozet::sha256(d.girdi), d.ozet) << d.girdi.size() << " bytes";
+  EXPECT_EQ(belgeSurumu("abc"), "3-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// A write based on what was read is stored; one based on an older read is not, and
+// says so apart from a failure; the stored text, its backup and the folder stay as they were.
+TEST_F(Belge, EskiOkumayaDayananYazmaReddedilir) {
+  auto ilk = veriOkuSurumlu("urunler");
+  EXPECT_EQ(ilk.metin, "");
+  EXPECT_EQ(ilk.surum, belgeSurumu(""));  // missing reads as the empty text
+  auto y = veriYazKosullu("urunler", "[1]", ilk.surum);
+  EXPECT_EQ(y.durum, YazimDurumu::yazildi);
+  EXPECT_EQ(y.surum, veriOkuSurumlu("urunler").surum);
+  auto y2 = veriYazKosullu("urunler", "[2]", y.surum);
+  ASSERT_EQ(y2.durum, YazimDurumu::yazildi);
+
+  // Two writers both based on [2]: the first wins, the second hears of the first.
+  auto a = veriYazKosullu("urunler", "[2,\"a\"]", y2.surum);
+  auto b = veriYazKosullu("urunler", "[2,\"b\"]", y2.surum);
+  EXPECT_EQ(a.durum, YazimDurumu::yazildi);
+  EXPECT_EQ(b.durum, YazimDurumu::cakisma);
+  EXPECT_EQ(b.surum, a.surum);
+  EXPECT_EQ(veriOku("urunler"), "[2,\"a\"]");
+  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+  // Based on the very first read (the document missing): refused too.
+  EXPECT_EQ(veriYazKosullu("urunler", "[9]", ilk.surum).durum, YazimDurumu::cakisma);
+  EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));  // no temporary file stays
+
+  // A plain write goes on as before; a conditional write based on it passes.
+  ASSERT_TRUE(veriYaz("urunler", "[3]"));
+  EXPECT_EQ(veriYazKosullu("urunler", "[4]", belgeSurumu("[3]")).durum, YazimDurumu::yazildi);
+
+  // A refused name, an over-long text, a failed write: hata, nothing touched.
+  olaylar.clear();
+  EXPECT_EQ(veriYazKosullu("Urunler", "[]", "").durum, YazimDurumu::hata);
+  EXPECT_EQ(veriOkuSurumlu("Urunler").surum, "");
+  EXPECT_EQ(veriYazKosullu("urunler", std::string(enBuyukBelge + 1, ' '), belgeSurumu("[4]")).durum, YazimDurumu::hata);
+  EXPECT_TRUE(olaylari("dosyaYaz").empty());
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    return o["olay"] == "dosyaYaz" ? json{{"hata", "disk dolu"}} : json::object();
+  };
+  EXPECT_EQ(veriYazKosullu("urunler", "[5]", belgeSurumu("[4]")).durum, YazimDurumu::hata);
+  yanitla = nullptr;
+  EXPECT_EQ(veriOku("urunler"), "[4]");
+  EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
+}
+
+// The comparison and the replacement happen under the document's lock: a writer that
+// comes while another holds it waits, and then compares with what that one stored.
+TEST_F(Belge, KarsilastirmaKilidinAltinda) {
+  ASSERT_TRUE(veriYaz("urunler", "[\"eski\"]"));
+  const std::string taban = veriOkuSurumlu("urunler").surum;
+  fs::create_directories(fs::path(yerel::kilitYolu("urunler")).parent_path());
+  std::optional<platform::DosyaKilidi> baskasi;
+  baskasi.emplace(platform::simdiki(), yerel::kilitYolu("urunler"));
+  ASSERT_EQ(baskasi->hata(), "");
+  std::atomic<bool> bitti = false;
+  KosulluYazim sonuc;
+  std::thread yazar([&] {
+    sonuc = veriYazKosullu("urunler", "[\"bu\"]", taban);
+    bitti = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(bitti) << "the write did not wait for the lock";
+  // The holder stores its own text, as a writer in another process would, and lets go.
+  platform::simdiki().dosyaDegistir((veri() / "urunler.json").string(), "[\"oteki\"]");
+  baskasi.reset();
+  yazar.join();
+  EXPECT_EQ(sonuc.durum, YazimDurumu::cakisma);
+  EXPECT_EQ(sonuc.surum, belgeSurumu("[\"oteki\"]"));
+  EXPECT_EQ(veriOku("urunler"), "[\"oteki\"]");
+  // The lock lives beside the data folder, never in it.
+  EXPECT_EQ(fs::path(yerel::kilitYolu("urunler")), kok / "Local" / "ZENIRA" / "Kilit" / "urunler.kilit");
+  EXPECT_THAT(dosyalar(), ElementsAre("urunler.json"));
+}
+
+// Two processes (each with two threads, as two windows would be) hammer one document,
+// each write based on what its writer read. Every accepted write must be based on the
+// one stored before it: the counters stored run 1, 2, 3, … with no gap and no repeat.
+TEST(BelgeCokSurec, KosulluYazmalarArasindaBoslukYok) {
+  fs::path kok = fs::path("/tmp") / ("zenira-kosullu-" + std::to_string(::getpid()));
+  fs::remove_all(kok);
+  ::setenv("LOCALAPPDATA", kok.c_str(), 1);
+  const int turlar = 150;
+  auto yazar = [&](int no, int sonuc) {
+    pid_t cocuk = ::fork();
+    if (cocuk != 0) return cocuk;
+    platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
+    std::mutex m;
+    auto is = [&](int iplik) {
+      for (int t = 0; t < turlar; ++t) {
+        auto b = veriOkuSurumlu("sayac");
+        int n = b.metin.empty() ? 0 : json::parse(b.metin)["n"].get<int>();
+        // Large now and then, so one write often starts and ends inside another.
+        json yeni = {{"n", n + 1}, {"yazar", no * 2 + iplik}, {"dolgu", std::string((t % 5 == 0) << 20, 'x')}};
+        auto y = veriYazKosullu("sayac", yeni.dump(), b.surum);
+        char kayit[16];
+        int uz = std::snprintf(kayit, sizeof kayit, "%c%d\n",
+                               y.durum == YazimDurumu::yazildi   ? 'y'
+                               : y.durum == YazimDurumu::cakisma ? 'c'
+                                                                 : 'h',
+                               n + 1);
+        std::lock_guard<std::mutex> k(m);
+        if (::write(sonuc, kayit, uz) != uz) ::_exit(2);
+      }
+    };
+    std::thread a(is, 0), b(is, 1);
+    a.join();
+    b.join();
+    ::_exit(0);
+  };
+  int boru[2];
+  ASSERT_EQ(::pipe(boru), 0);
+  pid_t c1 = yazar(0, boru[1]), c2 = yazar(1, boru[1]);
+  ASSERT_GE(c1, 0);
+  ASSERT_GE(c2, 0);
+  ::close(boru[1]);
+  std::string cikti;
+  char tampon[4096];
+  for (ssize_t n; (n = ::read(boru[0], tampon, sizeof tampon)) > 0;) cikti.append(tampon, n);
+  ::close(boru[0]);
+  int d1 = 0, d2 = 0;
+  ::waitpid(c1, &d1, 0);
+  ::waitpid(c2, &d2, 0);
+  ASSERT_TRUE(WIFEXITED(d1) && WEXITSTATUS(d1) == 0);
+  ASSERT_TRUE(WIFEXITED(d2) && WEXITSTATUS(d2) == 0);
+
+  std::vector<int> kabul;
+  int cakisma = 0, hata = 0;
+  std::istringstream satirlar(cikti);
+  for (std::string s; std::getline(satirlar, s);) {
+    if (s[0] == 'y') kabul.push_back(std::stoi(s.substr(1)));
+    if (s[0] == 'c') ++cakisma;
+    if (s[0] == 'h') ++hata;
+  }
+  EXPECT_EQ(kabul.size() + cakisma + hata, 4u * turlar);
+  EXPECT_EQ(hata, 0);
+  std::sort(kabul.begin(), kabul.end());
+  std::vector<int> beklenen(kabul.size());
+  for (size_t i = 0; i < beklenen.size(); ++i) beklenen[i] = static_cast<int>(i) + 1;
+  EXPECT_EQ(kabul, beklenen) << "an accepted write was not based on the one before it";
+  auto son = json::parse(oku(kok / "ZENIRA" / "Veri" / "sayac.json"));
+  EXPECT_EQ(son["n"].get<int>(), static_cast<int>(kabul.size()));
+  std::cout << "[ figures  ] " << 4 * turlar << " conditional writes: " << kabul.size() << " accepted, " << cakisma
+            << " conflicts\n";
+  fs::remove_all(kok);
+}
+
+// What killed writers left: their temporary files and backup links, once the process
+// named in them is gone. Anything else stays, this process's own writes and other
+// documents' files included.
+TEST_F(Belge, OlenYazarlarinArtiklari) {
+  fs::create_directories(veri());
+  const uint32_t ben = ::getpid();
+  pid_t olu = ::fork();
+  if (olu == 0) ::_exit(0);
+  ::waitpid(olu, nullptr, 0);  // a number that ran and is gone
+  const std::string O = std::to_string(olu), B = std::to_string(ben);
+  // 4000001 is reported gone and 4000002 running, through the scripted machine.
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "surecYasiyor" && o["numara"] == 4000001) return {{"yasiyor", false}};
+    if (o["olay"] == "surecYasiyor" && o["numara"] == 4000002) return {{"yasiyor", true}};
+    return json::object();
+  };
+  struct D {
+    std::string ad;
+    bool gider;
+  };
+  const std::vector<D> tablo = {
+      {"urunler.json." + O + "-1.tmp", true},
+      {"urunler.json." + O + "-17.tmp.yedek", true},
+      {"urunler.json.4000001-3.tmp", true},
+      {"urunler.json.4000002-3.tmp", false},    // its writer still runs
+      {"urunler.json." + B + "-1.tmp", false},  // this process's own
+      {"urunler.json", false},
+      {"urunler.json.bak", false},
+      {"urunler.json.tmp", false},  // no process to ask about
+      {"urunler.json.4000001-.tmp", false},
+      {"urunler.json.-1.tmp", false},
+      {"urunler.json.4000001-1.tmpx", false},
+      {"urunler.json.40000a1-1.tmp", false},
+      {"urunler.json.99999999999-1.tmp", false},  // no such process number
+      {"urunler.json.4000001-1.tmp.bak", false},
+      {"fiyat-ayar.json." + O + "-1.tmp", false},  // another document's
+      {"xurunler.json." + O + "-1.tmp", false},
+  };
+  for (const auto& d : tablo) std::ofstream(veri() / d.ad) << "x";
+  EXPECT_EQ(yerel::artiklariTemizle("urunler"), 3);
+  for (const auto& d : tablo) EXPECT_EQ(!fs::exists(veri() / d.ad), d.gider) << d.ad;
+
+  // The first write of a document in a process clears them by itself.
+  std::ofstream(veri() / ("artik-deneme.json." + O + "-2.tmp")) << "x";
+  std::ofstream(veri() / ("artik-deneme.json." + O + "-2.tmp.yedek")) << "x";
+  ASSERT_TRUE(veriYaz("artik-deneme", "[]"));
+  EXPECT_FALSE(fs::exists(veri() / ("artik-deneme.json." + O + "-2.tmp")));
+  EXPECT_FALSE(fs::exists(veri() / ("artik-deneme.json." + O + "-2.tmp.yedek")));
+}
+
+// Names Windows would open as a device are no document names, like the names the
+// pattern refuses; neighbours of them are ordinary names.
+TEST_F(Belge, AygitAdlariBelgeAdiDegil) {
+  for (std::string ad : {"con", "prn", "aux", "nul", "com1", "com9", "com0", "lpt1", "lpt9", "lpt0"}) {
+    olaylar.clear();
+    EXPECT_EQ(veriYolu(ad).second, "geçersiz ad") << ad;
+    EXPECT_FALSE(veriYaz(ad, "[]")) << ad;
+    EXPECT_EQ(veriOku(ad), "") << ad;
+    EXPECT_EQ(veriYazKosullu(ad, "[]", belgeSurumu("")).durum, YazimDurumu::hata) << ad;
+    EXPECT_TRUE(olaylari("dosyaYaz").empty() && olaylari("dosyaOku").empty()) << ad;
+  }
+  for (std::string ad : {"cons", "con1", "nul-ayar", "com", "com10", "lpt", "auxx", "prn-1", "acon"}) {
+    EXPECT_EQ(veriYolu(ad).second, "") << ad;
+    EXPECT_TRUE(veriYaz(ad, "[1]")) << ad;
+    EXPECT_EQ(veriOku(ad), "[1]") << ad;
+  }
+}
+
+}  // namespace
