@@ -94,7 +94,10 @@ class ProfilliSahne : public Sahne {
   explicit ProfilliSahne(std::string ad) : ad_(std::move(ad)) {}
   void SetUp() override {
     Sahne::SetUp();
-    kok = std::filesystem::temp_directory_path() / ("zenira-" + ad_ + "-" + std::to_string(::getpid()));
+    // Taken once: the tests point TEMP into their own profile, which the library's look-up would follow
+    // into a folder already removed when the tests run in one process.
+    static const std::filesystem::path gecici = std::filesystem::temp_directory_path();
+    kok = gecici / ("zenira-" + ad_ + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(kok);
     std::filesystem::create_directories(kok);
   }
