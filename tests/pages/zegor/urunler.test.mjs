@@ -222,21 +222,23 @@ test('a file that is no text is refused with a message; a huge field is left out
   // field's row left out and said so, the good rows imported.
   const dev = join(klasor, 'dev.csv');
   writeFileSync(dev, 'Barkod;Ürün adı;Fiyat\r\n8691111111116;Çay;12,5\r\n8692222222222;"' + 'x'.repeat(10 * 1024 * 1024) +
-    '";5\r\n' + Array.from({ length: 3000 }, (_, i) => `86930000${String(i).padStart(5, '0')};Ürün ${i};${i + 1}`).join('\r\n'));
+    '";5\r\n' + Array.from({ length: 20000 }, (_, i) => `86930000${String(i).padStart(5, '0')};Ürün ${i};${i + 1}`).join('\r\n'));
+  await k.sayfa.evaluate(() => {
+    const d = document.getElementById('aDurum');
+    d.textContent = '';
+    window.__ilerleme = [];
+    new MutationObserver((l) => l.forEach((r) => r.addedNodes.forEach((n) => window.__ilerleme.push(n.textContent)))).observe(d, { childList: true });
+  });
   await k.sayfa.setInputFiles('#aDosya', dev);
-  const goruldu = new Set();
-  await k.sonunda(() => {
-    const t = document.getElementById('aDurum').textContent;
-    return t.includes('satır okundu') || (window.__ilerleme = [...(window.__ilerleme || []), t]) && false;
-  }, undefined, { adim: 5, en: 400 });
-  for (const t of await k.sayfa.evaluate(() => window.__ilerleme || [])) goruldu.add(t.replace(/\d+/g, 'N'));
-  assert.ok([...goruldu].some((t) => /^dev\.csv · Okunuyor… %N \(N satır\)$/.test(t)), [...goruldu].join(' | '));
+  await k.sonunda(() => document.getElementById('aDurum').textContent.includes('satır okundu'), undefined, { adim: 5, en: 400 });
+  const goruldu = new Set((await k.sayfa.evaluate(() => window.__ilerleme)).map((t) => t.replace(/\d+/g, 'N')));
+  assert.ok([...goruldu].some((t) => /^dev\.csv · Okunuyor… %N \(N satır\)$/.test(t)), JSON.stringify([...goruldu]));
   assert.equal(await k.sayfa.textContent('#aDurum'),
-    'dev.csv · 3001 satır okundu; 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)');
+    'dev.csv · 20001 satır okundu; 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)');
   assert.equal(await k.sayfa.inputValue('#aMetin'), '', 'megabytes stay out of the text area');
   await aktar(k);
   const urunler = k.profil.belge('urunler');
-  assert.equal(urunler.length, 3001);
+  assert.equal(urunler.length, 20001);
   assert.deepEqual(urunler.slice(0, 2).map((u) => [u.barkod, u.ad, u.fiyat]), [['8691111111116', 'Çay', 12.5], ['8693000000000', 'Ürün 0', 1]]);
   await k.kapat();
 });
