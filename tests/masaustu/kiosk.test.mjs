@@ -59,26 +59,34 @@ describe('the kiosk program', { skip: neden }, () => {
     }, 90000, 0);
     await bekle(800);
     const once = p.belge('fiyat-istatistik');
-    const onceToplam = Object.values(once.o).reduce((a, b) => a + b, 0);
+    const toplam = (m) => Object.values(m).reduce((a, b) => a + b, 0);
 
+    // A scanner is a device: its keys reach the X server on time whatever the load, and
+    // the server stamps them as they come. The player and the X server therefore run
+    // ahead of the busy loops (where the test may raise priorities); the kiosk does not.
+    const oncelikli = process.getuid?.() === 0;
+    if (oncelikli) execFileSync('renice', ['-n', '-20', '-p', String(ekran.pid)], { stdio: 'ignore' });
+    const tara = (gecikme, metin) => execFileSync(oncelikli ? 'nice' : 'xdotool',
+      [...(oncelikli ? ['-n', '-20', 'xdotool'] : []), 'type', '--delay', String(gecikme), metin],
+      { env: { ...process.env, DISPLAY: ekran.DISPLAY } });
     const yuk = yukBaslat();
     try {
       for (let i = 0; i < 200; i++) {
         // A scanner types each key 4 to 6 ms after the last and ends with Enter.
-        xd('type', '--delay', String(4 + (i % 3)), kodlar[i % kodlar.length] + '\n');
+        tara(4 + (i % 3), kodlar[i % kodlar.length] + '\n');
         await bekle(320);
       }
     } finally {
       for (const c of yuk) c.kill('SIGKILL');
     }
+    // Every scan is counted once: under its product, or under the fragment looked up.
     const son = await beklenen('all scans counted', () => {
       const b = p.belge('fiyat-istatistik');
-      const n = b && Object.values(b.o).reduce((a, c) => a + c, 0) + Object.values(b.y).reduce((a, c) => a + c, 0);
-      return n >= onceToplam + 200 ? b : undefined;
+      return b && toplam(b.o) + toplam(b.y) >= toplam(once.o) + toplam(once.y) + 200 ? b : undefined;
     }, 60000, 250).catch(() => p.belge('fiyat-istatistik'));
     // No fragment was ever looked up: every scan counted under its product.
     assert.deepEqual(son.y, once.y, 'codes that matched nothing');
-    assert.equal(Object.values(son.o).reduce((a, b) => a + b, 0) - onceToplam, 200);
+    assert.equal(toplam(son.o) - toplam(once.o), 200);
     kapat(ekran.DISPLAY, pencere);
     assert.deepEqual(await s.bitis, { kod: 0, sinyal: null });
   });

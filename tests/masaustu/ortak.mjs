@@ -59,7 +59,7 @@ export async function ekranAc() {
     });
     x.on('exit', (kod) => red(new Error(`Xvfb ended with ${kod}`)));
   });
-  return { DISPLAY: `:${numara}`, kapat: () => x.kill() };
+  return { DISPLAY: `:${numara}`, pid: x.pid, kapat: () => x.kill() };
 }
 
 // A fresh home with the Windows-like variables the system reads.
