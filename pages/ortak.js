@@ -391,7 +391,7 @@ window.ZN = (function () {
     };
 
     function satirAl(r) {
-      const h = (j) => (j >= 0 && j < r.length ? r[j].trim() : '');
+      const h = (j) => (j >= 0 && j < r.length ? csvMetinCoz(r[j].trim()) : '');
       let barkod = h(sB);
       if (/\s/.test(barkod)) barkod = barkod.replace(/\s+/g, '');
       if (/e\+/i.test(barkod)) barkod = String(Math.round(sayi(barkod)));
@@ -423,6 +423,18 @@ window.ZN = (function () {
     return sonuc;
   }
 
+  // A text cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a
+  // carriage return first) gets a leading apostrophe, the usual safe form; reading
+  // a file back drops it again.
+  const FORMUL_BASI = /^[=+\-@\t\r]/;
+  function csvMetin(v) {
+    const t = yazi(v);
+    return FORMUL_BASI.test(t) ? "'" + t : t;
+  }
+  function csvMetinCoz(t) {
+    return t.length > 1 && t[0] === "'" && FORMUL_BASI.test(t.slice(1)) ? t.slice(1) : t;
+  }
+
   function csvAlan(v) {
     const t = yazi(v);
     // a bare carriage return would also split the row when read back
@@ -438,15 +450,15 @@ window.ZN = (function () {
       const eski = sayi(u.eski);
       const miktar = sayi(u.miktar);
       satirlar.push([
-        yazi(u.barkod),
-        yazi(u.ad),
+        csvMetin(u.barkod),
+        csvMetin(u.ad),
         para(u.fiyat, true),
         eski !== 0 ? para(eski, true) : '',
-        yazi(u.birim),
+        csvMetin(u.birim),
         miktar !== 0 ? String(miktar) : '',
-        yazi(u.mensei),
-        yazi(u.raf),
-        yazi(u.kategori),
+        csvMetin(u.mensei),
+        csvMetin(u.raf),
+        csvMetin(u.kategori),
       ].map(csvAlan).join(';'));
     }
     return satirlar.join('\r\n');
@@ -503,9 +515,13 @@ window.ZN = (function () {
     return e > f && f > 0;
   }
 
+  // From whole kuruş in integers, so that equal ratios round alike (433,76 → 271,10
+  // and 20,00 → 12,50 are both 37.5 %, shown as %38); halves round up.
   function indirimYuzde(u) {
     if (!indirimli(u)) return 0;
-    return Math.round((1 - sayi(u.fiyat) / sayi(u.eski)) * 100);
+    const e = Math.round(sayi(u.eski) * 100), f = Math.round(sayi(u.fiyat) * 100);
+    if (!Number.isSafeInteger(e * 200)) return Math.round((1 - f / e) * 100);
+    return Math.floor(((e - f) * 200 + e) / (2 * e));
   }
 
   function fiyatDegisti(u) {
@@ -687,6 +703,7 @@ window.ZN = (function () {
     kucuk: kucuk,
     urunleriCoz: urunleriCoz,
     csvYaz: csvYaz,
+    csvMetin: csvMetin,
     metinCoz: metinCoz,
     birimFiyat: birimFiyat,
     indirimli: indirimli,

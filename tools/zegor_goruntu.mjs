@@ -1,4 +1,4 @@
-// Screenshots of every state of the kiosk, at the two common kiosk screen sizes,
+// Screenshots of every state of the kiosk, at the three common kiosk screen sizes,
 // taken from the page as the host runs it (zenira-uzak-zegor).
 // Usage: node tools/zegor_goruntu.mjs [folder]   (default /work/shots/zegor)
 import { mkdirSync } from 'node:fs';
@@ -15,6 +15,9 @@ const URUNLER = [
   urun('8690000000035', 'Torku Ayran', 12.5, { miktar: 1, birim: 'lt' }),
   urun('8690000000042', 'Köy Ekmeği', 15, { eski: 20 }),
   urun('8690000000059', 'Filiz Makarna Burgu', 17.75, { eski: 22.5, miktar: 500, birim: 'g' }),
+  urun('8690000000066', 'Zeytinyağı Sızma Teneke', 12499.5, { eski: 14990, miktar: 5, birim: 'lt', mensei: 'Ayvalık', raf: 'C2', kategori: 'Yağ' }),
+  urun('8690000000073', 'Elmas Yüzük Pırlanta Tektaş', 9999999.99, { eski: 12000000, miktar: 1, birim: 'm', raf: 'K1' }),
+  urun('8690000000080', 'Fiyatı girilmemiş ürün', null, { raf: 'A1' }),
 ];
 const AYAR = {
   ad: 'Yıldız Market', alt: 'Fiyat gör',
@@ -25,7 +28,7 @@ const IST = { o: { 8690504000013: 42, 8690000000035: 17, 8690000000042: 9 }, y: 
 
 const tarayici = await tarayiciAc();
 try {
-  for (const [en, boy] of [[1920, 1080], [1366, 768]]) {
+  for (const [en, boy] of [[1920, 1080], [1366, 768], [1280, 1024]]) {
     const k = await kioskAc(tarayici, { belgeler: { urunler: URUNLER, 'fiyat-ayar': AYAR, 'fiyat-istatistik': IST } });
     const { sayfa } = k;
     await sayfa.setViewportSize({ width: en, height: boy });
@@ -42,6 +45,15 @@ try {
     await k.okut('8690000000028', { aralik: 0 });
     await k.ileri(2000);
     await cek('03-indirimsiz');
+    await k.okut('8690000000066', { aralik: 0 });
+    await k.ileri(2000);
+    await cek('03b-buyuk-fiyat');
+    await k.okut('8690000000073', { aralik: 0 });
+    await k.ileri(2000);
+    await cek('03c-en-buyuk-fiyat');
+    await k.okut('8690000000080', { aralik: 0 });
+    await k.ileri(2000);
+    await cek('03d-fiyat-yok');
     await k.okut('8699999999999', { aralik: 0 });
     await cek('04-bulunamadi');
     await k.ileri(51000);

@@ -111,7 +111,7 @@ function goster(kod) {
     ist.y[kod] = (ist.y[kod] || 0) + 1;
     istYaz();
     donus = setTimeout(bekle, 4500);
-    return;
+    return { harita: 'y', anahtar: kod };
   }
 
   bip(true);
@@ -119,24 +119,33 @@ function goster(kod) {
   ist.o[b] = (ist.o[b] || 0) + 1;
   istYaz();
 
-  const ind = ZN.indirimli(u);
+  const fiyatli = fiyatVar(u.fiyat);
+  const ind = fiyatli && fiyatVar(u.eski) && ZN.indirimli(u);
   el.rAd.textContent = metin(u.ad);
   el.rCip.replaceChildren(...cipler(u));
-  const p = ZN.para(u.fiyat, true);
-  const v = p.lastIndexOf(',');
-  el.rTam.textContent = p.slice(0, v);
-  el.rKus.textContent = p.slice(v) + ' ₺';
+  if (fiyatli) {
+    const p = ZN.para(u.fiyat, true);
+    const v = p.lastIndexOf(',');
+    el.rTam.textContent = p.slice(0, v);
+    el.rKus.textContent = p.slice(v) + ' ₺';
+  } else {
+    // never shown as free: the staff are asked instead
+    el.rTam.textContent = 'Fiyat yok';
+    el.rKus.textContent = 'Lütfen personelimize sorun.';
+  }
   el.rRozet.hidden = el.rEski.hidden = !ind;
   if (ind) {
     el.rRozet.textContent = '%' + ZN.indirimYuzde(u) + ' İNDİRİM';
     el.rEski.textContent = ZN.para(u.eski);
   }
-  const bf = ZN.birimFiyat(u);
+  const bf = fiyatli ? ZN.birimFiyat(u) : '';
   el.rBirim.hidden = !bf;
   el.rBirim.textContent = bf;
   el.sonuc.classList.toggle('ind', ind);
+  el.sonuc.classList.toggle('fiyatsiz', !fiyatli);
   el.yok.hidden = true;
   el.sonuc.hidden = false;
+  fiyatSigdir();
   durum = 'sonuc';
   girisOynat(el.sonuc);
 
@@ -145,6 +154,27 @@ function goster(kod) {
   barAnim = el.rBar.animate([{ transform: 'scaleX(1)' }, { transform: 'scaleX(0)' }],
     { duration: sure, easing: 'linear', fill: 'forwards' });
   donus = setTimeout(bekle, sure);
+  return { harita: 'o', anahtar: b };
+}
+
+// Keeps the price row inside the panel for any price: the right column beside the
+// price when both fit (the price made smaller if need be), else beneath it.
+// Measured on layout widths, which the entry animation's transform leaves alone.
+function fiyatSigdir() {
+  const satir = el.rTam.parentNode.parentNode;
+  const fiyat = el.rTam.parentNode, sag = el.rRozet.parentNode;
+  el.sonuc.style.removeProperty('--olcek');
+  satir.classList.remove('alt');
+  const genis = satir.clientWidth;
+  const f = fiyat.offsetWidth, k = sag.offsetWidth;
+  const bosluk = k ? parseFloat(getComputedStyle(satir).columnGap) || 0 : 0;
+  if (f + bosluk + k <= genis) return;
+  let olcek = (genis - bosluk - k) / f;
+  if (olcek < 0.75) {
+    satir.classList.add('alt');
+    olcek = Math.min(1, genis / f);
+  }
+  if (olcek < 1) el.sonuc.style.setProperty('--olcek', String(Math.floor(olcek * 0.98 * 1000) / 1000));
 }
 
 // The panel's entry, started over on every scan.
@@ -165,11 +195,70 @@ function karakterMi(e) {
 
 // A stuck key must not grow the buffer without end; no barcode is this long.
 const TAMPON_EN = 256;
+const BOSLUK = 250; // ms between two keys of one scan
+
+// The gap between keys is measured on the keys' own time stamps, which the engine
+// takes from the input event: keys delivered late by a busy machine still belong to
+// their scan. Only the gap timer runs on the page's clock; when a key it gave up on
+// turns out to follow within the gap, its cut is undone (count and all) and the
+// scan goes on.
+let tamponDamga = -Infinity; // time stamp of the buffer's last key
+let kesik = null; // { kod, damga, sayim }: what the gap timer last took, or null
+
+function sayimGeriAl(s) {
+  if (!s) return;
+  const m = ist[s.harita];
+  if (m[s.anahtar] > 1) m[s.anahtar]--;
+  else delete m[s.anahtar];
+  istYaz();
+}
 
 function tamponBitti() {
   const k = tampon;
   tampon = '';
-  if (k.length >= 6) goster(k);
+  kesik = { kod: k, damga: tamponDamga, sayim: k.length >= 6 ? goster(k) : null };
+}
+
+// Whether a key stamped `damga` follows what the gap timer cut; the cut is then undone.
+function kesikDevam(damga) {
+  if (!kesik) return false;
+  const k = kesik;
+  kesik = null;
+  if (!(damga - k.damga <= BOSLUK)) return false;
+  sayimGeriAl(k.sayim);
+  tampon = k.kod;
+  return true;
+}
+
+function karakterAl(c, damga) {
+  if (tampon && !(damga - tamponDamga <= BOSLUK)) {
+    // the previous keys ended long before this one, though their timer has not run
+    clearTimeout(tamponZ);
+    tamponBitti();
+    kesik = null;
+  } else if (!tampon) kesikDevam(damga);
+  if (tampon.length < TAMPON_EN) tampon += c;
+  tamponDamga = damga;
+  clearTimeout(tamponZ);
+  tamponZ = setTimeout(tamponBitti, BOSLUK);
+}
+
+function enterAl(damga) {
+  clearTimeout(tamponZ);
+  if (tampon && !(damga - tamponDamga <= BOSLUK)) {
+    tamponBitti(); // a code without Enter, its timer not yet run: this Enter is a new one
+    kesik = null;
+  }
+  // An Enter right after a code the gap timer has shown ends that code: it is not shown twice.
+  if (!tampon && kesik && damga - kesik.damga <= BOSLUK && kesik.sayim) {
+    kesik = null;
+    return;
+  }
+  if (!tampon) kesikDevam(damga);
+  const k = tampon;
+  tampon = '';
+  kesik = null;
+  goster(k);
 }
 
 // Keys while the customer screen has the keyboard.
@@ -186,17 +275,12 @@ function musteriTusu(e) {
   }
   if (e.key === 'Enter') {
     e.preventDefault();
-    clearTimeout(tamponZ);
-    const k = tampon;
-    tampon = '';
-    goster(k);
+    enterAl(e.timeStamp);
     return;
   }
   slaytKapat();
   if (!karakterMi(e)) return;
-  if (tampon.length < TAMPON_EN) tampon += e.key;
-  clearTimeout(tamponZ);
-  tamponZ = setTimeout(tamponBitti, 250);
+  karakterAl(e.key, e.timeStamp);
 }
 
 function tusBas(e) {

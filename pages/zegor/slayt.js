@@ -11,9 +11,16 @@ function slaytlar() {
     l.push({ e: metin(s.e), b: metin(s.b), a: metin(s.a) });
   }
   if (ayar.oto) {
-    const ind = urunler.filter((u) => ZN.indirimli(u));
-    const oran = (u) => (ZN.sayi(u.eski) - ZN.sayi(u.fiyat)) / ZN.sayi(u.eski);
-    ind.sort((a, b) => oran(b) - oran(a)); // stable: equal discounts keep the list's order
+    const ind = urunler.filter((u) => u && fiyatVar(u.fiyat) && fiyatVar(u.eski) && ZN.indirimli(u));
+    // Compared in whole kuruş, crosswise, so equal ratios are equal (stable sort:
+    // equal discounts keep the list's order).
+    const kurus = (v) => BigInt(Math.round(ZN.sayi(v) * 100));
+    const fark = (a, b) => {
+      const ea = kurus(a.eski), eb = kurus(b.eski);
+      const d = (eb - kurus(b.fiyat)) * ea - (ea - kurus(a.fiyat)) * eb;
+      return d > 0n ? 1 : d < 0n ? -1 : 0;
+    };
+    ind.sort(fark);
     for (const u of ind.slice(0, 8)) {
       const eski = ZN.para(u.eski), yeni = ZN.para(u.fiyat);
       l.push({ e: '%' + ZN.indirimYuzde(u) + ' indirim', b: metin(u.ad), a: eski + '  →  ' + yeni, urun: true, eski, yeni });

@@ -6,18 +6,134 @@ let akt = []; // parsed rows, not yet merged
 let hU = null; // the product the quick-fix search found
 let yaziyor = false; // an import or a quick fix is on its way to the document
 
-function aOn() {
-  akt = ZN.urunleriCoz(el.aMetin.value);
-  el.aDurum.textContent = akt.length ? akt.length + ' satır okundu' : '';
+// A row longer than this is no product row (a stray quote or a binary field);
+// it is left out, and the status line says so.
+const SATIR_EN = 20000;
+// Text up to this size is parsed at once; longer text in slices of about this
+// size, with a progress line, so the page keeps answering.
+const DILIM = 256 * 1024;
+// A chosen file's text longer than this stays out of the text area (laying out
+// megabytes of text holds the page for seconds); its rows are parsed all the same.
+const ALAN_EN = 256 * 1024;
+
+let aOkuma = 0; // the parse that is current; a newer edit or file makes older ones stop
+
+function aDurumYaz(adet, uzun, onEk) {
+  const t = [];
+  if (adet) t.push(adet + ' satır okundu');
+  if (uzun) t.push(uzun + ' satır çok uzun olduğu için alınmadı (en çok ' + SATIR_EN.toLocaleString('tr-TR') + ' karakter)');
+  el.aDurum.textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join('; ');
+}
+
+// The end of the row starting at `i`: the next line break outside quotes, or the
+// text's end. Quotes are counted with indexOf, so a long row costs little.
+function satirSonu(m, i) {
+  let tirnak = false;
+  for (;;) {
+    const nl = m.indexOf('\n', i);
+    const son = nl < 0 ? m.length : nl;
+    for (let q = m.indexOf('"', i); q >= 0 && q < son; q = m.indexOf('"', q + 1)) tirnak = !tirnak;
+    if (!tirnak || nl < 0) return son;
+    i = nl + 1;
+  }
+}
+
+// Parses the text into akt: at once when it is short, else in slices of whole
+// rows, each parsed after the first row (for its delimiter and header), with the
+// progress on the status line. Rows longer than SATIR_EN are left out.
+function aOn(metinVar, onEk) {
+  const m = typeof metinVar === 'string' ? metinVar : el.aMetin.value;
+  const okuma = ++aOkuma;
+  el.aAktar.disabled = false;
+  if (m.length <= DILIM && !uzunSatirVar(m)) {
+    akt = ZN.urunleriCoz(m);
+    aDurumYaz(akt.length, 0, onEk);
+    return Promise.resolve();
+  }
+  akt = [];
+  el.aAktar.disabled = true;
+  const ilkSon = satirSonu(m, 0);
+  const ilk = ilkSon < m.length ? m.slice(0, ilkSon) : m;
+  const ilkUzun = ilk.length > SATIR_EN;
+  const onSatir = ilkUzun ? '' : ilk; // what every slice is parsed after
+  const onSatirlar = onSatir ? ZN.urunleriCoz(onSatir).length : 0;
+  const satirlar = ilkUzun ? [] : ZN.urunleriCoz(onSatir);
+  let uzun = ilkUzun ? 1 : 0;
+  let i = ilkSon + 1;
+  return new Promise((coz) => {
+    const dilim = () => {
+      if (okuma !== aOkuma) return coz();
+      const parca = [];
+      let boy = 0;
+      while (i < m.length && boy < DILIM) {
+        const son = satirSonu(m, i);
+        if (son - i > SATIR_EN) uzun++;
+        else {
+          parca.push(m.slice(i, son));
+          boy += son - i;
+        }
+        i = son + 1;
+      }
+      if (parca.length) {
+        const r = ZN.urunleriCoz(onSatir + '\n' + parca.join('\n'));
+        for (let j = onSatirlar; j < r.length; j++) satirlar.push(r[j]);
+      }
+      if (i < m.length) {
+        el.aDurum.textContent = (onEk ? onEk + ' · ' : '') + 'Okunuyor… %' + Math.floor(i * 100 / m.length) +
+          ' (' + satirlar.length + ' satır)';
+        setTimeout(dilim, 0);
+        return;
+      }
+      akt = satirlar;
+      el.aAktar.disabled = false;
+      aDurumYaz(akt.length, uzun, onEk);
+      coz();
+    };
+    setTimeout(dilim, 0);
+  });
+}
+
+// Whether a short text holds a row too long to be a product row.
+function uzunSatirVar(m) {
+  if (m.length <= SATIR_EN) return false;
+  for (let i = 0; i < m.length;) {
+    const son = satirSonu(m, i);
+    if (son - i > SATIR_EN) return true;
+    i = son + 1;
+  }
+  return false;
+}
+
+// Text that is no text: NUL characters (UTF-16 without its byte-order mark, or a
+// binary file), or many other control characters.
+function metinDegil(m) {
+  const bas = m.length > 65536 ? m.slice(0, 65536) : m;
+  if (bas.indexOf('\u0000') >= 0) return true;
+  const kontrol = bas.match(/[\u0001-\u0008\u000b\u000e-\u001f\u007f\ufffd]/g);
+  return !!kontrol && kontrol.length > Math.max(8, bas.length / 100);
 }
 
 function dosyaSecildi() {
   const f = el.aDosya.files && el.aDosya.files[0];
   if (!f) return Promise.resolve();
+  const ad = metin(f.name);
   return f.arrayBuffer().then((b) => {
     el.aDosya.value = ''; // the same file may be chosen again
-    el.aMetin.value = ZN.metinCoz(b);
-    aOn();
+    const m = ZN.metinCoz(b);
+    if (metinDegil(m)) {
+      aOkuma++;
+      akt = [];
+      el.aAktar.disabled = false;
+      el.aDurum.textContent = '';
+      ZN.bildir(ad + ' metin olarak okunamadı. Dosyayı CSV (UTF-8 ya da Türkçe Windows) olarak kaydedip yeniden seçin.', 'h');
+      return;
+    }
+    if (m.length <= ALAN_EN) {
+      el.aMetin.value = m;
+      return aOn(m);
+    }
+    el.aMetin.value = '';
+    return aOn(m, ad);
   }, () => ZN.bildir('Dosya okunamadı.', 'h'));
 }
 
@@ -95,7 +211,7 @@ function hAra() {
   const t = el.hAra.value.trim();
   const k = ZN.kucuk(t);
   hU = (t && bul(t.replace(/\s+/g, ''))) || (k.length > 2 ? adIleBul(k) : null);
-  el.hDurum.textContent = hU ? metin(hU.ad) + ' · şu an ' + ZN.para(hU.fiyat) : t ? 'Bulunamadı' : '';
+  el.hDurum.textContent = hU ? metin(hU.ad) + ' · şu an ' + (fiyatVar(hU.fiyat) ? ZN.para(hU.fiyat) : 'fiyat yok') : t ? 'Bulunamadı' : '';
 }
 
 function hKaydet() {

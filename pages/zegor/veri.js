@@ -23,6 +23,7 @@ const SINIR = { sure: [3, 60], bos: [10, 600], sl: [3, 60] };
 let urunler = [];
 let idx = new Map(); // barcode text -> product
 let adlar = null; // lower-case names for the quick-fix search, made when first needed
+let pinKayitli = false; // whether the stored settings hold a PIN at all
 let ayar = ayarKur(null);
 let ist = istKur(null);
 let yonetim = false;
@@ -51,6 +52,7 @@ function sn(ad) {
 // The defaults with the stored object laid over them field by field.
 function ayarKur(kayitli) {
   const a = JSON.parse(JSON.stringify(VARS));
+  pinKayitli = nesneMi(kayitli) && Object.prototype.hasOwnProperty.call(kayitli, 'pin');
   if (nesneMi(kayitli)) {
     for (const k of Object.keys(kayitli)) if (k !== '__proto__') a[k] = kayitli[k];
   }
@@ -121,6 +123,15 @@ function yukleUrun(oku) {
   });
 }
 
+// A stored price that can be shown: a positive amount below a trillion lira. NaN,
+// null, an object, a negative or an absurd amount is no price, never a free product.
+const FIYAT_UST = 1e12;
+function fiyatVar(v) {
+  if (v === null || typeof v === 'object' || typeof v === 'boolean') return false;
+  const n = ZN.sayi(v);
+  return n > 0 && n < FIYAT_UST;
+}
+
 // The product of a scanned code: as stored, or a 12-digit UPC-A scan of a product
 // stored as 13-digit EAN and the reverse.
 function bul(kod) {
@@ -134,18 +145,27 @@ function bul(kod) {
 
 let pinHazir = Promise.resolve();
 let varsayilanPin = null; // true, false, or null: not known yet
+let pinBozuk = false; // a stored PIN that cannot be used: nothing opens the screen
 
-// A plain PIN (a stored four-digit one, or the default when there is none) is
-// hashed when the page opens; a stored plain one is written back hashed at once.
+// Only a settings document without a PIN means the default. A stored plain
+// four-digit PIN (blanks around it dropped) is hashed and written back at once;
+// anything else stored is refused rather than read as the default every
+// installation shares.
 function pinHazirla() {
+  pinBozuk = false;
   if (pinKaydiMi(ayar.pin)) return Promise.resolve();
-  const kayitliDuz = duzPinMi(ayar.pin);
-  const duz = kayitliDuz ? String(ayar.pin) : VARSAYILAN_PIN;
-  return pinKaydi(duz).then((k) => {
-    if (!duzPinMi(ayar.pin) && pinKaydiMi(ayar.pin)) return; // set anew meanwhile
+  if (!pinKayitli) ayar.pin = VARSAYILAN_PIN;
+  const duz = typeof ayar.pin === 'string' ? ayar.pin.trim() : ayar.pin;
+  if (!duzPinMi(duz)) {
+    pinBozuk = true;
+    return Promise.resolve();
+  }
+  const onceki = ayar.pin;
+  return pinKaydi(String(duz)).then((k) => {
+    if (ayar.pin !== onceki) return; // set anew meanwhile
     ayar.pin = k;
-    varsayilanPin = duz === VARSAYILAN_PIN;
-    if (kayitliDuz) return ZN.yaz('fiyat-ayar', ayar, true);
+    varsayilanPin = String(duz) === VARSAYILAN_PIN;
+    if (pinKayitli) return ZN.yaz('fiyat-ayar', ayar, true);
   });
 }
 

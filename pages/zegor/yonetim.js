@@ -29,9 +29,12 @@ function pinAc() {
   pinGir = '';
   pinMesgul = false;
   pinCiz();
+  el.pinIpucu.textContent = pinBozuk ? PIN_BOZUK : 'PIN kodunu girin';
+  el.pinIpucu.classList.toggle('hata', pinBozuk);
   slaytKapat();
   clearTimeout(tamponZ);
   tampon = '';
+  kesik = null;
   el.pin.hidden = false;
   if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
 }
@@ -44,6 +47,9 @@ function pinKapat() {
   if (!yonetim) el.gir.focus({ preventScroll: true });
 }
 
+const PIN_BOZUK = 'Kayıtlı PIN okunamıyor. Sıfırlamak için veri klasöründeki fiyat-ayar.json ayar belgesini silin; ' +
+  'program varsayılan PIN ile açılır.';
+
 function pinTus(t) {
   if (el.pin.hidden || pinMesgul) return;
   t = metin(t);
@@ -55,7 +61,7 @@ function pinTus(t) {
   const girilen = pinGir;
   const oturum = pinOturum;
   pinMesgul = true;
-  pinHazir.then(() => pinUyar(girilen, ayar.pin)).then((dogru) => {
+  pinHazir.then(() => !pinBozuk && pinUyar(girilen, ayar.pin)).then((dogru) => {
     if (oturum !== pinOturum) return; // the pad was closed meanwhile
     if (dogru) {
       varsayilanPin = girilen === VARSAYILAN_PIN;
@@ -107,11 +113,13 @@ function yonAc() {
   slaytKapat();
   clearTimeout(tamponZ);
   tampon = '';
+  kesik = null;
   alanlariDoldur();
   slCiz();
   istCiz();
   sekmeSec(sekme);
   el.yon.hidden = false;
+  document.body.classList.add('yonAcik');
   el.yon.scrollTop = 0;
   const nag = () => ZN.bildir('Güvenlik için Ayarlar sekmesinden PIN kodunu değiştirin.', '');
   if (varsayilanPin === true) nag();
@@ -129,6 +137,7 @@ function yonKapat() {
   if (a && el.yon.contains(a)) a.blur();
   yonetim = false;
   el.yon.hidden = true;
+  document.body.classList.remove('yonAcik');
   ayarUygula();
   bekle();
   son = Date.now();
@@ -263,9 +272,11 @@ function istSifirla() {
   istCiz();
 }
 
-// A code holding the delimiter or a quote is quoted, so the row keeps two cells.
+// A code a spreadsheet would read as a formula gets the safe leading apostrophe; one
+// holding the delimiter, a quote or a line break is quoted, so the row keeps two cells.
 function csvHucre(t) {
-  return /[;"]/.test(t) ? '"' + t.replace(/"/g, '""') + '"' : t;
+  t = ZN.csvMetin(t);
+  return /[;"\n\r]/.test(t) ? '"' + t.replace(/"/g, '""') + '"' : t;
 }
 
 function bulunamayanCsv() {

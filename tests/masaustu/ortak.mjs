@@ -15,6 +15,8 @@ export const SAHNE = join(derleme, 'masaustu_sahne');
 export const KAPAT = join(derleme, 'masaustu_kapat');
 // The label program on its own (as ZERAF.exe is on Windows).
 export const ZERAF = join(derleme, 'zenira-zeraf');
+// The price-check kiosk on its own (as ZEGOR.exe is on Windows).
+export const ZEGOR = join(derleme, 'zenira-zegor');
 
 export function komutVar(ad) {
   try {
@@ -57,7 +59,7 @@ export async function ekranAc() {
     });
     x.on('exit', (kod) => red(new Error(`Xvfb ended with ${kod}`)));
   });
-  return { DISPLAY: `:${numara}`, kapat: () => x.kill() };
+  return { DISPLAY: `:${numara}`, pid: x.pid, kapat: () => x.kill() };
 }
 
 // A fresh home with the Windows-like variables the system reads.

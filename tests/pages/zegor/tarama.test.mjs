@@ -242,3 +242,117 @@ test('focus keeper brings the keyboard back to the scanner input', async () => {
   assert.equal(await k.sayfa.evaluate(() => document.getElementById('gir').value), '');
   await k.kapat();
 });
+
+// Keys given with their own input times (ms after the first), as the engine stamps
+// them, each delivered `teslim` ms late. On real time: Playwright's clock would stamp
+// the keys with its own time.
+async function damgali(k, tuslar) {
+  const cdp = await k.sayfa.context().newCDPSession(k.sayfa);
+  const t0 = Date.now() / 1000;
+  for (const [tus, ms, teslim = 0] of tuslar) {
+    if (teslim) await new Promise((r) => setTimeout(r, teslim));
+    const ortak = { key: tus, timestamp: t0 + ms / 1000 };
+    if (tus === 'Enter') {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...ortak, code: 'Enter', windowsVirtualKeyCode: 13 });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...ortak, code: 'Enter', windowsVirtualKeyCode: 13 });
+    } else {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...ortak, text: tus });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...ortak });
+    }
+  }
+  await cdp.detach();
+}
+// A scan's keys 5 ms apart; the one at `gec` reaches the page `gecikme` ms late.
+const tarama = (kod, { bas = 0, gec = -1, gecikme = 0, enter = true } = {}) =>
+  [...kod, ...(enter ? ['Enter'] : [])].map((c, i) => [c, bas + i * 5, i === gec ? gecikme : 0]);
+
+test('gaps are measured on the keys\' own time stamps: a late delivery never splits a scan, a real pause does', async () => {
+  const k = await kioskAc(tarayici, { belgeler: { urunler: URUNLER }, saat: false });
+  const bekle = (ms) => new Promise((r) => setTimeout(r, ms));
+  const durumlar = [
+    // [what the keys are, product shown at the end, not-found counts]
+    ['a scan whose 7th key arrives 400 ms late, with Enter', tarama('8690000000028', { gec: 6, gecikme: 400 }), 'Televizyon'],
+    ['its Enter arrives 600 ms late', tarama('8690000000035', { gec: 13, gecikme: 600 }), 'Ayran'],
+    ['without Enter, the 9th key 300 ms late', tarama('8690000000011', { gec: 8, gecikme: 300, enter: false }), 'Peynir'],
+    ['five keys then Enter, the Enter 300 ms late', tarama('12345', { gec: 5, gecikme: 300 }), 'Beş haneli'],
+  ];
+  for (const [ne, tuslar, ad] of durumlar) {
+    await damgali(k, tuslar);
+    await bekle(400);
+    const e = await k.ekran();
+    assert.deepEqual([e.panel, e.ad], [['sonuc'], ad], ne);
+  }
+  let ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.ist)));
+  assert.deepEqual(ist, { o: { 8690000000028: 1, 8690000000035: 1, 8690000000011: 1, 12345: 1 }, y: {} });
+
+  // A real pause of 300 ms inside the input: the keys before it are dropped (too few)
+  // or read alone, and the keys after it are a scan of their own.
+  await damgali(k, [...tarama('123', { enter: false }), ...tarama('8690000000028', { bas: 310 })]);
+  await bekle(400);
+  assert.equal((await k.ekran()).ad, 'Televizyon');
+  await damgali(k, [...tarama('8690000', { enter: false }), ...tarama('8690000000035', { bas: 335 })]);
+  await bekle(400);
+  assert.equal((await k.ekran()).ad, 'Ayran');
+  ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.ist)));
+  assert.deepEqual(ist.y, { 8690000: 1 });
+  await k.kapat();
+});
+
+test('prices that are no price are never shown as free; the discount per cent comes from whole kuruş', async () => {
+  const urunler = [
+    urun('2000000000001', 'Yok NaN', 'abc'), urun('2000000000002', 'Yok null', null), urun('2000000000003', 'Yok nesne', {}),
+    urun('2000000000004', 'Yok eksi', -5), urun('2000000000005', 'Yok dev', 1e15), urun('2000000000006', 'Yok sıfır', 0),
+    urun('2000000000007', 'Eski dev', 10, { eski: 1e15 }),
+    urun('2000000000008', 'Oran 1', 271.10, { eski: 433.76 }), urun('2000000000009', 'Oran 2', 12.5, { eski: 20 }),
+    urun('2000000000010', 'Oran 3', 2.99, { eski: 3.99 }),
+  ];
+  const k = await kioskAc(tarayici, { belgeler: { urunler } });
+  const durumlar = [
+    ['2000000000001', { tam: 'Fiyat yok', rozet: null, eski: null, birim: null }],
+    ['2000000000002', { tam: 'Fiyat yok' }], ['2000000000003', { tam: 'Fiyat yok' }], ['2000000000004', { tam: 'Fiyat yok' }],
+    ['2000000000005', { tam: 'Fiyat yok' }], ['2000000000006', { tam: 'Fiyat yok' }],
+    ['2000000000007', { tam: '10', kus: ',00 ₺', rozet: null, eski: null }],
+    ['2000000000008', { tam: '271', rozet: '%38 İNDİRİM', eski: '₺433,76' }],
+    ['2000000000009', { tam: '12', rozet: '%38 İNDİRİM', eski: '₺20,00' }],
+    ['2000000000010', { tam: '2', rozet: '%25 İNDİRİM' }],
+  ];
+  for (const [kod, beklenen] of durumlar) {
+    await k.sayfa.evaluate((c) => ZEGOR.goster(c), kod);
+    const e = await k.ekran();
+    assert.deepEqual(e.panel, ['sonuc'], kod);
+    for (const [alan, deger] of Object.entries(beklenen)) assert.deepEqual(e[alan], deger, `${kod} ${alan}`);
+    assert.doesNotMatch(e.tam, /^0$|e|\d{8}/, kod);
+  }
+  // The slides show the same per cent, and no product without a price.
+  const slaytlar = await k.sayfa.evaluate(() => ZEGOR.slaytlar().filter((s) => s.urun).map((s) => s.b + ' ' + s.e));
+  assert.deepEqual(slaytlar, ['Oran 1 %38 indirim', 'Oran 2 %38 indirim', 'Oran 3 %25 indirim']);
+  await k.kapat();
+});
+
+test('nothing leaves the result panel for any price up to 9.999.999,99 with an old price and a unit price', async () => {
+  const fiyatlar = [[12499.5, 14990], [9999999.99, 12000000], [999999.99, 1999999.99], [88888.88, 99999.99], [1.5, 2], [9999999.99, 0]];
+  const urunler = fiyatlar.map(([f, e], i) => urun('300000000000' + i, 'Ürün ' + i + ' Çok uzun bir ürün adı ile beş litrelik ambalaj', f,
+    { eski: e, miktar: 5, birim: 'lt', mensei: 'Türkiye', raf: 'A12', kategori: 'Temizlik' }));
+  const k = await kioskAc(tarayici, { belgeler: { urunler } });
+  for (const boyut of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, { width: 1280, height: 1024 }]) {
+    await k.sayfa.setViewportSize(boyut);
+    for (let i = 0; i < fiyatlar.length; i++) {
+      await k.sayfa.evaluate((c) => ZEGOR.goster(c), urunler[i].barkod);
+      await k.ileri(400); // past the entry animation
+      const tasan = await k.sayfa.evaluate(() => {
+        const panel = document.getElementById('sonuc').getBoundingClientRect();
+        const disari = [];
+        for (const id of ['rAd', 'rTam', 'rKus', 'rRozet', 'rEski', 'rBirim']) {
+          const e = document.getElementById(id);
+          if (e.hidden) continue;
+          const r = e.getBoundingClientRect();
+          if (r.left < panel.left || r.right > panel.right || r.top < panel.top || r.bottom > panel.bottom ||
+            e.scrollWidth > e.clientWidth + 1) disari.push(`${id} ${e.textContent} ${Math.round(r.left)}–${Math.round(r.right)} in ${Math.round(panel.left)}–${Math.round(panel.right)}`);
+        }
+        return disari;
+      });
+      assert.deepEqual(tasan, [], `${boyut.width}×${boyut.height} ${fiyatlar[i]}`);
+    }
+  }
+  await k.kapat();
+});

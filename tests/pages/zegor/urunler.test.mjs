@@ -188,3 +188,57 @@ test('quick fix on a product that left the list meanwhile says so and writes not
   assert.equal(k.profil.metin('urunler'), kalan);
   await k.kapat();
 });
+
+test('a file that is no text is refused with a message; a huge field is left out while the page keeps answering', async () => {
+  const k = await kioskAc(tarayici);
+  await urunlerSekmesi(k);
+  const klasor = mkdtempSync(join(tmpdir(), 'zegor-csv-'));
+  const metin = 'Barkod;Ürün adı;Fiyat\r\n8691111111116;Çay;12,5\r\n';
+  const durumlar = [
+    // [file name, bytes, status line expected, or null when the file is refused]
+    ['utf16.csv', Buffer.from(metin, 'utf16le'), null],
+    ['ikili.csv', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 0x49, 0x48, 0x44, 0x52, ...Array(200).fill(0)]), null],
+    ['denetim.csv', Buffer.from('\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0e\x0f\x10'.repeat(20)), null],
+    ['bomlu.csv', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(metin, 'utf16le')]), '1 satır okundu'],
+  ];
+  for (const [ad, bayt, durum] of durumlar) {
+    await k.sayfa.fill('#aMetin', '');
+    await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+    const dosya = join(klasor, ad);
+    writeFileSync(dosya, bayt);
+    await k.sayfa.setInputFiles('#aDosya', dosya);
+    if (durum) {
+      await k.sonunda(() => document.getElementById('aDurum').textContent !== '');
+      assert.equal(await k.sayfa.textContent('#aDurum'), durum, ad);
+    } else {
+      await k.sonunda(() => document.querySelector('#bildirim .bld'));
+      assert.deepEqual(await sonBildirim(k), ['bld h', ad + ' metin olarak okunamadı. Dosyayı CSV (UTF-8 ya da Türkçe Windows) olarak kaydedip yeniden seçin.'], ad);
+      assert.deepEqual([await k.sayfa.textContent('#aDurum'), await k.sayfa.inputValue('#aMetin')], ['', ''], ad);
+      assert.equal(await k.sayfa.evaluate(() => ZN.urunleriCoz(document.getElementById('aMetin').value).length), 0);
+    }
+  }
+
+  // A 10 MB field between two good rows: read in slices with a progress line, the
+  // field's row left out and said so, the good rows imported.
+  const dev = join(klasor, 'dev.csv');
+  writeFileSync(dev, 'Barkod;Ürün adı;Fiyat\r\n8691111111116;Çay;12,5\r\n8692222222222;"' + 'x'.repeat(10 * 1024 * 1024) +
+    '";5\r\n' + Array.from({ length: 20000 }, (_, i) => `86930000${String(i).padStart(5, '0')};Ürün ${i};${i + 1}`).join('\r\n'));
+  await k.sayfa.evaluate(() => {
+    const d = document.getElementById('aDurum');
+    d.textContent = '';
+    window.__ilerleme = [];
+    new MutationObserver((l) => l.forEach((r) => r.addedNodes.forEach((n) => window.__ilerleme.push(n.textContent)))).observe(d, { childList: true });
+  });
+  await k.sayfa.setInputFiles('#aDosya', dev);
+  await k.sonunda(() => document.getElementById('aDurum').textContent.includes('satır okundu'), undefined, { adim: 5, en: 400 });
+  const goruldu = new Set((await k.sayfa.evaluate(() => window.__ilerleme)).map((t) => t.replace(/\d+/g, 'N')));
+  assert.ok([...goruldu].some((t) => /^dev\.csv · Okunuyor… %N \(N satır\)$/.test(t)), JSON.stringify([...goruldu]));
+  assert.equal(await k.sayfa.textContent('#aDurum'),
+    'dev.csv · 20001 satır okundu; 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)');
+  assert.equal(await k.sayfa.inputValue('#aMetin'), '', 'megabytes stay out of the text area');
+  await aktar(k);
+  const urunler = k.profil.belge('urunler');
+  assert.equal(urunler.length, 20001);
+  assert.deepEqual(urunler.slice(0, 2).map((u) => [u.barkod, u.ad, u.fiyat]), [['8691111111116', 'Çay', 12.5], ['8693000000000', 'Ürün 0', 1]]);
+  await k.kapat();
+});

@@ -287,3 +287,97 @@ test('frame buttons: full screen through the host, and "Programı kapat" asks, t
   assert.equal(kod, 0);
   await k.sayfa.context().close();
 });
+
+test('a stored PIN: only a missing one means the default; one that cannot be used is refused with how to reset', async () => {
+  const k0 = await kioskAc(tarayici);
+  const kayit = await k0.sayfa.evaluate(() => ZEGOR.pinKaydi('4321'));
+  await k0.kapat();
+  const durumlar = [
+    // [stored pin (undefined: none), the PIN that opens, or null when none does]
+    [undefined, '8093'],
+    [' 1234', '1234'], ['1234\n', '1234'], [1234, '1234'], [kayit, '4321'],
+    ['12345', null], ['abcd', null], [null, null], [{}, null], ['', null],
+    [{ ...kayit, tekrar: 1e12 }, null], [{ ...kayit, tekrar: 1 }, null], [{ tur: 'duz', pin: '8093' }, null],
+  ];
+  for (const [pin, acar] of durumlar) {
+    const ne = JSON.stringify(pin);
+    const k = await kioskAc(tarayici, { belgeler: { 'fiyat-ayar': pin === undefined ? { ad: 'Dükkan' } : { ad: 'Dükkan', pin } } });
+    await pinGir(k, '8093');
+    await new Promise((r) => setTimeout(r, 300));
+    if (acar !== '8093') {
+      await k.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0, undefined, { adim: 20 });
+      assert.equal(await k.sayfa.evaluate(() => ZEGOR.yonetim), false, `${ne}: 8093 must not open`);
+      const ipucu = await k.sayfa.textContent('#pinIpucu');
+      if (acar === null) assert.match(ipucu, /Kayıtlı PIN okunamıyor\. Sıfırlamak için .*fiyat-ayar\.json ayar belgesini silin/, ne);
+      else assert.equal(ipucu, 'PIN kodunu girin', ne);
+      if (acar) await yonetimeGir(k, acar);
+      else {
+        for (const p of ['1234', '0000']) {
+          await pinGir(k, p);
+          await k.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0, undefined, { adim: 20 });
+          assert.equal(await k.sayfa.evaluate(() => ZEGOR.yonetim), false, `${ne}: ${p}`);
+        }
+      }
+    } else {
+      await k.sonunda(() => ZEGOR.yonetim);
+    }
+    // A plain PIN is written back hashed; an unusable one is left as it was stored.
+    const kayitli = k.profil.belge('fiyat-ayar');
+    if (acar === null) assert.deepEqual(kayitli.pin, pin, ne);
+    else if (pin !== undefined) assert.equal((await k.yazildi('fiyat-ayar', (d) => typeof d.pin === 'object')).pin.tur, 'pbkdf2-sha256', ne);
+    await k.kapat();
+  }
+});
+
+test('exports write a cell a spreadsheet would run as a formula with a leading apostrophe, quoted as before', async () => {
+  const kotu = ["=cmd|'/Ccalc'!A0", '+1+1', '-2+3', '@SUM(1)', '\tx', '\ry', '=a;b', '=HYPERLINK("x")', '8690000000011', "'=zaten"];
+  const beklenen = ["'=cmd|'/Ccalc'!A0", "'+1+1", "'-2+3", "'@SUM(1)", "'\tx", "\"'\ry\"", "\"'=a;b\"", "\"'=HYPERLINK(\"\"x\"\")\"",
+    '8690000000011', "'=zaten"];
+  const y = Object.fromEntries(kotu.map((t, i) => [t, i + 1]));
+  const k = await kioskAc(tarayici, { belgeler: { 'fiyat-istatistik': { o: {}, y } } });
+  await yonetimeGir(k);
+  await k.sayfa.click('[data-sekme="ist"]');
+  await k.sayfa.click('#iAktar');
+  await k.sonunda(() => [...document.querySelectorAll('.bld')].some((b) => b.textContent.startsWith('Kaydedildi: ')));
+  const csv = readFileSync(join(k.profil.ev, 'Documents', 'ZENİRA', 'bulunamayan-barkodlar.csv'), 'utf8');
+  assert.equal(csv, '\uFEFFBarkod;Okutma\r\n' + beklenen.map((h, i) => h + ';' + (i + 1)).join('\r\n'));
+
+  // The label program's export, every text column; prices stay numbers. Read back,
+  // the apostrophe is dropped again.
+  const r = await k.sayfa.evaluate((kotu) => {
+    const u = { barkod: kotu[1], ad: kotu[0], fiyat: -5, eski: 0, birim: kotu[3], miktar: 0, mensei: kotu[2], raf: kotu[4], kategori: kotu[6] };
+    const metin = ZN.csvYaz([u]);
+    return { satir: metin.split('\r\n')[1], geri: ZN.urunleriCoz(metin)[0] };
+  }, kotu);
+  assert.equal(r.satir, ["'+1+1", "'=cmd|'/Ccalc'!A0", '-5,00', '', "'@SUM(1)", '', "'-2+3", "'\tx", "\"'=a;b\""].join(';'));
+  assert.deepEqual([r.geri.barkod, r.geri.ad, r.geri.mensei, r.geri.raf, r.geri.kategori], ['+1+1', kotu[0], '-2+3', '\tx', '=a;b']);
+  await k.kapat();
+});
+
+test('notices in the management screen stand in a strip of their own and hide no control', async () => {
+  const k = await kioskAc(tarayici, { belgeler: { urunler: [urun('8690000000011', 'Süt', 5)] } });
+  for (const boyut of [{ width: 1366, height: 768 }, { width: 1280, height: 1024 }, { width: 1920, height: 1080 }]) {
+    await k.sayfa.setViewportSize(boyut);
+    await yonetimeGir(k); // the default PIN: its notice comes
+    for (const sekme of ['urun', 'ayar', 'kamp', 'ist']) {
+      await k.sayfa.evaluate((s) => { document.querySelector(`[data-sekme="${s}"]`).click(); ZN.bildir('Kaydedildi: ' + 'C:\\Users\\kasa\\Documents\\ZENİRA\\'.repeat(4) + 'x.csv', 'ok'); }, sekme);
+      const ustuste = await k.sayfa.evaluate(() => {
+        const ortusur = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        const bildirim = [...document.querySelectorAll('#bildirim .bld')].filter((b) => getComputedStyle(b).display !== 'none')
+          .map((b) => b.getBoundingClientRect());
+        const kontroller = [...document.querySelectorAll('#yon button, #yon input, #yon select, #yon textarea')]
+          .filter((c) => c.offsetParent !== null).map((c) => [c.id || c.textContent || c.placeholder, c.getBoundingClientRect()])
+          .filter(([, r]) => r.bottom > 0 && r.top < innerHeight && r.width > 0);
+        return kontroller.filter(([, r]) => bildirim.some((b) => ortusur(b, r))).map(([ad]) => ad);
+      });
+      assert.deepEqual(ustuste, [], `${boyut.width}×${boyut.height} ${sekme}`);
+    }
+    // The content still scrolls to its last control above the strip.
+    await k.sayfa.evaluate(() => { document.querySelector('[data-sekme="urun"]').click(); const y = document.getElementById('yon'); y.scrollTop = y.scrollHeight; });
+    const kaydet = await k.sayfa.evaluate(() => document.getElementById('hKaydet').getBoundingClientRect().bottom);
+    const serit = await k.sayfa.evaluate(() => document.getElementById('bildirim').getBoundingClientRect().top);
+    assert.ok(kaydet <= serit, `Kaydet ends at ${kaydet}, the strip begins at ${serit}`);
+    await k.sayfa.keyboard.press('Escape');
+  }
+  await k.kapat();
+});
