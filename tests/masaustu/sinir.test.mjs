@@ -47,9 +47,10 @@ addEventListener('load', async () => {
   assert.ok(acilan.length >= 1, 'the first opens go through');
   assert.ok(acilan.length <= 3 + Math.ceil(saniye), `${acilan.length} opens in ${saniye} s`);
   assert.equal(acilan[0], 'https://example.org/0');
+  // The first title, "ilk — Sahne", may still stand on a loaded machine: wait for the long one.
   const baslik = await beklenen('the title', () => {
     const b = xdotool(ekran.DISPLAY, 'getwindowname', pencere);
-    return b.endsWith(' — Sahne') ? b : undefined;
+    return b.startsWith('x') ? b : undefined;
   });
   assert.equal(baslik, 'x'.repeat(1024) + ' — Sahne');
   assert.equal(s.cocuk.exitCode, null, s.hata);
