@@ -52,6 +52,12 @@ const degisti = ZN.fiyatDegisti;
 const barkodHatali = ZN.barkodHatali;
 const indirimYuzde = ZN.indirimYuzde;
 
+// The accent colour goes into the label's style: only a colour written #rgb or #rrggbb,
+// anything else (a stored text can hold more than a colour) is the default.
+function vurguRengi(r) {
+  return typeof r === 'string' && /^#(?:[0-9a-f]{3}|[0-9a-f]{6})$/i.test(r) ? r : VARS.renk;
+}
+
 function yazi(v) {
   return v === null || v === undefined ? '' : String(v);
 }
@@ -150,7 +156,7 @@ function etiketHtml(u, S) {
   const ad = '<div class="ad">' + ZN.esc(u.ad) + '</div>';
 
   const sinif = 'et' + (ind ? ' ind' : '') + (A.gCer ? ' cer' : '') + (S.raf ? ' raf' : '');
-  const stil = '--h:' + mm(h) + ';--p:' + mm(ZN.sayi(A.bosluk)) + ';--ek:' + yazi(A.renk);
+  const stil = '--h:' + mm(h) + ';--p:' + mm(ZN.sayi(A.bosluk)) + ';--ek:' + vurguRengi(A.renk);
   const bas = '<div class="' + sinif + '" style="' + ZN.esc(stil) + '">' + rozet;
 
   if (S.raf) {
