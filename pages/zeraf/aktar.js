@@ -3,8 +3,21 @@
 // ---- import ------------------------------------------------------------------------
 
 let aktarilacak = []; // the rows of the text as it stands
+// A chosen file too large for the text area: its text, kept aside and imported whole,
+// while the text area shows its beginning. null: the text area's text is imported.
+let dosyaMetni = null;
+let dosyaUyarisi = '';
+let okuma = 0; // the current file reading; a newer choice, or opening the dialog again, ends an older one
+
+// A screenful of text: more than this stays out of the text area.
+const EKRAN_SATIR = 50;
+const EKRAN_KARAKTER = 10000;
+// Characters parsed between two looks at the screen.
+const PARCA = 1 << 19;
 
 function iceAktarAc() {
+  okuma++;
+  dosyayiBirak();
   $('aMetin').value = '';
   $('aDosya').value = '';
   aktarOn();
@@ -24,38 +37,219 @@ function barkodDizini() {
   return dizin;
 }
 
-// Parses the text and shows what the import would do. "New" is a preview only: rows
-// the import will skip are counted in it too.
+// Parses the text area and shows what the import would do; with a file kept aside,
+// its rows are already read.
 function aktarOn() {
-  aktarilacak = ZN.urunleriCoz($('aMetin').value);
+  if (dosyaMetni === null) {
+    aktarilacak = ZN.urunleriCoz($('aMetin').value);
+    dosyaUyarisi = tirnakUyarisi($('aMetin').value, tirnakTara($('aMetin').value, 0).acik);
+  }
+  ipucuYaz();
+}
+
+// The hint: "New" is a preview only: rows the import will skip are counted in it too.
+function ipucuYaz() {
   const n = aktarilacak.length;
   $('aAktar').disabled = n === 0;
   const ipucu = $('aIpucu');
+  let metin;
   if (n === 0) {
-    ipucu.textContent = 'Henüz okunacak satır yok.';
-    return;
+    metin = ZN.esc('Henüz okunacak satır yok.');
+  } else {
+    const dizin = barkodDizini();
+    let guncel = 0;
+    for (const r of aktarilacak) if (r.barkod !== '' && dizin.has(r.barkod)) guncel++;
+    const ilk = aktarilacak[0];
+    metin = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
+      '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
   }
-  const dizin = barkodDizini();
-  let guncel = 0;
-  for (const r of aktarilacak) if (r.barkod !== '' && dizin.has(r.barkod)) guncel++;
-  const ilk = aktarilacak[0];
-  ipucu.innerHTML = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
-    '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
+  if (dosyaMetni !== null) metin += '<span class="aktar-not">Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.</span>';
+  if (dosyaUyarisi) metin += '<span class="aktar-uyari">' + ZN.esc(dosyaUyarisi) + '</span>';
+  ipucu.innerHTML = metin;
+}
+
+// Where the row ending at or after i ends, past its CR LF, CR or LF; -1: none.
+const SATIR_SONU = /\r\n?|\n/g;
+function satirSonu(s, i) {
+  SATIR_SONU.lastIndex = i;
+  const m = SATIR_SONU.exec(s);
+  return m ? m.index + m[0].length : -1;
+}
+
+// One pass over the quotes, as the CSV reader sees them: where rows end outside
+// quotes about every `parca` characters (0: none wanted), where the first row ends,
+// and where a quote opened that never closes (-1: none).
+function tirnakTara(s, parca) {
+  const sinirlar = [];
+  let i = 0;
+  let acik = -1;
+  let hedef = parca;
+  let ilkSatir = -1;
+  for (;;) {
+    if (acik < 0) {
+      const q = s.indexOf('"', i);
+      const son = q < 0 ? s.length : q;
+      if (ilkSatir < 0) {
+        const b = satirSonu(s, i);
+        if (b >= 0 && b <= son) ilkSatir = b;
+      }
+      while (parca > 0 && hedef < son) {
+        const b = satirSonu(s, Math.max(hedef, i));
+        if (b < 0 || b > son) break;
+        sinirlar.push(b);
+        hedef = b + parca;
+      }
+      if (q < 0) break;
+      acik = q;
+      i = q + 1;
+    } else {
+      const q = s.indexOf('"', i);
+      if (q < 0) break;
+      if (s.charCodeAt(q + 1) === 34) {
+        i = q + 2;
+      } else {
+        acik = -1;
+        i = q + 1;
+      }
+    }
+  }
+  return { sinirlar: sinirlar, ilkSatir: ilkSatir < 0 ? s.length : ilkSatir, acik: acik };
+}
+
+// A quote that never closes takes everything after it into one field.
+function tirnakUyarisi(s, acik) {
+  if (acik < 0) return '';
+  let satir = 1;
+  for (let i = satirSonu(s, 0); i >= 0 && i <= acik; i = satirSonu(s, i)) satir++;
+  return 'Dikkat: ' + satir + '. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.';
+}
+
+// The beginning of a text, at most a screenful, cut at a row's end where it can be.
+function ekranlik(s) {
+  let son = 0;
+  for (let n = 0; n < EKRAN_SATIR && son < s.length; n++) {
+    const b = satirSonu(s, son);
+    const bitis = b < 0 ? s.length : b;
+    if (bitis > EKRAN_KARAKTER) break;
+    son = bitis;
+  }
+  return s.slice(0, son || Math.min(s.length, EKRAN_KARAKTER));
+}
+
+// A task's turn for the screen. Not a timer: a paused clock would stop the import.
+function sahneyeBirak() {
+  return new Promise((coz) => {
+    const k = new MessageChannel();
+    k.port1.onmessage = () => coz();
+    k.port2.postMessage(0);
+  });
+}
+
+function durumYaz(metin) {
+  $('aAktar').disabled = true;
+  metinYaz($('aIpucu'), metin);
+}
+
+function dosyayiBirak() {
+  dosyaMetni = null;
+  dosyaUyarisi = '';
+  aktarilacak = [];
+  $('aMetin').readOnly = false;
+  $('aDosyaBirak').hidden = true;
+}
+
+// The file's bytes, with the share read shown as it comes.
+function baytlariOku(dosya, no) {
+  return new Promise((coz, red) => {
+    const r = new FileReader();
+    r.onprogress = (e) => {
+      if (no === okuma && e.lengthComputable && e.total > 0) durumYaz('Dosya okunuyor… %' + Math.floor(e.loaded / e.total * 100));
+    };
+    r.onload = () => coz(r.result);
+    r.onerror = () => red(r.error);
+    r.readAsArrayBuffer(dosya);
+  });
+}
+
+// The rows of a large text a part at a time, each part read with the file's first
+// row in front (its header, or one that maps the columns as a headerless file's),
+// so the page keeps drawing and shows how far it got.
+async function parcaParcaCoz(s, tarama, no) {
+  const ilk = s.slice(0, tarama.ilkSatir);
+  const basliksiz = ZN.urunleriCoz(ilk).length > 0;
+  let on = ilk;
+  if (basliksiz) {
+    // the reader takes the separator the first row has most of
+    const say = (c) => ilk.split(c).length;
+    const ayrac = say('\t') >= say(';') && say('\t') >= say(',') ? '\t' : say(';') >= say(',') ? ';' : ',';
+    on = ['Barkod', 'Ürün adı', 'Fiyat', 'Eski fiyat'].join(ayrac) + '\n';
+  }
+  const satirlar = [];
+  const sinirlar = [0].concat(tarama.sinirlar.filter((b) => b > tarama.ilkSatir), [s.length]);
+  for (let k = 0; k + 1 < sinirlar.length; k++) {
+    const parca = s.slice(sinirlar[k], sinirlar[k + 1]);
+    const r = ZN.urunleriCoz(k === 0 && !basliksiz ? parca : on + parca);
+    for (const x of r) satirlar.push(x);
+    durumYaz('Satırlar ayrılıyor… %' + Math.floor(sinirlar[k + 1] / s.length * 100));
+    await sahneyeBirak();
+    if (no !== okuma) return null;
+  }
+  return satirlar;
 }
 
 // The chosen file's bytes as text: UTF-8, or the Turkish code page spreadsheets save
-// CSV in when the bytes are not UTF-8.
-function dosyaOku() {
+// CSV in when the bytes are not UTF-8. A screenful goes into the text area; a larger
+// text is kept aside and read a part at a time.
+async function dosyaOku() {
+  const no = ++okuma;
   const dosya = $('aDosya').files && $('aDosya').files[0];
-  if (!dosya) return Promise.resolve(false);
-  return dosya.arrayBuffer().then((bayt) => {
-    $('aMetin').value = ZN.metinCoz(bayt);
+  dosyayiBirak();
+  if (!dosya) {
+    aktarOn();
+    return false;
+  }
+  durumYaz('Dosya okunuyor…');
+  let metin;
+  try {
+    metin = ZN.metinCoz(await baytlariOku(dosya, no));
+  } catch (e) {
+    if (no === okuma) {
+      aktarOn();
+      ZN.bildir('Dosya okunamadı.', 'h');
+    }
+    return false;
+  }
+  if (no !== okuma) return false;
+  const bas = ekranlik(metin);
+  if (bas.length === metin.length) {
+    $('aMetin').value = metin;
     aktarOn();
     return true;
-  }, () => {
-    ZN.bildir('Dosya okunamadı.', 'h');
-    return false;
-  });
+  }
+  $('aMetin').value = bas;
+  $('aMetin').readOnly = true;
+  $('aDosyaBirak').hidden = false;
+  dosyaMetni = metin;
+  durumYaz('Satırlar ayrılıyor…');
+  await sahneyeBirak();
+  if (no !== okuma) return false;
+  const tarama = tirnakTara(metin, PARCA);
+  const satirlar = await parcaParcaCoz(metin, tarama, no);
+  if (satirlar === null) return false;
+  aktarilacak = satirlar;
+  dosyaUyarisi = tirnakUyarisi(metin, tarama.acik);
+  ipucuYaz();
+  return true;
+}
+
+// Back to pasting: the file's text leaves, the text area empties.
+function dosyaBirakTik() {
+  okuma++;
+  dosyayiBirak();
+  $('aDosya').value = '';
+  $('aMetin').value = '';
+  aktarOn();
+  $('aMetin').focus();
 }
 
 const AKTAR_METIN = ['ad', 'birim', 'mensei', 'raf', 'kategori'];
@@ -201,6 +395,7 @@ function topluUygula() {
 function aktarOlaylari() {
   $('aMetin').addEventListener('input', aktarOn);
   $('aDosya').addEventListener('change', dosyaOku);
+  $('aDosyaBirak').addEventListener('click', dosyaBirakTik);
   $('aAktar').addEventListener('click', () => { if (aktarilacak.length) aktar(); });
   $('tTur').addEventListener('input', topluOn);
   $('tDeger').addEventListener('input', topluOn);

@@ -12,6 +12,9 @@ function git(k) {
     else g.removeAttribute('aria-current');
   }
   for (const b of document.querySelectorAll('[data-bolum]')) b.hidden = b.dataset.bolum !== k;
+  // Screens share one scrolling area: each one opens at its top, not where the last was left.
+  $('alan').scrollTop = 0;
+  $('alan').scrollLeft = 0;
   if (GIRIS[k]) GIRIS[k]();
 }
 
@@ -37,7 +40,9 @@ function cerceveOlaylari() {
 }
 
 function ayarlariHazirla(v) {
-  return Object.assign({}, VARS, v !== null && typeof v === 'object' && !Array.isArray(v) ? v : {});
+  const a = Object.assign({}, VARS, v !== null && typeof v === 'object' && !Array.isArray(v) ? v : {});
+  a.renk = vurguRengi(a.renk);
+  return a;
 }
 
 function surumGoster() {
@@ -109,6 +114,7 @@ window.ZERAF = Object.freeze({
   // import, export, bulk
   iceAktarAc: iceAktarAc,
   aktarOn: aktarOn,
+  get aktarilacak() { return aktarilacak; },
   aktar: aktar,
   disaAktar: disaAktar,
   disaAktarAdi: disaAktarAdi,

@@ -37,6 +37,12 @@ const RENKLER = Object.freeze([
   ['#e11d2e', 'Kırmızı'], ['#ea580c', 'Turuncu'], ['#7c3aed', 'Mor'], ['#15803d', 'Yeşil'], ['#111111', 'Siyah'],
 ]);
 
+// Shares of a label's inner width (etiket.css): the price column and the barcode's
+// column of the standard layout (with the 4 % gap between), the shelf strip's right column.
+const SOL_SUTUN = 0.54;
+const SAG_SUTUN = 0.42;
+const RAF_SAG = 0.5;
+
 // The settings in memory: VARS overlaid with the stored document (start-up).
 let A = Object.assign({}, VARS);
 
@@ -45,6 +51,12 @@ const indirimde = ZN.indirimli;
 const degisti = ZN.fiyatDegisti;
 const barkodHatali = ZN.barkodHatali;
 const indirimYuzde = ZN.indirimYuzde;
+
+// The accent colour goes into the label's style: only a colour written #rgb or #rrggbb,
+// anything else (a stored text can hold more than a colour) is the default.
+function vurguRengi(r) {
+  return typeof r === 'string' && /^#(?:[0-9a-f]{3}|[0-9a-f]{6})$/i.test(r) ? r : VARS.renk;
+}
 
 function yazi(v) {
   return v === null || v === undefined ? '' : String(v);
@@ -64,6 +76,46 @@ function ikiHane(n) {
   return n < 10 ? '0' + n : String(n);
 }
 
+// Advance widths of the label font's characters in em, by weight, from a canvas: a
+// price is fitted to its column before layout, without measuring each label drawn.
+// Digits count as the widest digit, as the price sets them in tabular figures.
+let olcer = null;
+const harfEni = new Map();
+function harfGenisligi(c, kalinlik) {
+  const anahtar = kalinlik + c;
+  let g = harfEni.get(anahtar);
+  if (g === undefined) {
+    if (!olcer) olcer = document.createElement('canvas').getContext('2d');
+    olcer.font = kalinlik + ' 100px "Segoe UI", Arial, sans-serif';
+    g = c >= '0' && c <= '9' ? Math.max(...'0123456789'.split('').map((r) => olcer.measureText(r).width)) / 100
+      : olcer.measureText(c).width / 100;
+    harfEni.set(anahtar, g);
+  }
+  return g;
+}
+
+// The text's width in em: each character's advance plus the letter spacing.
+function emGenislik(metin, kalinlik, aralik) {
+  let g = 0;
+  for (const c of metin) g += harfGenisligi(c, kalinlik) + aralik;
+  return g;
+}
+
+// A shrunk text leaves this much of its room for rounding and for glyphs reaching past their advance.
+const SIGMA_PAYI = 0.99;
+
+// The font size in mm for a text `em` wide at 1 em to fit `yer` mm: the template's
+// size `boy` whenever it fits, else just small enough.
+function sigan(boy, em, yer) {
+  yer = Math.max(0, yer);
+  return em * boy <= yer ? boy : yer * SIGMA_PAYI / em;
+}
+
+// A font size for a style attribute, only when it differs from the template's.
+function boyStili(boy, olmasi) {
+  return boy < olmasi ? ' style="font-size:' + mm(boy) + '"' : '';
+}
+
 function bugun() {
   const d = new Date();
   return ikiHane(d.getDate()) + '.' + ikiHane(d.getMonth() + 1) + '.' + d.getFullYear();
@@ -77,13 +129,26 @@ function etiketHtml(u, S) {
   const h = ZN.sayi(S.h);
   const ind = !!A.gIndirim && indirimde(u);
 
+  // The columns the prices stand in, in mm (etiket.css): beside the barcode's column in
+  // the standard layout, the right half at most on the shelf strip.
+  const ic = Math.max(0, ZN.sayi(S.w) - 2 * ZN.sayi(A.bosluk));
+  const fiyatYeri = ic * (S.raf ? RAF_SAG : SOL_SUTUN);
+  const sagYeri = ic * (S.raf ? RAF_SAG : SAG_SUTUN);
+
   const para = ZN.para(u.fiyat, true);
   const virgul = para.lastIndexOf(',');
-  const fiyat = '<span class="fiyat">' + ZN.esc(para.slice(0, virgul)) + '<small>,' + ZN.esc(para.slice(virgul + 1)) +
-    ' ₺</small></span>';
+  const buyuk = para.slice(0, virgul);
+  const kucuk = ',' + para.slice(virgul + 1) + ' ₺';
+  // The small part is half the size, its spacing the price's own, after a 0.04 em margin.
+  const fiyatEm = emGenislik(buyuk, 900, -0.02) + emGenislik(kucuk, 800, -0.04) / 2 + 0.02;
+  const fiyat = '<span class="fiyat"' + boyStili(sigan(h * 0.30, fiyatEm, fiyatYeri), h * 0.30) + '>' + ZN.esc(buyuk) +
+    '<small>' + ZN.esc(kucuk) + '</small></span>';
   const bf = A.gBirim ? ZN.birimFiyat(u) : '';
-  const bfHtml = bf ? '<span class="bf">' + ZN.esc(bf) + '</span>' : '';
-  const eski = ind ? '<span class="eski">' + ZN.esc(ZN.para(u.eski)) + '</span>' : '';
+  const bfHtml = bf ? '<span class="bf"' + boyStili(sigan(h * 0.075, emGenislik(bf, 400, 0), fiyatYeri), h * 0.075) + '>' +
+    ZN.esc(bf) + '</span>' : '';
+  const eskiMetin = ind ? ZN.para(u.eski) : '';
+  const eski = ind ? '<span class="eski"' + boyStili(sigan(h * 0.10, emGenislik(eskiMetin, 400, 0), sagYeri), h * 0.10) +
+    '>' + ZN.esc(eskiMetin) + '</span>' : '';
   const barkod = yazi(u.barkod);
   // Digits under the bars only where the label is tall enough to read them.
   const bk = A.gBarkod && barkod !== '' ? ZN.barkodSvg(barkod, h >= 33) : '';
@@ -91,7 +156,7 @@ function etiketHtml(u, S) {
   const ad = '<div class="ad">' + ZN.esc(u.ad) + '</div>';
 
   const sinif = 'et' + (ind ? ' ind' : '') + (A.gCer ? ' cer' : '') + (S.raf ? ' raf' : '');
-  const stil = '--h:' + mm(h) + ';--p:' + mm(ZN.sayi(A.bosluk)) + ';--ek:' + yazi(A.renk);
+  const stil = '--h:' + mm(h) + ';--p:' + mm(ZN.sayi(A.bosluk)) + ';--ek:' + vurguRengi(A.renk);
   const bas = '<div class="' + sinif + '" style="' + ZN.esc(stil) + '">' + rozet;
 
   if (S.raf) {

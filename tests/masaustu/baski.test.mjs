@@ -164,12 +164,11 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
     xd('mouseup', '1');
   }
 
-  test('t-58x40: one 58 × 40 mm page per label, in order, and every barcode reads back', async () => {
-    const kodlar = [ean('869123456789'), ean('869000000001'), ean('1234567'), 'RAF-105', ean('869555444333')];
-    // Never printed: all of them are the changed products the print screen picks; one in two copies.
-    const urunler = kodlar.map((barkod, i) => urun({ id: 'p' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i * 2.5, basildi: 0,
-      adet: i === 1 ? 2 : 1 }));
-    const p = zerafProfili({ urunler, 'etiket-ayar': { sablon: 't-58x40' } });
+  // Opens the label program on the documents, goes to "Etiket yazdır" and presses
+  // "Yazdır", as a user does; answers the PDF's page sizes and the file once every
+  // product of the print is marked printed.
+  async function zerafYazdir(belgeler) {
+    const p = zerafProfili(belgeler);
     const pdf = join(p.ev, 'etiketler.pdf');
     const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_BASKI_DOSYASI: pdf });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
@@ -189,6 +188,15 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
     const sayfalar = await pdfSayfalari(pdf);
     kapat(ekran.DISPLAY, pencere);
     assert.equal((await s.bitis).kod, 0);
+    return { sayfalar, pdf };
+  }
+
+  test('t-58x40: one 58 × 40 mm page per label, in order, and every barcode reads back', async () => {
+    const kodlar = [ean('869123456789'), ean('869000000001'), ean('1234567'), 'RAF-105', ean('869555444333')];
+    // Never printed: all of them are the changed products the print screen picks; one in two copies.
+    const urunler = kodlar.map((barkod, i) => urun({ id: 'p' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i * 2.5, basildi: 0,
+      adet: i === 1 ? 2 : 1 }));
+    const { sayfalar, pdf } = await zerafYazdir({ urunler, 'etiket-ayar': { sablon: 't-58x40' } });
 
     const etiketler = [kodlar[0], kodlar[1], kodlar[1], ...kodlar.slice(2)];
     boyutlar(sayfalar, etiketler.length, [164, 113], 't-58x40');
@@ -206,4 +214,162 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
     }
     assert.deepEqual(okunan, etiketler.map((k) => [k]));
   });
+
+  // The templates' geometry in mm: label w × h, s columns × r rows, page, first label's corner.
+  const SABLONLAR = [
+    ['a4-3x8', 70, 37.125, 3, 8, 210, 297, 0, 0],
+    ['a4-3x7', 70, 42.3, 3, 7, 210, 297, 0, 0.45],
+    ['a4-4x10', 52.5, 29.7, 4, 10, 210, 297, 0, 0],
+    ['a4-2x5', 105, 59.4, 2, 5, 210, 297, 0, 0],
+    ['a4-raf', 70, 29.7, 3, 10, 210, 297, 0, 0],
+    ['t-58x40', 58, 40, 1, 1, 58, 40, 0, 0],
+    ['t-50x30', 50, 30, 1, 1, 50, 30, 0, 0],
+    ['t-40x30', 40, 30, 1, 1, 40, 30, 0, 0],
+    ['t-100x50', 100, 50, 1, 1, 100, 50, 0, 0],
+  ];
+  const DPI = 400;
+  const PX = DPI / 25.4; // pixels per mm
+
+  // One page rendered in colour: { g, y, rgb(x, y) }.
+  function renkliResim(pdf, sayfa) {
+    const kok = pdf.replace(/\.pdf$/, `-r${sayfa}`);
+    execFileSync('pdftoppm', ['-r', String(DPI), '-f', String(sayfa), '-l', String(sayfa), '-singlefile', pdf, kok]);
+    const v = readFileSync(`${kok}.ppm`);
+    const b = /^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(v.toString('latin1', 0, 64));
+    const [g, y] = [Number(b[1]), Number(b[2])];
+    const veri = v.subarray(b[0].length);
+    return { g, y, kok, rgb: (a, c) => { const i = (c * g + a) * 3; return [veri[i], veri[i + 1], veri[i + 2]]; } };
+  }
+  const kirmizi = ([r, g, b]) => r > 150 && r - Math.max(g, b) > 80;
+  const murekkep = ([r, g, b]) => !kirmizi([r, g, b]) && 0.3 * r + 0.59 * g + 0.11 * b < 200;
+
+  // The first index from a toward b (either way) whose test holds, or null.
+  function ilk(a, b, test) {
+    for (let i = a; a <= b ? i <= b : i >= b; i += a <= b ? 1 : -1) if (test(i)) return i;
+    return null;
+  }
+  // The box of the pixels passing `test` inside [x0, x1) × [y0, y1), in pixels, or null.
+  function kutu(r, [x0, y0, x1, y1], test) {
+    let sol = Infinity, ust = Infinity, sag = -1, alt = -1;
+    for (let y = y0; y < y1; y++) {
+      for (let x = x0; x < x1; x++) {
+        if (!test(r.rgb(x, y))) continue;
+        sol = Math.min(sol, x); sag = Math.max(sag, x); ust = Math.min(ust, y); alt = Math.max(alt, y);
+      }
+    }
+    return sag < 0 ? null : [sol, ust, sag + 1, alt + 1];
+  }
+  // The cell as a grey PGM file, for the barcode reader.
+  function hucreYaz(r, [x0, y0, x1, y1], dosya) {
+    const g = x1 - x0, y = y1 - y0;
+    const baslik = Buffer.from(`P5 ${g} ${y} 255\n`, 'latin1');
+    const veri = Buffer.alloc(g * y);
+    for (let j = 0; j < y; j++) {
+      for (let i = 0; i < g; i++) {
+        const [a, b, c] = r.rgb(x0 + i, y0 + j);
+        veri[j * g + i] = Math.round(0.3 * a + 0.59 * b + 0.11 * c);
+      }
+    }
+    writeFileSync(dosya, Buffer.concat([baslik, veri]));
+  }
+  // Every symbol each file holds, by file.
+  function barkodlariOku(dosyalar) {
+    let xml = '';
+    try {
+      xml = execFileSync('zbarimg', ['--xml', '-q', '--nodbus', ...dosyalar], { encoding: 'utf8', maxBuffer: 16 << 20 });
+    } catch (e) {
+      xml = e.stdout ?? '';
+    }
+    const okunan = new Map(dosyalar.map((d) => [d, []]));
+    for (const m of xml.matchAll(/<source href='([^']*)'>([\s\S]*?)<\/source>/g)) {
+      okunan.set(m[1], [...m[2].matchAll(/<data><!\[CDATA\[([\s\S]*?)\]\]><\/data>/g)].map((d) => d[1]));
+    }
+    return dosyalar.map((d) => okunan.get(d));
+  }
+
+  // Two full sheets and a partly filled third (roll templates: four labels, four pages).
+  // Cells alternate like a chequerboard between discounted labels, whose accent band
+  // marks the cell's top edge and both its sides, and plain ones, whose ink must sit in
+  // the cell as in the first plain cell; the second sheet is the first one's negative,
+  // so every cell of a sheet is measured by its band. Every barcode is read from its own cell.
+  for (const [sablon, w, h, s, r, pw, ph, mx, my] of SABLONLAR) {
+    test(`${sablon}: every label where the table puts it, every barcode readable`, async () => {
+      const n = s * r;
+      const adet = n > 1 ? 2 * n + Math.ceil(n / 3) + 1 : 4;
+      const yer = (i) => {
+        const p = Math.floor(i / n), j = i % n;
+        const sat = Math.floor(j / s), sut = j % s;
+        return { p, sat, sut, x: mx + sut * w, y: my + sat * h, ind: (sat + sut + p) % 2 === 0 };
+      };
+      const kodlar = Array.from({ length: adet }, (_, i) => i % 3 === 0 ? ean(String(869100000000 + i * 7919))
+        : i % 3 === 1 ? ean(String(9630000 + i)) : 'ZR-' + (100 + i));
+      const urunler = kodlar.map((barkod, i) => urun({ id: 'p' + i, barkod, ad: 'Ürün ' + (i + 1), fiyat: 80,
+        eski: yer(i).ind ? 100 : 0, basildi: 0 }));
+      const { sayfalar, pdf } = await zerafYazdir({ urunler, 'etiket-ayar': { sablon, magaza: 'Yıldız Market' } });
+      const sayfaSayisi = Math.ceil(adet / n);
+      boyutlar(sayfalar, sayfaSayisi, [pw * 72 / 25.4, ph * 72 / 25.4], sablon);
+
+      const hatalar = [];
+      const yakin = (ne, olculen, beklenenMm, pay = 0.3) => {
+        if (olculen === null || Math.abs(olculen / PX - beklenenMm) > pay)
+          hatalar.push(`${ne}: ${olculen === null ? 'nothing' : (olculen / PX).toFixed(2)} mm, expected ${beklenenMm.toFixed(2)}`);
+      };
+      // The first plain cell's ink box from its corner, in mm, by symbology (EAN guard bars reach lower).
+      const ornekler = [];
+      const dosyalar = [], beklenenKodlar = [];
+      for (let p = 0; p < sayfaSayisi; p++) {
+        const res = renkliResim(pdf, p + 1);
+        for (let j = 0; j < n; j++) {
+          const i = p * n + j;
+          const c = yer(i);
+          const ne = `${sablon} page ${p + 1} cell ${j + 1}`;
+          const bx = [c.x, c.y, c.x + w, c.y + h].map((v) => Math.round(v * PX));
+          if (i >= adet) {
+            const ic = [bx[0] + 8, bx[1] + 8, Math.min(bx[2], res.g) - 8, Math.min(bx[3], res.y) - 8];
+            if (kutu(res, ic, (v) => murekkep(v) || kirmizi(v))) hatalar.push(`${ne}: ink in a blank cell`);
+            continue;
+          }
+          if (c.ind) {
+            // The band, 0.10 h thick: its top across the label's left half, its ends across the band.
+            const bant = 0.1 * h * PX;
+            const satirKirmizi = (y) => {
+              let k = 0, t = 0;
+              for (let x = Math.round(bx[0] + 0.15 * w * PX); x < bx[0] + 0.5 * w * PX; x++, t++) k += kirmizi(res.rgb(x, y));
+              return k > t / 2;
+            };
+            const sutunKirmizi = (x) => {
+              let k = 0, t = 0;
+              for (let y = Math.round(bx[1] + 0.3 * bant); y < bx[1] + 0.7 * bant; y++, t++) k += kirmizi(res.rgb(x, y));
+              return k > t / 2;
+            };
+            const m = Math.round(PX);
+            yakin(`${ne} top`, ilk(Math.max(0, bx[1] - m), Math.min(res.y - 1, bx[1] + m), satirKirmizi), c.y);
+            yakin(`${ne} left`, ilk(Math.max(0, bx[0] - m), Math.min(res.g - 1, bx[0] + m), sutunKirmizi), c.x);
+            const sag = ilk(Math.min(res.g - 1, bx[2] + m), Math.max(0, bx[2] - m), sutunKirmizi);
+            yakin(`${ne} right`, sag === null ? null : sag + 1, c.x + w);
+          } else {
+            const k = kutu(res, [bx[0], bx[1], Math.min(bx[2], res.g), Math.min(bx[3], res.y)], murekkep);
+            if (!k) {
+              hatalar.push(`${ne}: no ink`);
+            } else {
+              const goreli = [k[0] / PX - c.x, k[1] / PX - c.y, k[2] / PX - c.x, k[3] / PX - c.y];
+              const ornek = ornekler[i % 3];
+              if (!ornek) ornekler[i % 3] = goreli;
+              else {
+                // Text sits on whole CSS pixels while cells start at fractions of one.
+                ['left', 'top', 'right', 'bottom'].forEach((kenar, e) =>
+                  yakin(`${ne} ink ${kenar}`, k[e], ornek[e] + (e % 2 ? c.y : c.x), 0.3 + 25.4 / 96));
+              }
+            }
+          }
+          const dosya = `${res.kok}-${j + 1}.pgm`;
+          hucreYaz(res, [bx[0], bx[1], Math.min(bx[2], res.g), Math.min(bx[3], res.y)], dosya);
+          dosyalar.push(dosya);
+          beklenenKodlar.push([kodlar[i]]);
+        }
+      }
+      assert.deepEqual(hatalar, []);
+      assert.deepEqual(barkodlariOku(dosyalar), beklenenKodlar, `${sablon}: every barcode from its own cell`);
+    });
+  }
 });

@@ -164,3 +164,88 @@ test('a failed export says so', async () => {
   assert.deepEqual(await bildirimler(w.sayfa), [['Dışa aktarılamadı: dosya kaydedilemedi.', 'bld h']]);
   await w.kapat();
 });
+
+// Chooses a file of the given text; answers the hint's states seen until the rows are read.
+async function dosyaSec(sayfa, ad, metin) {
+  await sayfa.evaluate(() => {
+    window.__durumlar = [];
+    new MutationObserver(() => window.__durumlar.push(document.getElementById('aIpucu').textContent))
+      .observe(document.getElementById('aIpucu'), { childList: true, characterData: true, subtree: true });
+  });
+  await sayfa.setInputFiles('#aDosya', { name: ad, mimeType: 'text/csv', buffer: Buffer.from(metin) });
+  await sayfa.waitForFunction(() => /satır okundu|Henüz okunacak/.test(document.getElementById('aIpucu').textContent) &&
+    document.getElementById('aDosya').files.length === 1 && !document.getElementById('aIpucu').textContent.includes('…'), null,
+  { timeout: 60000 });
+  return sayfa.evaluate(() => window.__durumlar);
+}
+
+test('a large file stays out of the text area, is read a part at a time with a progress line, and reads as one text would', async () => {
+  const w = await ac({ urunler: [urun({ id: 'a', barkod: '8690000000011', ad: 'Şeker', fiyat: 50 })] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  // 10 MB: a header, then 120,000 rows with CR LF ends, quoted fields holding separators,
+  // doubled quotes and line ends, so that parts are cut only between rows.
+  const satir = (i) => `${8690000000000 + i * 7};"Ürün ""${i}""; kutu\r\n12 adet";${(i % 900) + 1},90;;adet;;Türkiye;R-${i};Gıda ${i % 40}`;
+  const metin = 'Barkod;Ürün adı;Fiyat;Eski fiyat;Birim;Miktar;Menşe;Raf;Kategori\r\n' +
+    Array.from({ length: 120000 }, (_, i) => satir(i)).join('\r\n') + '\r\n';
+  assert.ok(metin.length > 9e6);
+  const durumlar = await dosyaSec(sayfa, 'buyuk.csv', metin);
+  assert.ok(durumlar.some((d) => /^Satırlar ayrılıyor… %\d+$/.test(d)), 'a progress line: ' + durumlar.slice(0, 5));
+  assert.ok(durumlar.filter((d) => d.startsWith('Satırlar ayrılıyor… %')).length >= 10, 'the page drew between the parts');
+  const r = await sayfa.evaluate(() => {
+    const t = document.getElementById('aMetin');
+    return { uzunluk: t.value.length, satir: t.value.split('\n').length, saltOkunur: t.readOnly,
+      birak: !document.getElementById('aDosyaBirak').hidden, ipucu: document.getElementById('aIpucu').textContent };
+  });
+  assert.ok(r.uzunluk <= 10000 && r.satir <= 51, `a screenful in the text area: ${r.uzunluk} characters, ${r.satir} lines`);
+  assert.equal(r.saltOkunur, true);
+  assert.equal(r.birak, true);
+  assert.equal(r.ipucu, '120000 satır okundu · 120000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
+    'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.');
+  // The rows as the whole text gives them, part joins included.
+  assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
+  assert.equal(await sayfa.isDisabled('#aAktar'), false);
+
+  // "Dosyayı kaldır" goes back to pasting.
+  await sayfa.click('#aDosyaBirak');
+  assert.deepEqual(await sayfa.evaluate(() => [document.getElementById('aMetin').value, document.getElementById('aMetin').readOnly,
+    document.getElementById('aDosyaBirak').hidden, ZERAF.aktarilacak.length]), ['', false, true, 0]);
+  assert.equal(await sayfa.textContent('#aIpucu'), 'Henüz okunacak satır yok.');
+  await w.kapat();
+});
+
+test('files without a header, with CR ends, or with a quote that never closes read as one text would; the quote is named', async () => {
+  const w = await ac({ urunler: [] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  const uzun = (n, bitis) => Array.from({ length: n }, (_, i) => `${8690000000000 + i}\t"Ürün\t${i}"\t${i + 1},5`).join(bitis);
+  const durumlar = [
+    // [file, text, warning]
+    ['basliksiz.csv', uzun(30000, '\n'), ''],
+    ['cr.csv', 'Barkod,Ürün adı,Fiyat\r' + uzun(30000, '\r').replace(/\t/g, ','), ''],
+    // One line of 10 MB: the third row opens a quote that takes the rest of the file.
+    ['tirnak.csv', 'Barkod;Ürün adı;Fiyat\n8690000000011;Çay;54,90\n8690000000028;"Reçel 380 g;89,50;' + 'x'.repeat(10e6),
+      'Dikkat: 3. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.'],
+  ];
+  for (const [ad, metin, uyari] of durumlar) {
+    await dosyaSec(sayfa, ad, metin);
+    const r = await sayfa.evaluate((m) => ({
+      ayni: JSON.stringify(ZERAF.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)),
+      n: ZERAF.aktarilacak.length,
+      uzunluk: document.getElementById('aMetin').value.length,
+      uyari: document.querySelector('#aIpucu .aktar-uyari')?.textContent ?? '',
+    }), metin);
+    assert.equal(r.ayni, true, ad);
+    assert.ok(r.n > 0 && r.uzunluk <= 10000, `${ad}: ${r.n} rows, ${r.uzunluk} characters shown`);
+    assert.equal(r.uyari, uyari, ad);
+  }
+  // The swallowed row has no price left: only the row before it imports.
+  await sayfa.click('#aAktar');
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.U.map((u) => [u.barkod, u.ad.length])), [['8690000000011', 3]]);
+  // Pasted text gets the same warning.
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n1;"Su;5\n2;Çay;6');
+  assert.equal(await sayfa.textContent('#aIpucu .aktar-uyari'),
+    'Dikkat: 2. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.');
+  await w.kapat();
+});

@@ -161,3 +161,26 @@ test('dialogs close by their own buttons, not by the dimmed background; notices 
   assert.deepEqual(bld, { sag: 20, alt: 20, renk: ['rgb(11, 16, 32)', 'rgb(20, 83, 45)', 'rgb(153, 27, 27)'], max: '380px' });
   await w.kapat();
 });
+
+test('every screen opens at its top, wherever the last one was scrolled to', async () => {
+  const urunler = Array.from({ length: 80 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün ' + i, basildi: 0 }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1280, height: 520 } });
+  const { sayfa } = w;
+  const alan = () => sayfa.$eval('#alan', (a) => a.scrollTop);
+  // From each screen scrolled to its foot to each other one, by the sidebar and by Ctrl P.
+  const yollar = [['urunler', 'yazdir'], ['yazdir', 'ayarlar'], ['ayarlar', 'urunler'], ['urunler', 'ayarlar'],
+    ['ayarlar', 'yazdir'], ['yazdir', 'urunler']];
+  for (const [nereden, nereye] of yollar) {
+    await sayfa.click(`[data-git="${nereden}"]`);
+    await sayfa.$eval('#alan', (a) => { a.scrollTop = a.scrollHeight; });
+    if (nereden !== 'ayarlar') assert.ok(await alan() > 0, `${nereden} scrolls at this size`);
+    await sayfa.click(`[data-git="${nereye}"]`);
+    assert.equal(await alan(), 0, `${nereden} → ${nereye}`);
+  }
+  await sayfa.click('[data-git="urunler"]');
+  await sayfa.$eval('#alan', (a) => { a.scrollTop = a.scrollHeight; });
+  await sayfa.keyboard.press('Control+p');
+  assert.equal(await sayfa.$eval('[data-bolum="yazdir"]', (b) => b.hidden), false);
+  assert.equal(await alan(), 0, 'Ctrl P to the print screen');
+  await w.kapat();
+});

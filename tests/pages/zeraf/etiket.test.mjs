@@ -297,3 +297,29 @@ test('a long name is cut after its second line; only the name gives way', async 
     assert.ok(m.fy.y >= m.ad.y + m.ad.h - 0.01, `${anahtar}: name over the price row`);
   }
 });
+
+test('the accent colour is only ever a colour: #rgb or #rrggbb, else the default', async () => {
+  const kotu = 'red;background-image:url(https://iz.example/etiket.png)';
+  for (const [renk, beklenen] of [['#7c3aed', '#7c3aed'], ['#ABC', '#ABC'], ['#15803D', '#15803D'], [kotu, '#e11d2e'],
+    ['red', '#e11d2e'], ['#12345', '#e11d2e'], ['#1234567', '#e11d2e'], ['#ggg', '#e11d2e'], [' #111111', '#e11d2e'],
+    ['#111111;color:red', '#e11d2e'], [123, '#e11d2e'], [null, '#e11d2e']]) {
+    const ek = await sayfa.evaluate((renk) => {
+      Object.assign(ZERAF.A, ZERAF.VARS, { renk });
+      const d = document.createElement('div');
+      d.innerHTML = ZERAF.etiketHtml({ ad: 'x', fiyat: 8, eski: 10 }, 'a4-3x8');
+      return [d.firstElementChild.style.getPropertyValue('--ek'), d.firstElementChild.getAttribute('style')];
+    }, renk);
+    assert.equal(ek[0], beklenen, String(renk));
+    assert.ok(!/url|background|color:/.test(ek[1]), ek[1]);
+  }
+  // Stored so: the page starts with the default, and the preview fetches nothing.
+  const w2 = await zerafAc(tarayici, { belgeler: { urunler: [{ id: 'a', ad: 'Çay', fiyat: 80, eski: 100 }], 'etiket-ayar': { renk: kotu } } });
+  const istekler = [];
+  w2.sayfa.on('request', (r) => istekler.push(r.url()));
+  assert.equal(await w2.sayfa.evaluate(() => ZERAF.A.renk), '#e11d2e');
+  await w2.sayfa.evaluate(() => { ZERAF.secili.add('a'); ZERAF.git('yazdir'); });
+  assert.equal(await w2.sayfa.$eval('#onizleme .et', (e) => getComputedStyle(e).borderTopColor), 'rgb(225, 29, 46)');
+  await w2.sayfa.waitForTimeout(300);
+  assert.deepEqual(istekler.filter((u) => u.includes('iz.example')), []);
+  await w2.kapat();
+});

@@ -207,3 +207,41 @@ test('label counts: 0, 150 and letters become 1, 99 and 1, and are saved', async
   assert.equal(await sayfa.evaluate((f) => ZERAF.adetSayisi(f), 'x12'), 1);
   await w.kapat();
 });
+
+test('the table fits its card at 1366 × 768 and 1280 × 800: no cell spills, no sideways scrolling', async () => {
+  // The longest of everything a row shows.
+  const urunler = Array.from({ length: 40 }, (_, i) => urun({ id: 'p' + i, barkod: '869' + String(1000000000 + i), ad: 'Anadolu Sofrası Sızma Zeytinyağı Teneke ' + i,
+    fiyat: 12499.9, eski: 14999.9, birim: 'g', miktar: 250, raf: 'KORİDOR-12-RAF-4', kategori: 'Kişisel Bakım', adet: 99, basildi: 0 }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler } });
+  const { sayfa } = w;
+  // The room the classic scroll bar of a Windows window takes beside the table (the
+  // test browser hides its scroll bars).
+  await sayfa.addStyleTag({ content: '#tabloKap { padding-right: 17px }' });
+  for (const [width, height] of [[1366, 768], [1280, 800]]) {
+    await sayfa.setViewportSize({ width, height });
+    const r = await sayfa.evaluate(() => {
+      const kap = document.getElementById('tabloKap');
+      const kart = kap.closest('.kart').getBoundingClientRect();
+      const tasan = [];
+      for (const hucre of document.querySelectorAll('.tablo th, #govde tr:nth-child(-n+3) td')) {
+        const h = hucre.getBoundingClientRect();
+        const s = getComputedStyle(hucre);
+        const sag = h.right - parseFloat(s.paddingRight) + 0.5, sol = h.left + parseFloat(s.paddingLeft) - 0.5;
+        const ic = hucre.children.length ? [...hucre.children] : [hucre];
+        for (const e of ic) {
+          if (getComputedStyle(e).overflow === 'hidden' || getComputedStyle(hucre).textOverflow === 'ellipsis') continue;
+          const k = e === hucre ? (() => { const a = document.createRange(); a.selectNodeContents(e); return a.getBoundingClientRect(); })()
+            : e.getBoundingClientRect();
+          if (k.width && (k.right > sag || k.left < sol)) tasan.push(`${hucre.className}: ${e.textContent || e.tagName} ${Math.round(k.left)}–${Math.round(k.right)} in ${Math.round(sol)}–${Math.round(sag)}`);
+        }
+      }
+      return { tasan, kaydirma: kap.scrollWidth - kap.clientWidth,
+        tablo: document.querySelector('.tablo').getBoundingClientRect().right, kart: kart.right,
+        duzenle: [...document.querySelectorAll('#govde .duzenle')].every((b) => b.getBoundingClientRect().right <= kap.getBoundingClientRect().left + kap.clientWidth) };
+    });
+    assert.deepEqual(r.tasan, [], `${width} × ${height}`);
+    assert.equal(r.kaydirma, 0, `${width} × ${height}: nothing to scroll sideways`);
+    assert.ok(r.tablo <= r.kart && r.duzenle, `${width} × ${height}: the table and its Düzenle buttons inside the card`);
+  }
+  await w.kapat();
+});
