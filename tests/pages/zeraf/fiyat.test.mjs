@@ -93,12 +93,12 @@ function denetle(olcumler) {
     if (kesisir(o.fiyat, o.eski)) hatalar.push(`${o.ne}: the price runs into the old price`);
     if (kesisir(o.bf, o.eski)) hatalar.push(`${o.ne}: the unit price runs into the old price`);
     // The template's size when it fits; else shrunk just enough: the price fills most of its room.
-    const spec = o.h * 0.30;
-    if (o.tamGenislik <= o.yer * 0.995 && Math.abs(o.boy - spec) > 0.01)
-      hatalar.push(`${o.ne}: ${o.boy.toFixed(2)} mm although ${spec.toFixed(2)} mm fits`);
-    if (o.boy > spec + 0.01) hatalar.push(`${o.ne}: ${o.boy.toFixed(2)} mm, larger than the template's ${spec.toFixed(2)} mm`);
+    const sablonBoyu = o.h * 0.30;
+    if (o.tamGenislik <= o.yer * 0.995 && Math.abs(o.boy - sablonBoyu) > 0.01)
+      hatalar.push(`${o.ne}: ${o.boy.toFixed(2)} mm although ${sablonBoyu.toFixed(2)} mm fits`);
+    if (o.boy > sablonBoyu + 0.01) hatalar.push(`${o.ne}: ${o.boy.toFixed(2)} mm, larger than the template's ${sablonBoyu.toFixed(2)} mm`);
     const genislik = o.fiyat[2] - o.fiyat[0];
-    if (o.boy < spec - 0.01 && genislik < o.yer * 0.9)
+    if (o.boy < sablonBoyu - 0.01 && genislik < o.yer * 0.9)
       hatalar.push(`${o.ne}: shrunk to ${o.boy.toFixed(2)} mm, ${genislik.toFixed(1)} of ${o.yer.toFixed(1)} mm used`);
   }
   return hatalar;
