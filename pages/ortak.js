@@ -29,18 +29,31 @@ window.ZN = (function () {
     if (yerelMi) {
       return Promise.resolve()
         .then(() => window.znVeri(ad))
-        .then((t) => {
-          t = yazi(t);
-          return t === '' ? null : JSON.parse(t);
-        })
-        .catch(() => null);
+        .then((t) => coz(yazi(t)), () => null);
     }
     try {
       const t = window.localStorage.getItem('zn.' + ad);
-      return Promise.resolve(t === null ? null : JSON.parse(t));
+      return Promise.resolve(t === null ? null : coz(t));
     } catch (e) {
       return Promise.resolve(null);
     }
+  }
+
+  // A stored text's value; the empty text and bad JSON are no value.
+  function coz(t) {
+    if (t === '') return null;
+    try { return JSON.parse(t); } catch (e) { return null; }
+  }
+
+  // The JSON text of a value to store, or null when it has none (cyclic, say).
+  function jsonMetni(veri) {
+    let t;
+    try {
+      t = JSON.stringify(veri);
+    } catch (e) {
+      return null;
+    }
+    return t === undefined ? 'null' : t;
   }
 
   const suren = new Map(); // document name -> promise of its write in progress
@@ -48,13 +61,8 @@ window.ZN = (function () {
   // The JSON text is made when the write runs, so a delayed write stores the
   // object as it is then, not as it was when yaz was called.
   function belgeYaz(ad, veri) {
-    let t;
-    try {
-      t = JSON.stringify(veri);
-    } catch (e) {
-      return Promise.resolve(false); // cyclic or otherwise unwritable
-    }
-    if (t === undefined) t = 'null';
+    const t = jsonMetni(veri);
+    if (t === null) return Promise.resolve(false);
     if (yerelMi) {
       return Promise.resolve()
         .then(() => window.znVeriYaz(ad, t))
@@ -83,21 +91,11 @@ window.ZN = (function () {
     return Promise.resolve({ metin: yazi(t), surum: t === null ? '' : t });
   }
 
-  function coz(t) {
-    if (t === '') return null;
-    try { return JSON.parse(t); } catch (e) { return null; }
-  }
-
   // Stores `veri` only if the document is still the text of version `taban`. Answers
   // { sonuc: true, CAKISMA or false (the write failed), surum: the version now stored }.
   function kosulluYaz(ad, veri, taban) {
-    let t;
-    try {
-      t = JSON.stringify(veri);
-    } catch (e) {
-      return Promise.resolve({ sonuc: false, surum: '' });
-    }
-    if (t === undefined) t = 'null';
+    const t = jsonMetni(veri);
+    if (t === null) return Promise.resolve({ sonuc: false, surum: '' });
     if (yerelMi) {
       return Promise.resolve()
         .then(() => window.znVeriYazSurumlu(ad, t, taban))
