@@ -14,6 +14,8 @@ asama "Windows build" windowsDerle
 asama "icons" /usr/bin/python3 "$KOK/tools/simge_denetle.py"
 asama "unit tests" ctest --test-dir "$KOK/build" --output-on-failure -j2
 asama "driver, page and desktop tests" node --test --test-concurrency=2 tests/surucu/ tests/pages/ tests/masaustu/
+# Alone, as it keeps both cores busy on purpose and would starve whatever ran beside it.
+asama "kiosk scanning under load" node --test tests/masaustu/kiosk_yuklu.mjs
 export ZENIRA_WINDOWS_DERLEME="$KOK/build-win"
 asama "Windows PE checks" /usr/bin/python3 tests/windows/pe_test.py
 asama "Windows runs under Wine" /usr/bin/python3 tests/windows/wine_test.py

@@ -46,7 +46,8 @@ addEventListener('load', async () => {
   const acilan = acilanlar();
   assert.ok(acilan.length >= 1, 'the first opens go through');
   assert.ok(acilan.length <= 3 + Math.ceil(saniye), `${acilan.length} opens in ${saniye} s`);
-  assert.equal(acilan[0], 'https://example.org/0');
+  // Launched without waiting, so they may be written down in any order: the first burst is all there.
+  for (let i = 0; i < 3; i++) assert.ok(acilan.includes(`https://example.org/${i}`), acilan.join(' '));
   // The first title, "ilk — Sahne", may still stand on a loaded machine: wait for the long one.
   const baslik = await beklenen('the title', () => {
     const b = xdotool(ekran.DISPLAY, 'getwindowname', pencere);
