@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/giris.h"
+#include "app/masaustu.h"
 #include "app/klasor.h"
 #include "app/urun.h"
 #include "ayarlar.h"

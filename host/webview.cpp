@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <shared_mutex>
 
-#include "app/giris.h"
+#include "app/masaustu.h"
 #include "host/calisma_zamani.h"
 #include "temel/metin.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/giris.h"
+#include "app/masaustu.h"
 #include "app/katalog.h"
 #include "app/klasor.h"
 #include "app/urun.h"

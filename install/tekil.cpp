@@ -1,6 +1,6 @@
 #include "install/tekil.h"
 
-#include "app/giris.h"
+#include "app/masaustu.h"
 #include "app/klasor.h"
 #include "app/urun.h"
 #include "ayarlar.h"

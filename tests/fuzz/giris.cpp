@@ -3,7 +3,7 @@
 // any bytes in LOCALAPPDATA, APPDATA and USERPROFILE; any running executable).
 // The first deciding token wins; every folder is a clean path that ends in its
 // fixed names; the installed copy counts as installed.
-#include "app/giris.h"
+#include "giris/giris.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,8 @@
-#include "app/giris.h"
+#include "giris/giris.h"
 
 #include <gmock/gmock.h>
 
+#include "app/masaustu.h"
 #include "host/calisma_zamani.h"
 #include "sahne.h"
 #include "temel/metin.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/giris.h"
+#include "giris/giris.h"
 #include "host/adres.h"
 #include "host/calisma_zamani.h"
 #include "host/webview.h"

@@ -1,7 +1,8 @@
-#include "app/giris.h"
+#include "giris/giris.h"
 
 #include <cstdio>
 
+#include "app/masaustu.h"
 #include "app/urun.h"
 #include "ayarlar.h"
 #include "host/calisma_zamani.h"
@@ -11,9 +12,6 @@
 #include "launcher/baslatici.h"
 #include "platform/platform.h"
 #include "temel/metin.h"
-
-namespace {
-}
 
 BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::string>& tokenlar,
                                 std::string_view tekilAnahtar) {
@@ -35,31 +33,10 @@ BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::st
   return {BaslangicYolu::baslatici};
 }
 
-void mesaj(std::string_view baslik, std::string_view metin) {
-  auto b = metin::u16(baslik);
-  auto m = metin::u16(metin);
-  platform::simdiki().mesajKutusu(metin::isaretci(b), metin::isaretci(m),
-                                  platform::MB_OK | platform::MB_ICONINFORMATION);
-}
-
-bool soru(std::string_view baslik, std::string_view metin) {
-  auto b = metin::u16(baslik);
-  auto m = metin::u16(metin);
-  return platform::simdiki().mesajKutusu(metin::isaretci(b), metin::isaretci(m),
-                                         platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
-}
-
 std::string yukleyiciYokMetni(std::string_view hata) {
   return "Programın WebView2 yükleyicisi (WebView2Loader.dll) açılamadı:\n" + metin::kisalt(hata, 600) +
          "\n\nBu, Microsoft Edge WebView2 çalışma zamanının eksik olduğu anlamına gelmez. Programı yeniden indirip "
          "WebView2Loader.dll ile aynı klasöre koyun; programın bulunduğu klasör yazılabilir olmalıdır.";
-}
-
-void varsayilanlaAc(const std::string& adres) {
-  platform::SurecIstegi istek;
-  istek.program = "rundll32";
-  istek.argumanlar = {"url.dll,FileProtocolHandler", adres};
-  platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/giris.h"
+#include "giris/giris.h"
 #include "platform/arka_uc.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-// The process entry: which one thing this start does, and the message boxes.
+// The process entry: which one thing this start does.
 #pragma once
 
 #include <string>
@@ -19,16 +19,8 @@ struct BaslangicKarari {
 BaslangicKarari baslangicKarari(bool calismaZamaniVar, const std::vector<std::string>& tokenlar,
                                 std::string_view tekilAnahtar);
 
-// Information box with OK; waits until closed.
-void mesaj(std::string_view baslik, std::string_view metin);
-// Question box with Yes/No; true exactly when Yes was chosen.
-bool soru(std::string_view baslik, std::string_view metin);
-
 // The start-up message when the WebView2 loader itself could not be loaded.
 std::string yukleyiciYokMetni(std::string_view hata);
-
-// Starts a program with the user's default handler for an address (browser, mail...).
-void varsayilanlaAc(const std::string& adres);
 
 // Everything after start-up initialisation: the runtime check, then the one path.
 void giris(const std::vector<std::string>& tokenlar);
