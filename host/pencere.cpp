@@ -88,6 +88,8 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
   auto kucult = [v, h] { v->Dispatch([h] { P().ShowWindow(h, platform::SW_MINIMIZE); }); };
   w.Bind("znKucult", kucult);
   w.Bind("zedefterKucult", kucult);
+  // The vendor's pages call it when their theme changes; the window's frame follows the system
+  // instead, so the call is accepted and does nothing.
   w.Bind("zedefterTema", [](bool, std::string) {});
   w.Bind("zedefterSurum", [] { return std::string(urun::baslik) + " " + std::string(urun::surum); });
 }
@@ -121,7 +123,7 @@ void pencere(const PencereSecenekleri& s) {
   o.Title = s.baslik;
   o.Width = s.genislik;
   o.Height = s.yukseklik;
-  o.IconId = 1;
+  o.IconId = 1;  // the brand icon group in the executable's resources
   o.Center = true;
   o.StartMaximized = s.tamBoyutBasla;
   o.BeforeShow = koyuBaslik;  // dark from the first paint: Windows 10 repaints the frame only on activation

@@ -54,6 +54,8 @@ bool Chromium::Embed(HWND pencere) {
     P().DispatchMessage(m);
   }
   if (failed_) return false;
+  // The bridge's glue posts through window.external.invoke, the call the vendor's pages were
+  // written against; WebView2 names it chrome.webview.postMessage.
   Init("window.external={invoke:s=>window.chrome.webview.postMessage(s)}");
   return true;
 }
@@ -223,6 +225,8 @@ class webview : public WebView {
     platform::MSG m;
     for (;;) {
       P().GetMessage(m);
+      // The queue's wake-up, taken here in the loop whether it came to the window or, before the
+      // window or after it, to the thread (which no window procedure would see).
       if (m.message == platform::WM_APP) {
         kuyruguIsle();
         continue;
