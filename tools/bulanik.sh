@@ -4,7 +4,7 @@
 # build-asan/bulanik/<name>. Builds the sanitizer build first. A crash leaves its
 # input as build-asan/bulanik/<name>-crash-… and fails the run; replay it with
 # build-asan/bulanik_<name> <file>.
-#   bash tools/bulanik.sh [seconds] [name…]     names: kopru yerlesim adres giris
+#   bash tools/bulanik.sh [seconds] [name…]     a name is a source of tests/fuzz without .cpp
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
 sure="${1:-600}"
 shift || true

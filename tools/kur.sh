@@ -64,7 +64,9 @@ windowsDerle() {
 # The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer
 # coverage) of what the tests run: the unit tests, zenira-uzak and the fuzz targets.
 DENETIM="$KOK/build-asan"
-BULANIK_HEDEFLERI=(kopru yerlesim adres giris)
+# One target per source in tests/fuzz.
+BULANIK_HEDEFLERI=()
+for f in "$KOK"/tests/fuzz/*.cpp; do BULANIK_HEDEFLERI+=("$(basename "$f" .cpp)"); done
 denetimDerle() {
   cmake -S "$KOK" -B "$DENETIM" -DZENIRA_DENETIM=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Denetim >/dev/null
   cmake --build "$DENETIM" -j"$(nproc)" --target zenira_testleri "${BULANIK_HEDEFLERI[@]/#/bulanik_}"
