@@ -17,7 +17,8 @@ constexpr size_t EN_COK_METIN = 1 << 20;
 constexpr size_t EN_COK_KURAL = 256;
 constexpr size_t EN_COK_MEDYA = 16;
 constexpr size_t EN_UZUN_DEGER = 512;
-constexpr int EN_DERIN = 4;
+constexpr int EN_DERIN = 5;
+constexpr int EN_COK_KATMAN = 1 << 20;
 // Nothing printable is larger than this (10 m of roll) or has a negative edge.
 constexpr double EN_BUYUK_MM = 10000;
 
@@ -98,13 +99,28 @@ bool medyaYazdirmada(const std::string& liste) {
 
 using Belirlilik = std::tuple<int, int, int>;
 
-std::optional<Belirlilik> ilkSayfaya(std::string_view secici) {
+constexpr bool adHarfi(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a page selector matches the first page box, named `ad`, and how specific
+// it is. Page names are case-sensitive.
+std::optional<Belirlilik> ilkSayfaya(std::string_view secici, std::string_view ad) {
   secici = kirp(secici);
   if (secici.empty()) return Belirlilik{0, 0, 0};
-  if (secici.front() != ':') return std::nullopt;  // a named page
   Belirlilik b{0, 0, 0};
+  size_t i = 0;
+  while (i < secici.size() && adHarfi(secici[i])) ++i;
+  if (i > 0) {
+    if (secici.substr(0, i) != ad) return std::nullopt;  // another named page
+    ++std::get<0>(b);
+    secici = kirp(secici.substr(i));
+    if (secici.empty()) return b;
+  }
+  if (secici.front() != ':') return std::nullopt;
   for (auto parca : bol(secici.substr(1), ':')) {
-    std::string p = kucuk(parca);
+    std::string p = kucuk(kirp(parca));
     if (p == "first")
       ++std::get<1>(b);
     else if (p == "right")
@@ -115,10 +131,10 @@ std::optional<Belirlilik> ilkSayfaya(std::string_view secici) {
   return b;
 }
 
-std::optional<Belirlilik> ilkSayfaSecicisi(const std::string& secici) {
+std::optional<Belirlilik> ilkSayfaSecicisi(const std::string& secici, std::string_view ad) {
   std::optional<Belirlilik> en;
   for (auto s : bol(secici, ','))
-    if (auto b = ilkSayfaya(s); b && (!en || *b > *en)) en = b;
+    if (auto b = ilkSayfaya(s, ad); b && (!en || *b > *en)) en = b;
   return en;
 }
 
@@ -220,11 +236,13 @@ struct Aday {
 template <typename Gecerli>
 const Bildirim* kazanan(const std::vector<Aday>& adaylar, const Bildirim SayfaKurali::*alan, Gecerli gecerli) {
   const Bildirim* en = nullptr;
-  std::tuple<bool, Belirlilik> enSira{};
+  std::tuple<bool, int, Belirlilik> enSira{};
   for (const auto& a : adaylar) {
     const Bildirim& b = a.kural->*alan;
     if (b.deger.empty() || !gecerli(b.deger)) continue;
-    std::tuple<bool, Belirlilik> sira{b.onemli, a.belirlilik};
+    // Layers: later ones win, unlayered rules last of all. Chromium keeps that order
+    // for !important page declarations too (the cascade would turn it round).
+    std::tuple<bool, int, Belirlilik> sira{b.onemli, a.kural->katman, a.belirlilik};
     if (!en || sira >= enSira) {  // later rules win ties
       en = &b;
       enSira = sira;
@@ -255,11 +273,12 @@ void standartAdVer(Kagit& k) {
 
 }  // namespace
 
-std::vector<SayfaKurali> kurallariCoz(std::string_view json) {
-  std::vector<SayfaKurali> sonuc;
-  if (json.size() > EN_COK_METIN) return sonuc;
-  // The report is flat (rules holding lists of texts); deeper nesting is not a
-  // report, and is refused before parsing so it costs no stack.
+namespace {
+
+// The report is flat (objects holding lists of texts); deeper nesting is not a
+// report, and is refused before parsing so it costs no stack.
+std::optional<nlohmann::json> oku(std::string_view json) {
+  if (json.size() > EN_COK_METIN) return std::nullopt;
   int derinlik = 0;
   bool metinde = false, kacis = false;
   for (char c : json) {
@@ -274,12 +293,18 @@ std::vector<SayfaKurali> kurallariCoz(std::string_view json) {
     }
     if (c == '"') metinde = true;
     if (c == '[' || c == '{') {
-      if (++derinlik > EN_DERIN) return sonuc;
+      if (++derinlik > EN_DERIN) return std::nullopt;
     }
     if (c == ']' || c == '}') --derinlik;
   }
   auto j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) return sonuc;
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+std::vector<SayfaKurali> kurallar(const nlohmann::json& j) {
+  std::vector<SayfaKurali> sonuc;
+  if (!j.is_array()) return sonuc;
   size_t bas = j.size() > EN_COK_KURAL ? j.size() - EN_COK_KURAL : 0;
   auto metin = [](const nlohmann::json& v, std::string& hedef) {
     if (!v.is_string()) return false;
@@ -298,6 +323,10 @@ std::vector<SayfaKurali> kurallariCoz(std::string_view json) {
       for (const auto& e : *m) iyi = iyi && metin(e, k.medya.emplace_back());
     }
     if (auto s = r.find("s"); s != r.end()) iyi = iyi && metin(*s, k.secici);
+    if (auto t = r.find("k"); t != r.end()) {
+      if (!t->is_number_integer() || *t < 0 || *t > EN_COK_KATMAN) continue;
+      k.katman = t->get<int>();
+    }
     for (auto [ad, alan] : {std::pair{"boyut", &SayfaKurali::boyut}, std::pair{"ust", &SayfaKurali::ust},
                             std::pair{"sag", &SayfaKurali::sag}, std::pair{"alt", &SayfaKurali::alt},
                             std::pair{"sol", &SayfaKurali::sol}}) {
@@ -315,11 +344,49 @@ std::vector<SayfaKurali> kurallariCoz(std::string_view json) {
   return sonuc;
 }
 
-std::optional<Kagit> kagitSec(const std::vector<SayfaKurali>& kurallar, const Kagit& varsayilan) {
+}  // namespace
+
+std::vector<SayfaKurali> kurallariCoz(std::string_view json) {
+  auto j = oku(json);
+  return j ? kurallar(*j) : std::vector<SayfaKurali>{};
+}
+
+std::optional<Rapor> raporCoz(std::string_view json) {
+  auto j = oku(json);
+  if (!j || !j->is_object()) return std::nullopt;
+  Rapor r;
+  auto t = j->find("t");
+  if (t == j->end() || !t->is_number() || !std::isfinite(t->get<double>())) return std::nullopt;
+  r.zaman = t->get<double>();
+  if (auto c = j->find("cerceve"); c != j->end()) {
+    if (!c->is_boolean()) return std::nullopt;
+    r.cerceve = c->get<bool>();
+  }
+  if (auto a = j->find("ad"); a != j->end()) {
+    if (!a->is_string() || a->get_ref<const std::string&>().size() > EN_UZUN_DEGER) return std::nullopt;
+    r.sayfaAdi = a->get<std::string>();
+  }
+  if (auto k = j->find("kurallar"); k != j->end()) r.kurallar = kurallar(*k);
+  return r;
+}
+
+std::optional<Rapor> RaporEslesmesi::al() {
+  std::optional<Rapor> r;
+  r.swap(bekleyen_);
+  return r;
+}
+
+void RaporEslesmesi::geldi(Rapor r) {
+  if (r.zaman < sinir_) return;  // read for a print that went on without it
+  bekleyen_ = std::move(r);
+}
+
+std::optional<Kagit> kagitSec(const std::vector<SayfaKurali>& kurallar, const Kagit& varsayilan,
+                              const std::string& sayfaAdi) {
   std::vector<Aday> adaylar;
   for (const auto& k : kurallar) {
     if (!std::all_of(k.medya.begin(), k.medya.end(), medyaYazdirmada)) continue;
-    if (auto b = ilkSayfaSecicisi(k.secici)) adaylar.push_back({&k, *b});
+    if (auto b = ilkSayfaSecicisi(k.secici, sayfaAdi)) adaylar.push_back({&k, *b});
   }
 
   Kagit sonuc = varsayilan;
@@ -334,8 +401,7 @@ std::optional<Kagit> kagitSec(const std::vector<SayfaKurali>& kurallar, const Ka
     }
     if (i.kagit || i.yon != Yon::yok) {
       bool yatay = sonuc.genislik > sonuc.yukseklik;
-      if ((i.yon == Yon::yatay && !yatay) || (i.yon == Yon::dikey && yatay))
-        std::swap(sonuc.genislik, sonuc.yukseklik);
+      if ((i.yon == Yon::yatay && !yatay) || (i.yon == Yon::dikey && yatay)) std::swap(sonuc.genislik, sonuc.yukseklik);
       standartAdVer(sonuc);
     }
   }
@@ -346,10 +412,10 @@ std::optional<Kagit> kagitSec(const std::vector<SayfaKurali>& kurallar, const Ka
     double Kagit::*hedef;
     double yuzde;
   };
-  for (auto [alan, hedef, yuzde] : {Kenar{&SayfaKurali::ust, &Kagit::ust, sonuc.yukseklik},
-                                    Kenar{&SayfaKurali::sag, &Kagit::sag, sonuc.genislik},
-                                    Kenar{&SayfaKurali::alt, &Kagit::alt, sonuc.yukseklik},
-                                    Kenar{&SayfaKurali::sol, &Kagit::sol, sonuc.genislik}}) {
+  for (auto [alan, hedef, yuzde] :
+       {Kenar{&SayfaKurali::ust, &Kagit::ust, sonuc.yukseklik}, Kenar{&SayfaKurali::sag, &Kagit::sag, sonuc.genislik},
+        Kenar{&SayfaKurali::alt, &Kagit::alt, sonuc.yukseklik},
+        Kenar{&SayfaKurali::sol, &Kagit::sol, sonuc.genislik}}) {
     auto oku = [y = yuzde](const std::string& d) -> std::optional<double> {
       auto u = uzunluk(d, y);
       if (!u || *u < 0 || *u > EN_BUYUK_MM) return std::nullopt;
@@ -366,57 +432,5 @@ std::optional<Kagit> kagitSec(const std::vector<SayfaKurali>& kurallar, const Ka
     sonuc.ust = sonuc.sag = sonuc.alt = sonuc.sol = 0;
   return sonuc;
 }
-
-// Runs in a script world of the host's own, where the page cannot reach its
-// globals; the style sheets are the page's. Sheets of another origin cannot be
-// read and are skipped. @supports blocks count when the engine supports their
-// condition; the media lists go to kagitSec.
-const char* const KURAL_BETIGI = R"JS((function () {
-  var kurallar = [], butce = 5000, EN_COK = 256;
-  function kes(s) { return String(s == null ? '' : s).slice(0, 512); }
-  function bildirim(st, ad) {
-    var d = kes(st.getPropertyValue(ad));
-    return d ? [d, st.getPropertyPriority(ad) === 'important'] : undefined;
-  }
-  function ile(medya, m) {
-    m = m && m.mediaText;
-    return m ? medya.concat(kes(m)) : medya;
-  }
-  function yaprak(ss, medya, derinlik) {
-    var liste;
-    try {
-      if (!ss || ss.disabled) return;
-      medya = ile(medya, ss.media);
-      liste = ss.cssRules;
-    } catch (e) { return; }
-    yuru(liste, medya, derinlik);
-  }
-  function yuru(liste, medya, derinlik) {
-    if (!liste || derinlik > 8) return;
-    for (var i = 0, n = liste.length; i < n && butce > 0; i++, butce--) {
-      try {
-        var r = liste[i];
-        if (r.type === 6) {
-          var st = r.style;
-          kurallar.push({ m: medya, s: kes(r.selectorText), boyut: bildirim(st, 'size'),
-            ust: bildirim(st, 'margin-top'), sag: bildirim(st, 'margin-right'),
-            alt: bildirim(st, 'margin-bottom'), sol: bildirim(st, 'margin-left') });
-          if (kurallar.length > EN_COK) kurallar.shift();
-        } else if (r.type === 3) {
-          yaprak(r.styleSheet, ile(medya, r.media), derinlik + 1);
-        } else if (r.type === 4) {
-          yuru(r.cssRules, ile(medya, r.media), derinlik + 1);
-        } else if (r.type === 12) {
-          if (CSS.supports(r.conditionText)) yuru(r.cssRules, medya, derinlik + 1);
-        } else if (r.cssRules) {
-          yuru(r.cssRules, medya, derinlik + 1);
-        }
-      } catch (e) {}
-    }
-  }
-  var ss = document.styleSheets;
-  for (var i = 0; i < ss.length && butce > 0; i++) yaprak(ss[i], [], 0);
-  return JSON.stringify(kurallar);
-}))JS";
 
 }  // namespace baski

@@ -108,26 +108,31 @@ constexpr const char* KOPRU_DINLEYICI =
     "document.addEventListener('zenira-kopru-mesaji',function(e){"
     "if(typeof e.detail==='string')h.postMessage({kaynak:l.href,metin:e.detail});});})();";
 
-// Page world, top frame: window.print (and so Ctrl+P) first has the page's @page
+// Page world, every frame: window.print (and so Ctrl+P) first has the page's @page
 // rules read, through the document, in the bridge world.
 constexpr const char* YAZDIRMA_KOPRUSU =
     "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,w=window,p=w.print;"
     "w.print=function print(){g.call(d,new O('zenira-yazdir'));return p.call(w);};})();";
 
-// Bridge world, top frame: reads the rules and reports them before the print
-// request itself reaches the host (both travel the same channel, in order).
+// Bridge world, every frame: reads the rules (pages/sayfa_kurallari.js) and reports
+// them before the print request itself reaches the host. A frame of another origin
+// than the top document reports nothing: its print keeps the engine's own course.
 std::string yazdirmaDinleyicisi() {
-  return std::string("(function(){var h=window.webkit.messageHandlers.zeniraBaski,oku=") + baski::KURAL_BETIGI +
-         ";document.addEventListener('zenira-yazdir',function(){var m='[]';try{m=oku();}catch(e){}"
+  std::string oku(gomulu::dosya("sayfa_kurallari.js").value_or("(function(){return ''})"));
+  return "(function(){var w=window,h=w.webkit.messageHandlers.zeniraBaski,ust=w.top,oku=" + oku +
+         ";\nfunction bizden(){if(w===ust)return true;try{var d=ust.document;return!!(d&&d.documentElement);}"
+         "catch(e){return false;}}"
+         "document.addEventListener('zenira-yazdir',function(){if(!bizden())return;var m;try{m=oku();}catch(e){}"
+         "if(typeof m!=='string')m=JSON.stringify({t:Date.now(),cerceve:w!==ust,kurallar:[]});"
          "h.postMessage(m);});})();";
 }
 
-void betikEkle(WebKitUserContentManager* icerik, const char* betik, const char* dunya) {
+void betikEkle(WebKitUserContentManager* icerik, const char* betik, const char* dunya,
+               WebKitUserContentInjectedFrames cerceveler = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) {
   WebKitUserScript* k =
-      dunya ? webkit_user_script_new_for_world(betik, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, dunya, nullptr, nullptr)
-            : webkit_user_script_new(betik, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      dunya ? webkit_user_script_new_for_world(betik, cerceveler, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, dunya,
+                                               nullptr, nullptr)
+            : webkit_user_script_new(betik, cerceveler, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(icerik, k);
   webkit_user_script_unref(k);
 }
@@ -987,9 +992,9 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
     webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zeniraBaski", KOPRU_DUNYASI);
     g_signal_connect(icerik_, "script-message-received::zeniraBaski", G_CALLBACK(baskiKurallari), this);
     betikEkle(icerik_, KOPRU_DINLEYICI, KOPRU_DUNYASI);
-    betikEkle(icerik_, yazdirmaDinleyicisi().c_str(), KOPRU_DUNYASI);
+    betikEkle(icerik_, yazdirmaDinleyicisi().c_str(), KOPRU_DUNYASI, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     betikEkle(icerik_, MESAJ_KOPRUSU, nullptr);
-    betikEkle(icerik_, YAZDIRMA_KOPRUSU, nullptr);
+    betikEkle(icerik_, YAZDIRMA_KOPRUSU, nullptr, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     WebKitUserStyleSheet* st = webkit_user_style_sheet_new(BASKI_STILI, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     webkit_user_content_manager_add_style_sheet(icerik_, st);
@@ -1142,57 +1147,139 @@ void GtkArka::betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult* son
 }
 
 void GtkArka::baskiKurallari(WebKitUserContentManager*, WebKitJavascriptResult* sonuc, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
   JSCValue* v = webkit_javascript_result_get_js_value(sonuc);
   if (!jsc_value_is_string(v)) return;
   gchar* metin = jsc_value_to_string(v);
-  static_cast<GtkArka*>(self)->sayfaKurallari_ = metin ? metin : "";
+  std::optional<baski::Rapor> r = baski::raporCoz(metin ? metin : "");
   g_free(metin);
+  if (!r) return;
+  // Test hook: ZENIRA_BASKI_RAPOR_GECIKMESI=<ms> holds the first report of the
+  // process back that long, as a loaded machine may, so that it comes in late.
+  static bool gecikti = false;
+  const char* gecikme = std::getenv("ZENIRA_BASKI_RAPOR_GECIKMESI");
+  if (gecikme && *gecikme && !gecikti) {
+    gecikti = true;
+    struct Geciken {
+      GtkArka* s;
+      baski::Rapor r;
+    };
+    g_timeout_add(
+        static_cast<guint>(std::strtoul(gecikme, nullptr, 10)),
+        [](gpointer p) -> gboolean {
+          auto* g = static_cast<Geciken*>(p);
+          g->s->raporlar_.geldi(std::move(g->r));
+          delete g;
+          return G_SOURCE_REMOVE;
+        },
+        new Geciken{s, std::move(*r)});
+    return;
+  }
+  s->raporlar_.geldi(std::move(*r));
 }
 
+namespace {
+
+// How long a print request waits for its report, which is posted just before it on
+// a channel of its own and now and then comes in just after it. The page stays
+// inside print() meanwhile.
+constexpr int RAPOR_BEKLEME_MS = 500;
+
+// GTK's file printer, by the name it has in this locale.
+const char* dosyaYazicisi() { return g_dgettext("gtk30", "Print to File"); }
+
+// Unattended, the engine's own print dialog (the only way the engine prints a frame
+// rather than the top document) is answered as a user would: "Print" once it shows
+// the file printer the settings name. A dialog that never gets there is cancelled
+// after a minute, so that no run waits on it for ever.
+void diyaloguYanitla() {
+  g_timeout_add(
+      50,
+      [](gpointer p) -> gboolean {
+        auto* son = static_cast<gint64*>(p);
+        GType tur = g_type_from_name("GtkPrintUnixDialog");
+        GtkWidget* diyalog = nullptr;
+        GList* pencereler = gtk_window_list_toplevels();
+        for (GList* l = pencereler; l && tur; l = l->next)
+          if (G_TYPE_CHECK_INSTANCE_TYPE(l->data, tur) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            diyalog = GTK_WIDGET(l->data);
+        g_list_free(pencereler);
+        bool hazir = false;
+        if (diyalog) {
+          GObject* yazici = nullptr;
+          g_object_get(diyalog, "selected-printer", &yazici, nullptr);
+          gchar* ad = nullptr;
+          if (yazici) g_object_get(yazici, "name", &ad, nullptr);
+          hazir = ad && std::strcmp(ad, dosyaYazicisi()) == 0;
+          g_free(ad);
+          if (yazici) g_object_unref(yazici);
+        }
+        if (hazir || g_get_monotonic_time() > *son) {
+          if (!hazir) std::fprintf(stderr, "zenira: the print dialog did not offer the file printer; cancelled\n");
+          if (diyalog) gtk_dialog_response(GTK_DIALOG(diyalog), hazir ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+          delete son;
+          return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+      },
+      new gint64(g_get_monotonic_time() + 60 * G_TIME_SPAN_SECOND));
+}
+
+}  // namespace
+
 // The page's paper goes to the print operation: selected in the dialog, which
-// still lets the user choose another printer and paper. Without a report (a
-// frame inside the page printing) the engine keeps its own course.
+// still lets the user choose another printer and paper. The top document is printed
+// here; a frame, or a print whose report never came (a frame of another origin),
+// keeps the engine's own course, through its dialog, with that paper if any.
 // ZENIRA_BASKI_DOSYASI names a PDF file to print to with no dialog, for tests
 // and unattended runs.
 gboolean GtkArka::yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
-  // The rules are posted just before the request, but on a channel of their own, so
-  // now and then they come in just after it: let them in for a moment (the page
-  // stays inside print() meanwhile) rather than fall back to the engine's dialog.
-  const gint64 son = g_get_monotonic_time() + 500 * G_TIME_SPAN_MILLISECOND;
-  while (!s->sayfaKurallari_ && g_get_monotonic_time() < son) {
+  const double baslangic = static_cast<double>(g_get_real_time()) / 1000;
+  const gint64 son = g_get_monotonic_time() + RAPOR_BEKLEME_MS * G_TIME_SPAN_MILLISECOND;
+  std::optional<baski::Rapor> rapor;
+  while (!(rapor = s->raporlar_.al()) && g_get_monotonic_time() < son) {
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
   }
-  std::optional<std::string> kurallar = std::exchange(s->sayfaKurallari_, std::nullopt);
-  if (!kurallar) return FALSE;
-  GtkPageSetup* varsayilan = gtk_page_setup_new();
-  if (auto k = baski::kagitSec(baski::kurallariCoz(*kurallar), kagitOku(varsayilan))) {
-    GtkPageSetup* kurulum = kagitKur(*k);
-    webkit_print_operation_set_page_setup(islem, kurulum);
-    g_object_unref(kurulum);
+  if (!rapor) s->raporlar_.vazgecildi(baslangic, RAPOR_BEKLEME_MS);
+  if (rapor) {
+    GtkPageSetup* varsayilan = gtk_page_setup_new();
+    if (auto k = baski::kagitSec(rapor->kurallar, kagitOku(varsayilan), rapor->sayfaAdi)) {
+      GtkPageSetup* kurulum = kagitKur(*k);
+      webkit_print_operation_set_page_setup(islem, kurulum);
+      g_object_unref(kurulum);
+    }
+    g_object_unref(varsayilan);
   }
-  g_object_unref(varsayilan);
 
-  // Printing goes on after the calls below; the operation lives until it has finished.
-  auto tut = [](WebKitPrintOperation* i) {
-    g_object_ref(i);
-    g_signal_connect(i, "finished", G_CALLBACK(g_object_unref), nullptr);
-  };
-  if (const char* dosya = std::getenv("ZENIRA_BASKI_DOSYASI"); dosya && *dosya) {
+  const char* dosya = std::getenv("ZENIRA_BASKI_DOSYASI");
+  const bool gozetimsiz = dosya && *dosya;
+  if (gozetimsiz) {
     gchar* uri = g_filename_to_uri(dosya, nullptr, nullptr);
     if (!uri) {
       std::fprintf(stderr, "zenira: ZENIRA_BASKI_DOSYASI is not an absolute path: %s\n", dosya);
       return TRUE;
     }
     GtkPrintSettings* a = gtk_print_settings_new();
-    // GTK's file printer, by the name it has in this locale.
-    gtk_print_settings_set_printer(a, g_dgettext("gtk30", "Print to File"));
+    gtk_print_settings_set_printer(a, dosyaYazicisi());
     gtk_print_settings_set(a, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     gtk_print_settings_set(a, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     g_free(uri);
     webkit_print_operation_set_print_settings(islem, a);
     g_object_unref(a);
     g_signal_connect(islem, "failed", G_CALLBACK(baskiHatasi), nullptr);
+  }
+  if (!rapor || rapor->cerceve) {
+    if (gozetimsiz) diyaloguYanitla();
+    return FALSE;
+  }
+
+  // Printing goes on after the calls below; the operation lives until it has finished.
+  auto tut = [](WebKitPrintOperation* i) {
+    g_object_ref(i);
+    g_signal_connect(i, "finished", G_CALLBACK(g_object_unref), nullptr);
+  };
+  if (gozetimsiz) {
     tut(islem);
     webkit_print_operation_print(islem);
   } else if (webkit_print_operation_run_dialog(islem, GTK_WINDOW(s->pencere_)) ==
@@ -1242,8 +1329,8 @@ void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer se
     s->ustBelge_ = u ? u : "";
   }
   if (olay != WEBKIT_LOAD_STARTED) return;
-  s->sayfaKurallari_.reset();  // a report never outlives its document
-  if (s->hataSayfasi_) {  // the error page's own load
+  s->raporlar_.sifirla();  // a report never outlives its document
+  if (s->hataSayfasi_) {   // the error page's own load
     s->hataSayfasi_ = false;
     return;
   }

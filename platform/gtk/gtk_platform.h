@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/baski.h"
 #include "platform/mesaj_kuyrugu.h"
 #include "platform/posix/posix.h"
 
@@ -162,7 +163,7 @@ class GtkArka : public posix::PosixTaban {
   bool hataSayfasi_ = false;  // the engine is about to show its error page
   std::string yerelHtml_;
   // The page's @page rules, reported just before it asks to print; used by that print only.
-  std::optional<std::string> sayfaKurallari_;
+  baski::RaporEslesmesi raporlar_;
 };
 
 }  // namespace gtkarka

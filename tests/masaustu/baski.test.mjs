@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { readFileSync, writeFileSync, existsSync, unlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { SAHNE, ZERAF, atla, bekle, beklenen, ekranAc, profil, baslat, pencereBul, kapat, komutVar } from './ortak.mjs';
 import { zerafProfili, belge, urun } from '../pages/zeraf/zeraf.mjs';
@@ -65,7 +65,9 @@ async function yazdir(metin) {
   const sayfalar = await pdfSayfalari(pdf);
   kapat(ekran.DISPLAY, pencere);
   assert.deepEqual(await s.bitis, { kod: 0, sinyal: null });
-  assert.equal(s.hata, '', 'nothing on standard error');
+  // The engine's print dialog (a frame printing) looks for printers on the system bus, which a test machine may lack.
+  assert.equal(s.hata.replace(/^.*WARNING \*\*.*Couldn't connect to D-Bus system bus.*\n/gm, '').trim(), '',
+    'nothing on standard error');
   return { sayfalar, pdf };
 }
 
@@ -370,6 +372,114 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
       }
       assert.deepEqual(hatalar, []);
       assert.deepEqual(barkodlariOku(dosyalar), beklenenKodlar, `${sablon}: every barcode from its own cell`);
+    });
+  }
+});
+
+// What the page's report of its rules must survive: coming in late, a large
+// stylesheet before the rule, a frame that prints, named pages and cascade layers.
+describe('the paper rules read from the page', { skip: neden }, () => {
+  const sonuna = (govde, ek = '') => `<!doctype html><html><head><meta charset="utf-8">${ek}</head><body>${govde}</body></html>`;
+  const yazdirBildir = `<script>addEventListener('load', function () { print(); sahneBildir('yazdirdi'); });</script>`;
+
+  test('a report held back past the wait is never used by the next print', async () => {
+    // The first print's report comes in late (held back by the test hook): that print
+    // goes on the default paper. The second print, with another rule, gets its own paper.
+    const p = profil();
+    const dosya = join(p.ev, 'sayfa.html');
+    const pdf = join(p.ev, 'baski.pdf');
+    writeFileSync(dosya, sonuna(`<div style="width: 50mm; height: 30mm; border: 1mm solid">etiket</div>
+<script>
+addEventListener('load', function () {
+  print();
+  sahneBildir('bir');
+  setTimeout(function () {
+    document.getElementById('kural').textContent = '@page { size: A5; margin: 0 }';
+    print();
+    sahneBildir('iki');
+  }, 2500);
+});
+</script>`, '<style id="kural">@page { size: 58mm 40mm; margin: 0 }</style>'));
+    const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_BASKI_DOSYASI: pdf,
+      ZENIRA_BASKI_RAPOR_GECIKMESI: '1500' });
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    await beklenen('the first print', () => (s.cikti.includes('sahne: bir\n') ? true : undefined), BASKI_SURESI);
+    boyutlar(await pdfSayfalari(pdf), 1, [595, 842], 'the print whose report came late: the default paper');
+    unlinkSync(pdf);
+    await beklenen('the second print', () => (s.cikti.includes('sahne: iki\n') ? true : undefined), BASKI_SURESI);
+    boyutlar(await pdfSayfalari(pdf), 1, [420, 595], 'the next print: its own A5, not the late 58 × 40 mm');
+    kapat(ekran.DISPLAY, pencere);
+    assert.equal((await s.bitis).kod, 0);
+  });
+
+  test('an @page rule after a large bundle of other rules is read', async () => {
+    const bundle = Array.from({ length: 12000 }, (_, i) => `.k${i} { color: #${(i % 4096).toString(16).padStart(3, '0')} }`);
+    const kurallar = `<style>${bundle.slice(0, 6000).join('\n')}</style>
+<style>${bundle.slice(6000).join('\n')} @layer ust { @media print { .x { color: red } @page { size: 58mm 40mm; margin: 0 } } }</style>`;
+    const { sayfalar } = await yazdir(sayfaMetni(kurallar, 58, 40, 2));
+    boyutlar(sayfalar, 2, [164, 113], '58 × 40 after 12,000 rules');
+  });
+
+  test('a frame of the page that prints gets its own rules; a foreign frame prints and never hangs', async () => {
+    // Same origin: the top document asks for A5, the frame for 58 × 40 mm.
+    const cerceve = `<!doctype html><style>@page { size: 58mm 40mm; margin: 0 } body { margin: 0 }</style>
+<div style="width: 50mm; height: 30mm; border: 1mm solid">çerçeve</div>`;
+    let { sayfalar } = await yazdir(sonuna(`<iframe srcdoc="${cerceve.replace(/"/g, '&quot;')}"></iframe>
+<script>addEventListener('load', function () { frames[0].print(); sahneBildir('yazdirdi'); });</script>`,
+    '<style>@page { size: A5 }</style>'));
+    boyutlar(sayfalar, 1, [164, 113], 'the frame on its own 58 × 40 mm');
+
+    // Another origin (a sandboxed frame): the engine's course, on the default paper,
+    // and the unattended run goes on.
+    const yabanci = `<!doctype html><style>@page { size: 58mm 40mm; margin: 0 }</style><p>yabancı</p>
+<script>addEventListener('load', function () { print(); parent.postMessage('bitti', '*'); });</script>`;
+    ({ sayfalar } = await yazdir(sonuna(`<iframe sandbox="allow-scripts allow-modals" srcdoc="${yabanci.replace(/"/g, '&quot;')}"></iframe>
+<script>addEventListener('message', function () { sahneBildir('yazdirdi'); });</script>`,
+    '<style>@page { size: A5 }</style>')));
+    boyutlar(sayfalar, 1, [595, 842], 'a foreign frame on the default paper');
+  });
+
+  // Each page printed in the desktop window and by Chromium itself, which is what the
+  // label program's pages are checked against: the same paper.
+  const DURUMLAR = [
+    ['a named page on the printed element, hidden on screen', [164, 113], `<style>
+@page { size: A5; margin: 0 } @page etiket { size: 58mm 40mm; margin: 0 }
+#baski { display: none; page: etiket } #ekran { height: 100px }
+@media print { #ekran { display: none } #baski { display: block } }
+</style>`, '<div id="ekran">ekran</div><div id="baski"><div style="width: 50mm; height: 30mm; border: 1mm solid">etiket</div></div>'],
+    ['a later layer beats an earlier one, in the order layers are first named', [283, 170], `<style>
+@layer a, b; @layer b { @page { size: 100mm 60mm; margin: 0 } } @layer a { @page { size: A3; margin: 0 } }
+</style>`, '<p>katman</p>'],
+    // (WebKit's style sheets drop !important inside @page, so the desktop cannot see it.)
+    ['the layer counts before the more specific selector', [283, 170], `<style>
+@layer a, b; @layer b { @page { size: 100mm 60mm; margin: 0 } } @layer a { @page :first { size: A3; margin: 0 } }
+</style>`, '<p>katman</p>'],
+    ['an unlayered rule beats a layered one, named or not', [420, 595], `<style>
+@layer l { @page etiket { size: 58mm 40mm; margin: 0 } @page { size: A3 } } @page { size: A5; margin: 0 }
+body { page: etiket }
+</style>`, '<p>katman</p>'],
+  ];
+
+  async function chromiumKagidi(html) {
+    const { tarayiciAc } = await import('../pages/tarayici.mjs');
+    const t = await tarayiciAc();
+    try {
+      const sayfa = await t.newPage();
+      await sayfa.setContent(html);
+      const pdf = join(profil().ev, 'chromium.pdf');
+      writeFileSync(pdf, await sayfa.pdf({ preferCSSPageSize: true }));
+      return (await pdfSayfalari(pdf))[0];
+    } finally {
+      await t.close();
+    }
+  }
+
+  for (const [ne, beklenen, stil, govde] of DURUMLAR) {
+    test(`${ne}: the paper Chromium chooses`, async () => {
+      const chromium = await chromiumKagidi(sonuna(govde, stil));
+      const { sayfalar } = await yazdir(sonuna(govde + yazdirBildir, stil));
+      boyutlar([chromium], 1, beklenen, `${ne} (Chromium)`);
+      boyutlar(sayfalar.slice(0, 1), 1, chromium, ne);
     });
   }
 });

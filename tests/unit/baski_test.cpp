@@ -21,8 +21,16 @@ nlohmann::json kural(const std::string& secici, const std::string& boyut, const 
   return k;
 }
 
-std::optional<Kagit> sec(const std::vector<nlohmann::json>& kurallar, const Kagit& varsayilan = A4) {
-  return baski::kagitSec(baski::kurallariCoz(nlohmann::json(kurallar).dump()), varsayilan);
+std::optional<Kagit> sec(const std::vector<nlohmann::json>& kurallar, const Kagit& varsayilan = A4,
+                         const std::string& sayfaAdi = "") {
+  return baski::kagitSec(baski::kurallariCoz(nlohmann::json(kurallar).dump()), varsayilan, sayfaAdi);
+}
+
+// A rule in the cascade layer of that order (unlayered rules have none, and come last).
+nlohmann::json katmanda(nlohmann::json k, int katman, bool onemli = false) {
+  k["k"] = katman;
+  k["boyut"][1] = onemli;
+  return k;
 }
 
 void ayni(const std::optional<Kagit>& k, const Kagit& beklenen, const std::string& ne) {
@@ -70,9 +78,9 @@ TEST(Baski, BoyutlarVeBirimler) {
 }
 
 TEST(Baski, GecersizBoyutKuralSayilmaz) {
-  for (const char* boyut : {"0mm 40mm", "-58mm 40mm", "58 40", "58mm 40mm 1mm", "58mm 40", "a4 a5",
-                            "landscape portrait", "a6", "58mm landscape", "1e9mm", "inf", "nanmm", "58mm,40mm",
-                            "10% 10%", "calc(58mm) 40mm", "mm"}) {
+  for (const char* boyut :
+       {"0mm 40mm", "-58mm 40mm", "58 40", "58mm 40mm 1mm", "58mm 40", "a4 a5", "landscape portrait", "a6",
+        "58mm landscape", "1e9mm", "inf", "nanmm", "58mm,40mm", "10% 10%", "calc(58mm) 40mm", "mm"}) {
     EXPECT_FALSE(sec({kural("", boyut)})) << boyut;
     // ...and an earlier valid rule keeps its size.
     ayni(sec({kural("", "58mm 40mm"), kural("", boyut)}), {58, 40, 6.35, 6.35, 6.35, 6.35, "", false}, boyut);
@@ -96,8 +104,73 @@ TEST(Baski, SonEslesenKuralKazanir) {
   ayni(sec({kural(":first", "a5", "0"), kural(":right", "a3")}), {148, 210, 0, 0, 0, 0, "iso_a5", false},
        ":first over :right");
   ayni(sec({kural(":left, :first", "a5", "0")}), {148, 210, 0, 0, 0, 0, "iso_a5", false}, "selector list");
-  for (const char* baska : {":left", ":blank", "etiket", "etiket:first", ":first:left", ":nth(1)"})
+  for (const char* baska : {":left", ":blank", "etiket", "etiket:first", ":first:left", ":nth(1)", ":first etiket"})
     EXPECT_FALSE(sec({kural(baska, "a5")})) << baska;
+}
+
+TEST(Baski, AdliSayfalar) {
+  // The first page named "etiket": its rules match and are more specific than unnamed
+  // ones; other names never match, and names keep their case.
+  const Kagit A5{148, 210, 0, 0, 0, 0, "iso_a5", false};
+  const Kagit ETIKET{58, 40, 0, 0, 0, 0, "", false};
+  struct Durum {
+    std::vector<nlohmann::json> kurallar;
+    std::string ad;
+    std::optional<Kagit> beklenen;
+  };
+  const Durum durumlar[] = {
+      {{kural("etiket", "58mm 40mm", "0"), kural("", "a5", "0")}, "etiket", ETIKET},
+      {{kural("etiket", "58mm 40mm", "0"), kural(":first", "a5", "0")}, "etiket", ETIKET},
+      {{kural("etiket:first", "a5", "0"), kural("etiket", "58mm 40mm", "0")}, "etiket", A5},
+      {{kural("etiket :first", "a5", "0"), kural("etiket", "58mm 40mm", "0")}, "etiket", A5},
+      {{kural("etiket:left", "a5", "0"), kural("etiket", "58mm 40mm", "0")}, "etiket", ETIKET},
+      {{kural("fatura, etiket", "58mm 40mm", "0")}, "etiket", ETIKET},
+      {{kural("etiket", "58mm 40mm", "0"), kural("", "a5", "0")}, "", A5},
+      {{kural("etiket", "58mm 40mm", "0"), kural("", "a5", "0")}, "fatura", A5},
+      {{kural("etiket", "58mm 40mm", "0")}, "Etiket", std::nullopt},
+      {{kural("etiket", "58mm 40mm", "0")}, "", std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    auto k = sec(d.kurallar, A4, d.ad);
+    std::string ne = nlohmann::json(d.kurallar).dump() + " on page '" + d.ad + "'";
+    if (d.beklenen)
+      ayni(k, *d.beklenen, ne);
+    else
+      EXPECT_FALSE(k) << ne;
+  }
+}
+
+TEST(Baski, KatmanlarDahaOnce) {
+  const Kagit A5{148, 210, 0, 0, 0, 0, "iso_a5", false};
+  struct Durum {
+    const char* ne;
+    std::vector<nlohmann::json> kurallar;
+    Kagit beklenen;
+  };
+  const Durum durumlar[] = {
+      {"unlayered beats a later layered rule", {kural("", "a5", "0"), katmanda(kural("", "a3", "0"), 0)}, A5},
+      {"a later layer beats an earlier one",
+       {katmanda(kural("", "a5", "0"), 1), katmanda(kural("", "a3", "0"), 0)},
+       A5},
+      {"the layer comes before specificity", {kural("", "a5", "0"), katmanda(kural(":first", "a3", "0"), 0)}, A5},
+      {"in one layer, the more specific rule",
+       {katmanda(kural(":first", "a5", "0"), 2), katmanda(kural("", "a3", "0"), 2)},
+       A5},
+      // As Chromium has it: the layer order is not turned round for !important.
+      {"!important: a later layer still beats an earlier one",
+       {katmanda(kural("", "a3", "0"), 0, true), katmanda(kural("", "a5", "0"), 1, true)},
+       A5},
+      {"!important: unlayered still beats layered",
+       {[] {
+          auto k = kural("", "a5", "0");
+          k["boyut"][1] = true;
+          return k;
+        }(),
+        katmanda(kural("", "a3", "0"), 3, true)},
+       A5},
+      {"!important beats any layer", {katmanda(kural("", "a5", "0"), 0, true), kural("", "a3", "0")}, A5},
+  };
+  for (const auto& d : durumlar) ayni(sec(d.kurallar), d.beklenen, d.ne);
 }
 
 TEST(Baski, MedyaKosullari) {
@@ -166,6 +239,60 @@ TEST(Baski, RaporGuvenilmez) {
   for (int i = 0; i < 1000; ++i) cok.push_back(kural("", i == 999 ? "a5" : "a4", "0"));
   EXPECT_EQ(kurallariCoz(nlohmann::json(cok).dump()).size(), 256u);
   ayni(sec(cok), {148, 210, 0, 0, 0, 0, "iso_a5", false}, "many rules");
+}
+
+TEST(Baski, Rapor) {
+  auto r = baski::raporCoz(R"({"t": 1700000000123, "cerceve": true, "ad": "etiket",
+      "kurallar": [{"s": "etiket", "k": 2, "boyut": ["58mm 40mm", false]}, {"k": -1}, {"k": 1.5}]})");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->zaman, 1700000000123.0);
+  EXPECT_TRUE(r->cerceve);
+  EXPECT_EQ(r->sayfaAdi, "etiket");
+  ASSERT_EQ(r->kurallar.size(), 1u);  // layer orders that are not whole and in range are no rules
+  EXPECT_EQ(r->kurallar[0].katman, 2);
+  // Without a time it is no report: it could never be matched to its print.
+  for (const char* bozuk : {"[]", "{}", R"({"t": "1"})", R"({"t": 1, "cerceve": 1})", R"({"t": 1, "ad": 5})"})
+    EXPECT_FALSE(baski::raporCoz(bozuk)) << bozuk;
+  EXPECT_FALSE(baski::raporCoz(R"({"t": 1, "ad": ")" + std::string(600, 'a') + "\"}"));
+}
+
+baski::Rapor raporu(double zaman, const std::string& ad) {
+  baski::Rapor r;
+  r.zaman = zaman;
+  r.sayfaAdi = ad;
+  return r;
+}
+
+TEST(Baski, RaporKendiBaskisina) {
+  baski::RaporEslesmesi e;
+  // In time: the report is its print's, once.
+  e.geldi(raporu(1000, "bir"));
+  ASSERT_TRUE(e.al());
+  EXPECT_FALSE(e.al());
+
+  // A print at 2000 waited 500 ms in vain; its report, read just before, comes later
+  // (alone, or just before the next print's own): never used.
+  e.vazgecildi(2000, 500);
+  e.geldi(raporu(1999, "gec"));
+  EXPECT_FALSE(e.al());
+  e.geldi(raporu(1999, "gec"));
+  e.geldi(raporu(2500, "iki"));
+  auto r = e.al();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->sayfaAdi, "iki");
+  // The next print's report, read after the print that gave up returned, is kept
+  // even when it comes in before that stale one.
+  e.vazgecildi(3000, 500);
+  e.geldi(raporu(3500, "uc"));
+  e.geldi(raporu(2999, "gec"));
+  r = e.al();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->sayfaAdi, "uc");
+
+  // A new document drops what is waiting.
+  e.geldi(raporu(4000, "dort"));
+  e.sifirla();
+  EXPECT_FALSE(e.al());
 }
 
 }  // namespace
