@@ -127,7 +127,8 @@ if (atla || !existsSync(YEREL)) {
 async function surucu(program, ad, tekrar) {
   const tarayici = await tarayiciAc();
   try {
-    const tur = { git: [], don: [], parse: [], stringify: [], birlesik: [], sade: [], getirdi: [] };
+    const tur = { git: [], don: [], parse: [], stringify: [], birlesik: [], sade: [], getirdi: [], bellekSade: [],
+      bellekBirlesik: [], bellekGetirdi: [] };
     for (let i = 0; i < tekrar; i++) {
       const w = await zerafAc(tarayici, { program, belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
       const r = await w.sayfa.evaluate(async () => {
@@ -167,6 +168,39 @@ async function surucu(program, ad, tekrar) {
         t = an();
         await ZN.bekleyenleriYaz();
         o.getirdi = an() - t;
+        // The same, with the store answered from memory in the page: the page's own work.
+        let depo = await window.znVeri('urunler');
+        let surum = 'b0';
+        const yeni = () => { surum = 'b' + Math.random(); };
+        window.znVeriSurumlu = async () => ({ metin: depo, surum });
+        window.znVeriYazSurumlu = async (ad, m, taban) => {
+          if (taban !== surum) return { durum: 'cakisma', surum };
+          depo = m;
+          yeni();
+          return { durum: 'yazildi', surum };
+        };
+        window.znVeriYaz = async (ad, m) => { depo = m; yeni(); return true; };
+        t = an();
+        await ZN.yaz('urunler', ZERAF.U, true);
+        o.bellekSade = an() - t;
+        ZERAF.kaydet(); // reads once: the plain write leaves no known version
+        await ZN.bekleyenleriYaz();
+        ZERAF.U[12].fiyat += 1;
+        ZERAF.kaydet();
+        await bekle(0);
+        t = an();
+        await ZN.bekleyenleriYaz();
+        o.bellekBirlesik = an() - t;
+        const k2 = JSON.parse(depo);
+        k2[30].fiyat += 1;
+        depo = JSON.stringify(k2);
+        yeni();
+        ZERAF.U[13].fiyat += 1;
+        ZERAF.kaydet();
+        await bekle(0);
+        t = an();
+        await ZN.bekleyenleriYaz();
+        o.bellekGetirdi = an() - t;
         return o;
       });
       for (const k of Object.keys(tur)) tur[k].push(r[k]);
@@ -182,6 +216,10 @@ async function surucu(program, ad, tekrar) {
     satir('plain write of the whole list (yardstick)', o('sade'));
     satir('save with the merge, nothing stored elsewhere (150 ms)', o('birlesik'), o('sade'));
     satir('save with the merge, a price stored elsewhere', o('getirdi'), o('sade'));
+    console.log('  the store answered from memory in the page (the page\'s own work):');
+    satir('plain write of the whole list (yardstick)', o('bellekSade'));
+    satir('save with the merge, nothing stored elsewhere (150 ms)', o('bellekBirlesik'), o('bellekSade'));
+    satir('save with the merge, a price stored elsewhere', o('bellekGetirdi'), o('bellekSade'));
   } finally {
     await tarayici.close();
   }

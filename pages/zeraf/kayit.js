@@ -1,8 +1,9 @@
 // Saving the product list. The kiosk stores the same list while this page is open (a
-// quick price fix, an import), so a save reads the stored list again and merges it by
-// id with this page's list against the base: the list as this page last loaded or
-// saved it. A price the kiosk fixed is not written over by a save here, and no change
-// made here is lost either.
+// quick price fix, an import), so a save that finds the list stored elsewhere since
+// this page last loaded or saved it reads it again and merges it by id with this
+// page's list against the base: the list as this page last loaded or saved it. A price
+// the kiosk fixed is not written over by a save here, and no change made here is lost
+// either.
 
 let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
 // Ids given to stored records that had none (or a taken one), by the record's content:

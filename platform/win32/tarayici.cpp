@@ -171,19 +171,18 @@ struct Isleyiciler {
       wv2::ICoreWebView2WebResourceRequest* istek = nullptr;
       if (!a || FAILED(a->get_Request(&istek)) || !istek) return S_OK;
       platform::GovdeIstegi i;
-      auto metin = [](HRESULT kod, LPWSTR m) {
-        std::string s = SUCCEEDED(kod) && m ? dar(m) : std::string();
+      // A text the runtime hands over, freed here; empty when the call failed.
+      auto metin = [](auto al) {
+        LPWSTR m = nullptr;
+        std::string s = SUCCEEDED(al(&m)) && m ? dar(m) : std::string();
         if (m) ::CoTaskMemFree(m);
         return s;
       };
-      LPWSTR m = nullptr;
-      i.adres = metin(istek->get_Uri(&m), m);
-      m = nullptr;
-      i.yontem = metin(istek->get_Method(&m), m);
+      i.adres = metin([&](LPWSTR* m) { return istek->get_Uri(m); });
+      i.yontem = metin([&](LPWSTR* m) { return istek->get_Method(m); });
       wv2::ICoreWebView2HttpRequestHeaders* basliklar = nullptr;
       if (SUCCEEDED(istek->get_Headers(&basliklar)) && basliklar) {
-        m = nullptr;
-        i.koken = metin(basliklar->GetHeader(L"Origin", &m), m);
+        i.koken = metin([&](LPWSTR* m) { return basliklar->GetHeader(L"Origin", m); });
         basliklar->Release();
       }
       IStream* govde = nullptr;
