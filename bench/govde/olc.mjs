@@ -7,7 +7,7 @@
 // start-up on the list both ways. Chromium through the test driver (zenira-uzak-zeraf):
 // the list to the page and back, and ZERAF's save with the merge beside the plain write
 // of the same list; each also with today's build (ZENIRA_ONCEKI: a build folder of the
-// main branch, /work/main/build by default), when it is there.
+// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part).
 import { existsSync, readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -92,8 +92,8 @@ function zerafSayfasi(sayfa, kopruyla) {
   return html;
 }
 
-if (atla || !existsSync(YEREL)) {
-  console.log(`WebKitGTK: skipped: ${atla || `${YEREL} is not built`}`);
+if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
+  console.log(`WebKitGTK: skipped: ${atla || (process.env.MASAUSTU === '0' ? 'MASAUSTU=0' : `${YEREL} is not built`)}`);
 } else {
   const ekran = await ekranAc();
   try {
