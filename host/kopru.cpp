@@ -1,5 +1,7 @@
 #include "host/kopru.h"
 
+#include <random>
+
 #include "temel/metin.h"
 
 namespace kopru {
@@ -93,6 +95,119 @@ std::string sonucBetigi(int64_t id, const CagriSonucu& s) {
     hataMetni = *s.hata;
   }
   return "window._rpc[" + n + "].reject(" + jsonMetni(hataMetni) + "); window._rpc[" + n + "] = undefined";
+}
+
+std::string govdeAnahtari() {
+  std::random_device r;
+  static constexpr char onaltilik[] = "0123456789abcdef";
+  std::string a;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t v = r();
+    for (int j = 0; j < 8; ++j, v >>= 4) a += onaltilik[v & 15];
+  }
+  return a;
+}
+
+namespace {
+int onaltilikDeger(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> yuzdeCoz(std::string_view s) {
+  std::string o;
+  o.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      o += ' ';
+    } else if (s[i] != '%') {
+      o += s[i];
+    } else {
+      if (i + 2 >= s.size()) return std::nullopt;
+      int a = onaltilikDeger(s[i + 1]), b = onaltilikDeger(s[i + 2]);
+      if (a < 0 || b < 0) return std::nullopt;
+      o += static_cast<char>(a * 16 + b);
+      i += 2;
+    }
+  }
+  return o;
+}
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> sorguCoz(std::string_view sorgu) {
+  std::map<std::string, std::string> m;
+  while (!sorgu.empty()) {
+    size_t son = sorgu.find('&');
+    std::string_view parca = sorgu.substr(0, son);
+    sorgu = son == std::string_view::npos ? std::string_view() : sorgu.substr(son + 1);
+    if (parca.empty()) continue;
+    size_t esit = parca.find('=');
+    auto ad = yuzdeCoz(parca.substr(0, esit));
+    auto deger = yuzdeCoz(esit == std::string_view::npos ? std::string_view() : parca.substr(esit + 1));
+    if (!ad || !deger || !m.emplace(std::move(*ad), std::move(*deger)).second) return std::nullopt;
+  }
+  return m;
+}
+
+platform::GovdeYaniti govdeMetni(int durum, std::string metin) {
+  platform::GovdeYaniti y;
+  y.durum = durum;
+  y.govde = std::move(metin);
+  return y;
+}
+
+platform::GovdeYaniti govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
+                                  const std::function<bool(const std::string&)>& izinli,
+                                  const std::function<const GovdeIsleyici*(const std::string&)>& yol) {
+  auto reddet = [&](const std::string& neden) {
+    metin::gunluk("body request refused (" + neden + "): " + metin::kisalt(istek.yontem, 16) + " " +
+                  metin::kisalt(istek.adres) + " from " +
+                  metin::kisalt(istek.belge.empty() ? istek.koken : istek.belge));
+    auto y = govdeMetni(403, "forbidden");
+    y.basliklar.emplace_back("Cache-Control", "no-store");
+    return y;
+  };
+  // The key is the window's; a document of another origin cannot have it, and when the
+  // engine names the asking document or its origin, that must be the window's own too.
+  // An opaque origin ("null": page text shown without an address) has only the key.
+  if (taban.empty() || !std::string_view(istek.adres).starts_with(taban)) return reddet("not the window's address");
+  if (!istek.belge.empty() && !(izinli && izinli(istek.belge))) return reddet("a foreign document");
+  if (!istek.koken.empty() && istek.koken != "null" && !(izinli && izinli(istek.koken)))
+    return reddet("a foreign origin");
+  platform::GovdeYaniti y;
+  if (istek.govdeFazla) {
+    y = govdeMetni(413, "body too large: more than " + std::to_string(platform::EN_BUYUK_GOVDE) + " bytes");
+  } else {
+    std::string_view kalan = std::string_view(istek.adres).substr(taban.size());
+    size_t soru = kalan.find('?');
+    std::string ad(kalan.substr(0, soru));
+    if (size_t diyez = ad.find('#'); diyez != std::string::npos) ad.resize(diyez);
+    std::string_view sorgu = soru == std::string_view::npos ? std::string_view() : kalan.substr(soru + 1);
+    if (size_t diyez = sorgu.find('#'); diyez != std::string_view::npos) sorgu = sorgu.substr(0, diyez);
+    const GovdeIsleyici* is = yol ? yol(ad) : nullptr;
+    auto parametreler = sorguCoz(sorgu);
+    if (!is) {
+      y = govdeMetni(404, "not found: " + metin::kisalt(ad, 40));
+    } else if (!parametreler) {
+      y = govdeMetni(400, "bad request: the query is not name=value pairs with valid escapes");
+    } else {
+      GovdeCagrisi c{istek.yontem, std::move(*parametreler), std::move(istek.govde)};
+      try {
+        y = (*is)(c);
+      } catch (const std::exception& e) {
+        y = govdeMetni(500, metin::kisalt(e.what()));
+      }
+    }
+  }
+  y.basliklar.emplace_back("Cache-Control", "no-store");
+  // Page text without an address of its own asks across origins: only its own origin may read the answer.
+  if (!istek.koken.empty()) {
+    y.basliklar.emplace_back("Access-Control-Allow-Origin", istek.koken);
+    y.basliklar.emplace_back("Access-Control-Expose-Headers", "Zn-Surum");
+  }
+  return y;
 }
 
 }  // namespace kopru

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace kopru {
 
@@ -201,5 +204,37 @@ CagriSonucu callbinding(const Baglanti* b, rpcMessage& m);
 
 // The settling script for a call's result.
 std::string sonucBetigi(int64_t id, const CagriSonucu& s);
+
+// ---- Bodies ----
+// Large texts (documents) travel between page and host as the bodies of requests to
+// the window's body address, never as script text. The address holds a key made for
+// the window, which only the window's own documents get (through a host function);
+// every request is checked again on its way in.
+
+// A body request that passed the checks, as its route gets it.
+struct GovdeCagrisi {
+  std::string yontem;
+  std::map<std::string, std::string> parametreler;  // from the address's query
+  std::string govde;                                // may be moved out
+};
+using GovdeIsleyici = std::function<platform::GovdeYaniti(GovdeCagrisi&)>;
+
+// A key no page can guess: 128 random bits as hexadecimal digits.
+std::string govdeAnahtari();
+
+// The query of an address (after "?") as names and values, percent-decoded; nullopt
+// for a broken escape or a name given twice.
+std::optional<std::map<std::string, std::string>> sorguCoz(std::string_view sorgu);
+
+// Answers a page's request for a body. `taban`: the window's body address with its
+// key, ending in "/"; `izinli`: the window's own origins; `yol`: the route of a name,
+// or null. A request outside the address or from another origin is refused (403),
+// a body past the limit too (413), an unknown route is 404 and a broken query 400.
+platform::GovdeYaniti govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
+                                  const std::function<bool(const std::string&)>& izinli,
+                                  const std::function<const GovdeIsleyici*(const std::string&)>& yol);
+
+// A short plain-text answer.
+platform::GovdeYaniti govdeMetni(int durum, std::string metin);
 
 }  // namespace kopru

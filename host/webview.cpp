@@ -90,6 +90,11 @@ void Chromium::MessageReceived(const std::string& metin, const std::string& kayn
   if (MessageCallback && izinli(kaynak, "web message")) MessageCallback(metin);
 }
 
+platform::GovdeYaniti Chromium::GovdeIstendi(platform::GovdeIstegi& istek) {
+  if (!GovdeCallback) return kopru::govdeMetni(404, "not found");
+  return GovdeCallback(istek);
+}
+
 int Chromium::PermissionRequested(int tur, const std::string& kaynak) {
   auto it = permissions.find(tur);
   if (it == permissions.end() || !izinli(kaynak, "permission request")) return PERMISSION_STATE_DEFAULT;
@@ -184,7 +189,9 @@ intptr_t wndproc(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l);
 
 class webview : public WebView {
  public:
-  explicit webview(const WebViewOptions& o) : autofocus_(o.AutoFocus) {}
+  explicit webview(const WebViewOptions& o) : autofocus_(o.AutoFocus) {
+    if (std::string a = P().govdeAdresi(); !a.empty()) govdeTaban_ = a + kopru::govdeAnahtari() + "/";
+  }
 
   bool CreateWithOptions(const WebViewOptions& o);
 
@@ -196,6 +203,29 @@ class webview : public WebView {
     }
     Init(kopru::yapistirmaBetigi(ad));
     return "";
+  }
+
+  void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) override {
+    bool ilk;
+    {
+      std::lock_guard<std::mutex> k(m_);
+      ilk = govdeYollari_.empty();
+      govdeYollari_[ad] = std::make_shared<kopru::GovdeIsleyici>(std::move(f));
+    }
+    if (ilk) Bind("znGovde", [this] { return govdeTaban_; });
+  }
+
+  // A request to the body address, on the UI thread as the engine hands it over.
+  platform::GovdeYaniti govdecb(platform::GovdeIstegi& istek) {
+    std::shared_ptr<kopru::GovdeIsleyici> is;
+    return kopru::govdeIstegi(istek, govdeTaban_, browser_.KaynakIzinli,
+                              [&](const std::string& ad) -> const kopru::GovdeIsleyici* {
+                                std::lock_guard<std::mutex> k(m_);
+                                auto it = govdeYollari_.find(ad);
+                                if (it == govdeYollari_.end()) return nullptr;
+                                is = it->second;
+                                return is.get();
+                              });
   }
 
   void Destroy() override { P().PostMessage(hwnd_, platform::WM_CLOSE, 0, 0); }
@@ -355,6 +385,8 @@ class webview : public WebView {
   platform::POINT maxsz_, minsz_;
   std::mutex m_;
   std::map<std::string, std::shared_ptr<kopru::Baglanti>> bindings_;
+  std::string govdeTaban_;  // the body address with this window's key; empty: no bodies
+  std::map<std::string, std::shared_ptr<kopru::GovdeIsleyici>> govdeYollari_;
   std::function<void(std::function<void()>)> kapanis_;
   bool kapaniyor_ = false;
   std::vector<std::jthread> gorevler_;  // last: stopped and joined before the rest goes
@@ -406,6 +438,7 @@ std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
   auto* v = w.get();
   w->browser_.DataPath = o.DataPath;
   w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
+  w->browser_.GovdeCallback = [v](platform::GovdeIstegi& i) { return v->govdecb(i); };
   w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
   w->browser_.KaynakIzinli = o.KaynakIzinli;
   // Told in a dispatched job: the event arrives inside the browser's own call.

@@ -28,6 +28,11 @@ class WebView {
     return BindBaglanti(ad, kopru::baglantiYap(std::move(f)));
   }
   virtual std::string BindBaglanti(const std::string& ad, kopru::Baglanti b) = 0;
+  // Serves the route `ad` of the window's body address: large texts travel there as
+  // bodies. The first route also binds znGovde, which tells the window's own documents
+  // the address (empty where the backend takes no bodies). UI thread, before the
+  // first navigation.
+  virtual void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) = 0;
   virtual void Destroy() = 0;
   virtual void Dispatch(std::function<void()> is) = 0;
   virtual void Eval(const std::string& betik) = 0;
@@ -81,9 +86,11 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   // A renderer that ended takes the page with it: the page is loaded again. The
   // browser process gone takes the browser: BrowserGone is told.
   void ProcessFailed(int tur) override;
+  platform::GovdeYaniti GovdeIstendi(platform::GovdeIstegi& istek) override;
 
   std::string DataPath;
   std::function<void(const std::string&)> MessageCallback;
+  std::function<platform::GovdeYaniti(platform::GovdeIstegi&)> GovdeCallback;
   std::map<int, int> permissions;
   // The documents the host serves: their messages reach MessageCallback and their
   // permission requests get the table's answer. Others are dropped with a log line

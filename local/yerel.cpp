@@ -227,6 +227,33 @@ int artiklariTemizle(const std::string& ad) {
   return silinen;
 }
 
+platform::GovdeYaniti belgeIstegi(kopru::GovdeCagrisi& c) {
+  auto ad = c.parametreler.find("ad");
+  if (ad == c.parametreler.end()) return kopru::govdeMetni(400, "bad request: no document name (ad)");
+  if (c.yontem == "GET") {
+    auto b = veriOkuSurumlu(ad->second);
+    platform::GovdeYaniti y;
+    y.durum = 200;
+    y.govde = std::move(b.metin);
+    y.basliklar.emplace_back("Zn-Surum", std::move(b.surum));
+    return y;
+  }
+  if (c.yontem != "POST") return kopru::govdeMetni(405, "method not allowed: GET reads, POST writes");
+  KosulluYazim k;
+  if (auto taban = c.parametreler.find("taban"); taban != c.parametreler.end())
+    k = veriYazKosullu(ad->second, c.govde, taban->second);
+  else
+    k.durum = veriYaz(ad->second, c.govde) ? YazimDurumu::yazildi : YazimDurumu::hata;
+  const char* durum = k.durum == YazimDurumu::yazildi   ? "yazildi"
+                      : k.durum == YazimDurumu::cakisma ? "cakisma"
+                                                        : "hata";
+  platform::GovdeYaniti y;
+  y.durum = 200;
+  y.tur = "application/json";
+  y.govde = nlohmann::json{{"durum", durum}, {"surum", std::move(k.surum)}}.dump();
+  return y;
+}
+
 std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak) {
   static constexpr std::string_view isaret = "<!--ORTAK-->";
   auto i = sayfa.find(isaret);
@@ -343,6 +370,7 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
                                                                      : "hata";
                return nlohmann::json{{"durum", durum}, {"surum", std::move(y.surum)}};
              });
+             w.BindGovde("veri", belgeIstegi);
              w.SetCloseHandler([&o](std::function<void()> kapat) {
                o.kapat = std::move(kapat);
                bosalt(o);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/katalog.h"
+#include "host/kopru.h"
 
 // Returns when the window closes.
 void yerelPencere(const uygulama& kayit, const std::string& baslik);
@@ -75,6 +76,13 @@ std::string kilitYolu(const std::string& ad);
 // temporary files (`<ad>.json.<pid>-<n>.tmp`) and the backup links beside them
 // (`….tmp.yedek`), when the process named is no longer running. Answers how many went.
 int artiklariTemizle(const std::string& ad);
+
+// The documents' body route: GET ?ad=<name> answers the text with its version in the
+// Zn-Surum header; POST ?ad=<name> stores the body, conditionally when &taban=<version>
+// is given, and answers {"durum", "surum"} as znVeriYazSurumlu does (a plain write:
+// "yazildi" or "hata"). The texts are those of znVeri, znVeriSurumlu, znVeriYaz and
+// znVeriYazSurumlu, which stay for pages that cannot reach the body address.
+platform::GovdeYaniti belgeIstegi(kopru::GovdeCagrisi& c);
 
 // yerelPencere with a page text of the caller's (the marker not yet replaced).
 void pencereAc(const uygulama& kayit, const std::string& baslik, const std::string& sayfaMetni);

@@ -24,9 +24,68 @@ window.ZN = (function () {
 
   const bekleyen = new Map(); // document name -> { zaman, veri }
 
+  // Documents travel to and from the host as request and response bodies at an
+  // address the host gives (znGovde), not as script text: a list of many megabytes
+  // would be escaped, converted and compiled as script both ways. The host functions
+  // of the documents are put in place over that road with the same answers, so a page
+  // (or a test) calls them as before; where the address cannot be had, the bridge's
+  // own functions answer.
+  const kopru = {};
+  let govdeAdresi = null; // promise of the address
+
+  function govdeIstek(yol, secenek) {
+    govdeAdresi = govdeAdresi || Promise.resolve().then(() => window.znGovde()).then((a) => {
+      if (typeof a !== 'string' || a === '') throw new Error('no body address');
+      return a;
+    });
+    return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
+      if (r.ok) return r;
+      return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
+    }), () => null);
+  }
+
+  const adParam = (ad) => 'veri?ad=' + encodeURIComponent(yazi(ad));
+
+  if (yerelMi && typeof window.znGovde === 'function') {
+    for (const f of ['znVeri', 'znVeriYaz', 'znVeriSurumlu', 'znVeriYazSurumlu']) kopru[f] = window[f];
+    const yedek = (f, a) => (typeof kopru[f] === 'function' ? kopru[f].apply(window, a) : Promise.reject(new Error(f)));
+    window.znVeriSurumlu = function (ad) {
+      return govdeIstek(adParam(ad)).then((r) => (r === null ? yedek('znVeriSurumlu', [ad])
+        : r.text().then((metin) => ({ metin: metin, surum: r.headers.get('Zn-Surum') || '' }))));
+    };
+    window.znVeri = function (ad) {
+      return govdeIstek(adParam(ad)).then((r) => (r === null ? yedek('znVeri', [ad]) : r.text()));
+    };
+    const yazGovde = (ad, metin, taban) => govdeIstek(adParam(ad) +
+      (taban === undefined ? '' : '&taban=' + encodeURIComponent(yazi(taban))), { method: 'POST', body: yazi(metin) });
+    window.znVeriYaz = function (ad, metin) {
+      return yazGovde(ad, metin).then((r) => (r === null ? yedek('znVeriYaz', [ad, metin])
+        : r.json().then((c) => c.durum === 'yazildi')));
+    };
+    window.znVeriYazSurumlu = function (ad, metin, taban) {
+      return yazGovde(ad, metin, taban).then((r) => (r === null ? yedek('znVeriYazSurumlu', [ad, metin, taban])
+        : r.json()));
+    };
+  }
+
+  // The version of the stored text this page last read or stored, per document: a
+  // read-merge-write may take the store to be unchanged since then and write on it
+  // without reading (the host still refuses the write if it is not).
+  const bilinen = new Map();
+
   function oku(ad) {
     ad = yazi(ad);
     if (yerelMi) {
+      if (typeof window.znVeriSurumlu === 'function') {
+        return Promise.resolve()
+          .then(() => window.znVeriSurumlu(ad))
+          .then((b) => {
+            const surum = yazi(b && b.surum);
+            if (surum) bilinen.set(ad, surum);
+            else bilinen.delete(ad);
+            return coz(yazi(b && b.metin));
+          }, () => null);
+      }
       return Promise.resolve()
         .then(() => window.znVeri(ad))
         .then((t) => coz(yazi(t)), () => null);
@@ -45,8 +104,12 @@ window.ZN = (function () {
     try { return JSON.parse(t); } catch (e) { return null; }
   }
 
+  // A value already turned into its JSON text by the caller, who keeps the text.
+  function JsonMetin(metin) { this.metin = yazi(metin); }
+
   // The JSON text of a value to store, or null when it has none (cyclic, say).
   function jsonMetni(veri) {
+    if (veri instanceof JsonMetin) return veri.metin;
     let t;
     try {
       t = JSON.stringify(veri);
@@ -64,6 +127,7 @@ window.ZN = (function () {
     const t = jsonMetni(veri);
     if (t === null) return Promise.resolve(false);
     if (yerelMi) {
+      bilinen.delete(ad);
       return Promise.resolve()
         .then(() => window.znVeriYaz(ad, t))
         .catch(() => false);
@@ -118,24 +182,46 @@ window.ZN = (function () {
   // still what that read gave, and answers true, false or CAKISMA. The function answers
   // with what `yaz` answered; on CAKISMA it runs again, on a fresh read, up to DENEME
   // times in all (`son` is true on the last). A function that never reads writes plainly.
+  // `oku(true)` on the first turn, when this page knows the version it last read or
+  // stored and the function's own state is that text, answers DEGISMEDI without
+  // reading: the write is then conditional on that version, and if another program
+  // stored the document meanwhile the next turn reads it.
   function okuBirlestirYaz(ad, fn) {
     const tur = (n) => {
       let taban = null;
-      const oku = () => surumluOku(ad).then((b) => {
-        taban = b.surum;
-        return coz(b.metin);
-      });
+      let okunan = null; // the version this turn read
+      const oku = (bilinenle) => {
+        if (bilinenle === true && n === 1 && bilinen.has(ad)) {
+          taban = bilinen.get(ad);
+          return Promise.resolve(DEGISMEDI);
+        }
+        return surumluOku(ad).then((b) => {
+          taban = okunan = b.surum;
+          return coz(b.metin);
+        });
+      };
       const yaz = (v) => (taban === null ? belgeYaz(ad, v) : kosulluYaz(ad, v, taban).then((c) => {
         if (c.sonuc === true) taban = c.surum; // a second write of this turn builds on the first
         return c.sonuc;
       }));
       return Promise.resolve()
         .then(() => fn(yaz, oku, n === DENEME))
-        .then((r) => (r === true ? true : r === CAKISMA ? CAKISMA : false), () => false)
-        .then((r) => (r === CAKISMA && n < DENEME ? tur(n + 1) : r));
+        .then((r) => (r === true ? true : r === CAKISMA ? CAKISMA : false), () => null)
+        .then((r) => {
+          // What the function keeps now reflects the text it wrote or, failing that, read.
+          if (r === true && taban) bilinen.set(ad, taban);
+          else if (r !== null && okunan) bilinen.set(ad, okunan);
+          else if (r === null || r === true) bilinen.delete(ad);
+          if (r === null) return false;
+          return r === CAKISMA && n < DENEME ? tur(n + 1) : r;
+        });
     };
     return tur(1);
   }
+
+  // What `oku(true)` answers when the stored text is taken to be the one this page
+  // last read or stored.
+  const DEGISMEDI = Object.freeze({ degismedi: true });
 
   // Writes of one document run one after the other, so no write of this page can come
   // between the read and the write of a read-merge-write either.
@@ -693,6 +779,8 @@ window.ZN = (function () {
     oku: oku,
     yaz: yaz,
     CAKISMA: CAKISMA,
+    DEGISMEDI: DEGISMEDI,
+    jsonMetin: (t) => new JsonMetin(t),
     bekleyenleriYaz: bekleyenleriYaz,
     disaKaydet: disaKaydet,
     sayi: sayi,

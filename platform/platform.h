@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,27 @@ using WNDPROC = intptr_t (*)(HWND, uint32_t, uintptr_t, intptr_t);
 
 // ---- The embedded browser (WebView2 shapes; one browser per process) ----
 
+// The largest body a page may send with a request to the host's body address; the
+// engine's reading stops past it. Documents are at most this large.
+inline constexpr size_t EN_BUYUK_GOVDE = 41943040;
+
+// A page's request to the host's body address (govdeAdresi), as the engine hands it over.
+struct GovdeIstegi {
+  std::string yontem;       // GET, POST, …
+  std::string adres;        // the whole address asked for
+  std::string koken;        // the request's Origin header; empty when it has none
+  std::string belge;        // the address of the asking document where the engine tells it; else empty
+  std::string govde;        // the request's body, up to EN_BUYUK_GOVDE bytes
+  bool govdeFazla = false;  // the body went past EN_BUYUK_GOVDE and was not read whole
+};
+
+struct GovdeYaniti {
+  int durum = 404;
+  std::string tur = "text/plain; charset=utf-8";
+  std::vector<std::pair<std::string, std::string>> basliklar;
+  std::string govde;
+};
+
 // Events of the browser, delivered on the UI thread while it pumps messages.
 class TarayiciOlaylari {
  public:
@@ -155,6 +177,8 @@ class TarayiciOlaylari {
   // A process of the browser ended (WebView2's ProcessFailed kinds: 0 the browser
   // process, 1 the page's renderer, 2 the renderer hangs, 3 a frame's renderer, ...).
   virtual void ProcessFailed(int tur) = 0;
+  // A request to the body address; the answer goes back to the page as the response.
+  virtual GovdeYaniti GovdeIstendi(GovdeIstegi& /*istek*/) { return {}; }
 };
 
 inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;
@@ -314,6 +338,9 @@ class Platform {
   // The address that a document shown with NavigateToString has, as web messages
   // from it report their source; its origin is the page text's own.
   virtual std::string sayfaMetniAdresi() = 0;
+  // Where the backend takes the page's requests for bodies (GovdeIstendi), ending in
+  // "/"; empty when it takes none. Large texts travel there instead of as script.
+  virtual std::string govdeAdresi() { return {}; }
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;

@@ -1,10 +1,11 @@
 // Saving the product list. The kiosk stores the same list while this page is open (a
-// quick price fix, an import), so a save reads the stored list again and merges it by
-// id with this page's list against the base: the list as this page last loaded or
-// saved it. A price the kiosk fixed is not written over by a save here, and no change
-// made here is lost either.
+// quick price fix, an import), so a save that finds the list stored elsewhere since
+// this page last loaded or saved it reads it again and merges it by id with this
+// page's list against the base: the list as this page last loaded or saved it. A price
+// the kiosk fixed is not written over by a save here, and no change made here is lost
+// either.
 
-let taban = new Map(); // id -> copy of the record as the store last held it, as far as we know
+let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
 // Ids given to stored records that had none (or a taken one), by the record's content:
 // the stored copy of such a record stays the same product until the ids are stored.
 const verilenKimlik = new Map();
@@ -70,6 +71,13 @@ function ayniKayit(a, b) {
   return n === 0;
 }
 
+// A record the same as its base entry (its JSON text; a record object where a caller
+// gives one): the same text, or the same fields in another order.
+function tabandaki(u, t) {
+  if (typeof t !== 'string') return ayniKayit(u, t);
+  return JSON.stringify(u) === t || ayniKayit(u, JSON.parse(t));
+}
+
 // The merged list, from the base (id -> record), this page's list and the stored list
 // (null when there is none to merge with). Records changed here win; records unchanged
 // here take the stored version; records deleted here stay deleted; records deleted
@@ -85,13 +93,13 @@ function birlestir(taban, benim, kayitli) {
   for (const u of benim) {
     bende.add(u.id);
     const t = taban.get(u.id);
-    if (t === undefined || !ayniKayit(u, t)) {
+    if (t === undefined || !tabandaki(u, t)) {
       liste.push(u); // new or changed here
       continue;
     }
     const s = kayit.get(u.id);
     if (s === undefined) getirdi = true; // deleted elsewhere
-    else if (ayniKayit(s, t)) liste.push(u);
+    else if (tabandaki(s, t)) liste.push(u);
     else {
       liste.push(s); // changed elsewhere only
       getirdi = true;
@@ -105,28 +113,14 @@ function birlestir(taban, benim, kayitli) {
   return { liste: liste, getirdi: getirdi };
 }
 
-// A base of the list: each record exactly as its JSON text stores it, except where the
-// old base already holds the same record. The base is only ever what the store held:
-// a value JSON cannot keep (NaN, an undefined field) must not count later as a change
-// made elsewhere.
-function tabanYap(liste, eski) {
+// A base of the list: each record's JSON text, as the store keeps it (a value JSON
+// cannot keep, NaN or an undefined field, is as it is stored, so it never counts later
+// as a change made elsewhere). `metinler`: the texts already made, in list order.
+function tabanYap(liste, metinler) {
   const t = new Map();
-  for (const u of liste) {
-    const o = eski.get(u.id);
-    t.set(u.id, o !== undefined && ayniKayit(u, o) ? o : kayitKopyasi(u));
-  }
+  const hazir = Array.isArray(metinler);
+  for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : JSON.stringify(liste[i]));
   return t;
-}
-
-// A copy of the record as its JSON text stores it; a plain copy where that is the same,
-// which it is for every record read from the store.
-function kayitKopyasi(u) {
-  for (const k in u) {
-    const v = u[k];
-    if ((typeof v === 'number' && !Number.isFinite(v)) || (typeof v === 'object' && v !== null) ||
-      typeof v === 'function' || typeof v === 'symbol' || typeof v === 'bigint') return JSON.parse(JSON.stringify(u));
-  }
-  return Object.assign({}, u);
 }
 
 // The whole list; new ids and every change reach the store with it, delayed and
@@ -136,20 +130,26 @@ function kaydet() {
   sayac();
 }
 
-// The write itself, a read-merge-write run by ZN when its turn comes: it reads the
-// stored list, merges, and the host stores the result only if no other program stored
-// the list since that read; otherwise ZN runs it again on a fresh read. The merge, the
-// new list and both possible bases are made in one go, before the writer takes the
-// text, so an edit made while the host writes belongs to the next save.
+// The write itself, a read-merge-write run by ZN when its turn comes. While the store
+// still holds what this page last read or stored, ZN answers the read with DEGISMEDI
+// and the list is written as it is, conditionally on that version: no read, no parse,
+// no merge. Otherwise it reads the stored list and merges; the host stores the result
+// only if no other program stored the list since that read, else ZN runs this again on
+// a fresh read. Each record is turned into its JSON text once: the texts make the
+// written list and the new base. The merge, the texts and both possible bases are
+// made in one go, before the writer takes the text, so an edit made while the host
+// writes belongs to the next save.
 function listeyiYaz(yaz, oku, son) {
-  return oku().then((v) => {
-    const kayitli = Array.isArray(v) ? urunleriHazirla(v) : null;
+  return oku(true).then((v) => {
+    const degismedi = v === ZN.DEGISMEDI;
+    const kayitli = !degismedi && Array.isArray(v) ? urunleriHazirla(v) : null;
     const { liste, getirdi } = birlestir(taban, U, kayitli);
     if (getirdi) listeyiAl(liste);
-    const yazildiysa = tabanYap(liste, taban);
+    const metinler = liste.map((u) => JSON.stringify(u));
+    const yazildiysa = tabanYap(liste, metinler);
     // Not written (failed, or another program came first): the store holds what was read.
-    const yazilmadiysa = kayitli ? tabanYap(kayitli, taban) : taban;
-    return yaz(liste).then((sonuc) => {
+    const yazilmadiysa = kayitli ? tabanYap(kayitli) : taban;
+    return yaz(ZN.jsonMetin('[' + metinler.join(',') + ']')).then((sonuc) => {
       taban = sonuc === true ? yazildiysa : yazilmadiysa;
       if (sonuc === true) verilenKimlik.clear();
       if (sonuc === ZN.CAKISMA && son) ZN.bildir(KAYIT_CAKISTI, 'h');

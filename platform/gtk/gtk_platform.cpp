@@ -1084,10 +1084,68 @@ void GtkArka::NavigateToString(const char16_t* html) {
 }
 
 std::string GtkArka::sayfaMetniAdresi() { return YEREL_ADRES; }
+std::string GtkArka::govdeAdresi() { return GOVDE_ADRESI; }
+
+namespace {
+
+// The request's body, read up to one byte past the limit (the engine hands it over
+// from memory; reading stops there, whatever the page sent).
+void govdeOku(WebKitURISchemeRequest* istek, platform::GovdeIstegi& i) {
+  GInputStream* akis = webkit_uri_scheme_request_get_http_body(istek);
+  if (!akis) return;
+  char parca[1 << 16];
+  for (;;) {
+    gssize n = g_input_stream_read(akis, parca, sizeof parca, nullptr, nullptr);
+    if (n <= 0) break;
+    if (i.govde.size() + static_cast<size_t>(n) > platform::EN_BUYUK_GOVDE) {
+      i.govdeFazla = true;
+      std::string().swap(i.govde);
+      break;
+    }
+    i.govde.append(parca, static_cast<size_t>(n));
+  }
+  g_object_unref(akis);
+}
+
+}  // namespace
+
+// A request of the page to the body address: handed to the host as it stands, and
+// its answer is the response, body moved into the stream without a copy.
+void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
+  platform::GovdeIstegi i;
+  const gchar* y = webkit_uri_scheme_request_get_http_method(istek);
+  i.yontem = y ? y : "GET";
+  const gchar* u = webkit_uri_scheme_request_get_uri(istek);
+  i.adres = u ? u : "";
+  if (SoupMessageHeaders* b = webkit_uri_scheme_request_get_http_headers(istek))
+    if (const char* k = soup_message_headers_get_one(b, "Origin")) i.koken = k;
+  govdeOku(istek, i);
+  platform::GovdeYaniti c;
+  if (olaylarAcik_ && olaylar_) c = olaylar_->GovdeIstendi(i);
+  auto* govde = new std::string(std::move(c.govde));
+  GBytes* veri = g_bytes_new_with_free_func(
+      govde->data(), govde->size(), [](gpointer g) { delete static_cast<std::string*>(g); }, govde);
+  GInputStream* akis = g_memory_input_stream_new_from_bytes(veri);
+  WebKitURISchemeResponse* yanit = webkit_uri_scheme_response_new(akis, static_cast<gint64>(g_bytes_get_size(veri)));
+  webkit_uri_scheme_response_set_status(yanit, static_cast<guint>(c.durum), nullptr);
+  webkit_uri_scheme_response_set_content_type(yanit, c.tur.c_str());
+  SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [ad, deger] : c.basliklar) soup_message_headers_append(basliklar, ad.c_str(), deger.c_str());
+  webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
+  webkit_uri_scheme_request_finish_with_response(istek, yanit);
+  g_object_unref(yanit);
+  g_object_unref(akis);
+  g_bytes_unref(veri);
+}
 
 void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
   std::string yol = webkit_uri_scheme_request_get_path(istek) ? webkit_uri_scheme_request_get_path(istek) : "";
+  const gchar* adres = webkit_uri_scheme_request_get_uri(istek);
+  if (adres && std::string_view(adres).starts_with(GOVDE_ADRESI)) {
+    s->govdeIstegi(istek);
+    return;
+  }
   if (yol != "/" && yol != "") {
     GError* e = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", yol.c_str());
     webkit_uri_scheme_request_finish_error(istek, e);

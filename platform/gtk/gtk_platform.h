@@ -76,6 +76,7 @@ class GtkArka : public posix::PosixTaban {
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
+  std::string govdeAdresi() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -85,6 +86,8 @@ class GtkArka : public posix::PosixTaban {
 
   // The origin under which page text given by NavigateToString is shown.
   static constexpr const char* YEREL_ADRES = "zenira://yerel/";
+  // Where the page's requests for bodies go: the same origin as page text.
+  static constexpr const char* GOVDE_ADRESI = "zenira://yerel/zn/";
 
  private:
   // What other threads may read of the window: IsWindow and GetWindowPlacement.
@@ -125,6 +128,7 @@ class GtkArka : public posix::PosixTaban {
   static gboolean yuklemeBasarisiz(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
   static void sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
+  void govdeIstegi(WebKitURISchemeRequest* istek);
 
   uint32_t uiIplik_;
 

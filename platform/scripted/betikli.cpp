@@ -558,7 +558,7 @@ int Betikli::GetMessage(platform::MSG& m) {
         bitti = true;
     }
     if (k) {
-      komut(*k);
+      komut(std::move(*k));
     } else if (bitti) {
       // Nothing more will come from outside: the user closes every window.
       std::lock_guard<std::mutex> kilit(m_);
@@ -598,7 +598,7 @@ void Betikli::pencereyeGonder(platform::HWND h, uint32_t mesaj, uintptr_t w, int
   if (y) y(h, mesaj, w, l);
 }
 
-void Betikli::komut(const json& k) {
+void Betikli::komut(json k) {
   try {
     komutuYap(k);
   } catch (const Reddet& r) {
@@ -610,7 +610,7 @@ void Betikli::komut(const json& k) {
   }
 }
 
-void Betikli::komutuYap(const json& k) {
+void Betikli::komutuYap(json& k) {
   if (!k.is_object()) throw Reddet{"not an object"};
   std::string ad = komutAlani<std::string>(k, "komut");
   platform::HWND h = komutAlani<platform::HWND>(k, "hwnd", platform::HWND{0});
@@ -639,6 +639,41 @@ void Betikli::komutuYap(const json& k) {
         olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
       });
     }
+  } else if (ad == "govdeIstegi") {
+    // A request of the page to the body address, as the engine hands it to the host;
+    // the answer is the govdeYaniti event with the same number.
+    platform::GovdeIstegi i;
+    uint64_t no = komutAlani<uint64_t>(k, "no");
+    i.yontem = komutAlani<std::string>(k, "yontem", std::string("GET"));
+    i.adres = komutAlani<std::string>(k, "adres");
+    i.koken = komutAlani<std::string>(k, "koken", std::string());
+    {
+      std::lock_guard<std::mutex> kilit(m_);
+      i.belge = belge_;
+    }
+    i.belge = komutAlani<std::string>(k, "belge", i.belge);
+    if (auto g = k.find("govde"); g != k.end() && !g->is_null()) {
+      if (!g->is_string()) throw Reddet{"\"govde\" is not a text (a " + std::string(g->type_name()) + ")"};
+      // Moved, not copied: a body may be a document of many megabytes. The engine
+      // stops reading past the limit.
+      i.govde = std::move(g->get_ref<std::string&>());
+      if (i.govde.size() > platform::EN_BUYUK_GOVDE) {
+        i.govdeFazla = true;
+        std::string().swap(i.govde);
+      }
+    }
+    geriCagri([this, no, i = std::move(i)]() mutable {
+      platform::GovdeYaniti y = tarayici_ ? tarayici_->GovdeIstendi(i) : platform::GovdeYaniti{};
+      json basliklar = json::object();
+      for (auto& [ad, deger] : y.basliklar) basliklar[ad] = std::move(deger);
+      olay({{"olay", "govdeYaniti"},
+            {"no", no},
+            {"durum", y.durum},
+            {"tur", std::move(y.tur)},
+            {"basliklar", std::move(basliklar)},
+            {"govde", std::move(y.govde)}},
+           Tur::bildirim);
+    });
   } else if (ad == "surecBitti") {
     // A process of the browser ends (ProcessFailed with the kind "tur").
     int tur = komutAlani<int>(k, "tur", 0);
@@ -929,6 +964,7 @@ void Betikli::NavigateToString(const char16_t* html) {
 }
 
 std::string Betikli::sayfaMetniAdresi() { return SAYFA_METNI_ADRESI; }
+std::string Betikli::govdeAdresi() { return GOVDE_ADRESI; }
 
 void Betikli::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
   olay({{"olay", "belgeBetigi"}, {"betik", metinAlani(betik)}}, Tur::bildirim);

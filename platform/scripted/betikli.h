@@ -54,10 +54,13 @@ class Betikli : public posix::PosixTaban {
 
   // Carries out one command of the outside world (see docs/surucu.md). One that
   // cannot be carried out as written is refused with a log line.
-  void komut(const json& k);
+  void komut(json k);
 
   // Where page text shown with NavigateToString lives; the page harness serves it there.
   static constexpr const char* SAYFA_METNI_ADRESI = "https://yerel.zenira.test/";
+  // Where the page's requests for bodies go (the page harness hands them over with the
+  // govdeIstegi command); the same origin as page text.
+  static constexpr const char* GOVDE_ADRESI = "https://yerel.zenira.test/zn/";
 
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
@@ -133,6 +136,7 @@ class Betikli : public posix::PosixTaban {
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
+  std::string govdeAdresi() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -157,7 +161,7 @@ class Betikli : public posix::PosixTaban {
     bool sayildi = false;
   };
 
-  void komutuYap(const json& k);
+  void komutuYap(json& k);
   void kuyrugaEkle(const platform::MSG& m);
   void geriCagri(std::function<void()> is);
   void pencereyeGonder(platform::HWND h, uint32_t mesaj, uintptr_t w = 0, intptr_t l = 0);

@@ -1,7 +1,11 @@
 #include "platform/scripted/surucu.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -18,9 +22,60 @@ Surucu& Surucu::baslat() {
   return *s;
 }
 
+namespace {
+
+// Lines of standard input, read in large blocks with read(2): the driver's lines may
+// hold documents of many megabytes. Each line is taken out of the buffer once.
+class SatirOkuyucu {
+ public:
+  // The next line without its end; false at the end of input.
+  bool al(std::string& satir) {
+    for (;;) {
+      if (const void* n = std::memchr(tampon_.data() + bas_, '\n', tampon_.size() - bas_)) {
+        size_t son = static_cast<const char*>(n) - tampon_.data();
+        if (bas_ == 0 && son + 1 == tampon_.size()) {
+          // The whole buffer is the line: hand the buffer itself over.
+          tampon_.pop_back();
+          satir = std::move(tampon_);
+          tampon_ = std::string();
+        } else {
+          satir.assign(tampon_, bas_, son - bas_);
+          bas_ = son + 1;
+        }
+        return true;
+      }
+      if (bas_ > 0) {
+        tampon_.erase(0, bas_);
+        bas_ = 0;
+      }
+      size_t eski = tampon_.size();
+      // Room grows with the line, so a long line costs a few reads, not one per block.
+      size_t blok = std::max<size_t>(1 << 16, eski);
+      tampon_.resize(eski + blok);
+      ssize_t n;
+      do n = ::read(0, tampon_.data() + eski, blok);
+      while (n < 0 && errno == EINTR);
+      tampon_.resize(eski + (n > 0 ? static_cast<size_t>(n) : 0));
+      if (n <= 0) {
+        if (tampon_.empty()) return false;
+        satir = std::move(tampon_);  // a last line without its end
+        tampon_ = std::string();
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::string tampon_;
+  size_t bas_ = 0;
+};
+
+}  // namespace
+
 void Surucu::oku() {
+  SatirOkuyucu okuyucu;
   std::string satir;
-  while (std::getline(std::cin, satir)) {
+  while (okuyucu.al(satir)) {
     if (satir.empty() || satir == "\r") continue;
     // JSON.stringify writes a text cut inside an emoji with a lone surrogate escape.
     auto onarilmis = metin::yalnizVekilleriOnar(satir);

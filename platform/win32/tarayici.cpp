@@ -164,14 +164,76 @@ struct Isleyiciler {
     }
   };
 
+  // A request of the page to the body address: read whole (its body up to the limit),
+  // handed to the host, and answered with the host's response.
+  struct Kaynak : Temel<wv2::ICoreWebView2WebResourceRequestedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2WebResourceRequestedEventArgs* a) override {
+      wv2::ICoreWebView2WebResourceRequest* istek = nullptr;
+      if (!a || FAILED(a->get_Request(&istek)) || !istek) return S_OK;
+      platform::GovdeIstegi i;
+      // A text the runtime hands over, freed here; empty when the call failed.
+      auto metin = [](auto al) {
+        LPWSTR m = nullptr;
+        std::string s = SUCCEEDED(al(&m)) && m ? dar(m) : std::string();
+        if (m) ::CoTaskMemFree(m);
+        return s;
+      };
+      i.adres = metin([&](LPWSTR* m) { return istek->get_Uri(m); });
+      i.yontem = metin([&](LPWSTR* m) { return istek->get_Method(m); });
+      wv2::ICoreWebView2HttpRequestHeaders* basliklar = nullptr;
+      if (SUCCEEDED(istek->get_Headers(&basliklar)) && basliklar) {
+        i.koken = metin([&](LPWSTR* m) { return basliklar->GetHeader(L"Origin", m); });
+        basliklar->Release();
+      }
+      IStream* govde = nullptr;
+      if (SUCCEEDED(istek->get_Content(&govde)) && govde) {
+        char parca[1 << 16];
+        for (;;) {
+          ULONG n = 0;
+          HRESULT kod = govde->Read(parca, sizeof parca, &n);
+          if (FAILED(kod) || n == 0) break;
+          if (i.govde.size() + n > platform::EN_BUYUK_GOVDE) {
+            i.govdeFazla = true;
+            std::string().swap(i.govde);
+            break;
+          }
+          i.govde.append(parca, n);
+        }
+        govde->Release();
+      }
+      istek->Release();
+      platform::GovdeYaniti y = arka->olaylar_->GovdeIstendi(i);
+      IStream* icerik = nullptr;
+      if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &icerik)) || !icerik) return S_OK;
+      ULONG yazilan = 0;
+      if (!y.govde.empty()) icerik->Write(y.govde.data(), static_cast<ULONG>(y.govde.size()), &yazilan);
+      LARGE_INTEGER bas{};
+      icerik->Seek(bas, STREAM_SEEK_SET, nullptr);
+      std::string b = "Content-Type: " + y.tur;
+      for (const auto& [ad, deger] : y.basliklar) b += "\r\n" + ad + ": " + deger;
+      std::wstring bw = genis(b);
+      wv2::ICoreWebView2WebResourceResponse* yanit = nullptr;
+      if (SUCCEEDED(arka->ortam_->CreateWebResourceResponse(icerik, y.durum, y.durum < 400 ? L"OK" : L"Error",
+                                                            bw.c_str(), &yanit)) &&
+          yanit) {
+        a->put_Response(yanit);
+        yanit->Release();
+      }
+      icerik->Release();
+      return S_OK;
+    }
+  };
+
   Ortam ortam;
   Denetci denetci;
   Mesaj mesaj;
   Izin izin;
   Surec surec;
+  Kaynak kaynak;
 
   explicit Isleyiciler(Win32Arka* a) {
-    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = a;
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = a;
+    kaynak.kimlik = &wv2::IID_ICoreWebView2WebResourceRequestedEventHandler;
     surec.kimlik = &wv2::IID_ICoreWebView2ProcessFailedEventHandler;
     ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
     denetci.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
@@ -209,6 +271,10 @@ void Win32Arka::SubscribeEvents() {
   webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
   webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
+  // Documents travel as bodies of requests to this address, answered by the host.
+  webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton);
+  std::wstring suzgec = genis(std::string(GOVDE_ADRESI) + "*");
+  webview_->AddWebResourceRequestedFilter(suzgec.c_str(), wv2::KAYNAK_HEPSI);
 }
 
 uint32_t Win32Arka::GetSettings() {
@@ -260,6 +326,7 @@ void Win32Arka::NavigateToString(const char16_t* html) {
 }
 // WebView2 gives a document shown from text the address about:blank.
 std::string Win32Arka::sayfaMetniAdresi() { return "about:blank"; }
+std::string Win32Arka::govdeAdresi() { return GOVDE_ADRESI; }
 
 void Win32Arka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
   if (webview_) webview_->AddScriptToExecuteOnDocumentCreated(w(betik), nullptr);

@@ -26,6 +26,11 @@ struct ICoreWebView2Settings;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
+struct ICoreWebView2WebResourceRequestedEventArgs;
+struct ICoreWebView2WebResourceResponse;
+
+// COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL: a filter for requests of every kind.
+inline constexpr int KAYNAK_HEPSI = 0;
 
 inline const IID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
     0x4e8a3389, 0xc9d8, 0x4bd2, {0xb6, 0xb5, 0x12, 0x4f, 0xee, 0x6c, 0xc1, 0x4d}};
@@ -37,6 +42,8 @@ inline const IID IID_ICoreWebView2PermissionRequestedEventHandler = {
     0x15e1c6a3, 0xc72a, 0x4df3, {0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd}};
 inline const IID IID_ICoreWebView2ProcessFailedEventHandler = {
     0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
+inline const IID IID_ICoreWebView2WebResourceRequestedEventHandler = {
+    0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 inline const IID IID_ICoreWebView2Settings = {
     0xe562e4f0, 0xd7fa, 0x43ac, {0x8d, 0x71, 0xc0, 0x51, 0x50, 0x49, 0x9f, 0x00}};
 inline const IID IID_ICoreWebView2Settings3 = {
@@ -66,18 +73,27 @@ struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2ProcessFailedEventArgs* a) = 0;
 };
 
+struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2WebResourceRequestedEventArgs* a) = 0;
+};
+
 // ---- The objects WebView2 gives to the program ----
 
 struct ICoreWebView2Environment : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE
   CreateCoreWebView2Controller(HWND ana, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici) = 0;
+  // `basliklar`: "Name: value" lines joined with CR LF.
+  virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* icerik, int durum, LPCWSTR neden,
+                                                              LPCWSTR basliklar,
+                                                              ICoreWebView2WebResourceResponse** yanit) = 0;
 };
 
 struct ICoreWebView2Controller : IUnknown {
   ZN_YER(0) ZN_YER(1) ZN_YER(2) virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT sinirlar) = 0;
   ZN_YER(4) ZN_YER(5) ZN_YER(6) ZN_YER(7) ZN_YER(8) virtual HRESULT STDMETHODCALLTYPE MoveFocus(int neden) = 0;
   ZN_YER(10)
-  ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18)
+  ZN_YER(11)
+  ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18)
       ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
   ZN_YER(21)
   virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webView) = 0;
@@ -89,13 +105,14 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) = 0;
   virtual HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) = 0;
   ZN_YER(4)
-  ZN_YER(5) ZN_YER(6) ZN_YER(7) ZN_YER(8) ZN_YER(9) ZN_YER(10) ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15)
-      ZN_YER(16) ZN_YER(17) ZN_YER(18) ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(5)
+  ZN_YER(6) ZN_YER(7) ZN_YER(8) ZN_YER(9) ZN_YER(10) ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16)
+      ZN_YER(17) ZN_YER(18) ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
       add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* isleyici,
                               EventRegistrationToken* jeton) = 0;
   ZN_YER(21)
   virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* isleyici,
-                                                     EventRegistrationToken* jeton) = 0;
+                                                      EventRegistrationToken* jeton) = 0;
   ZN_YER(23)
   // The completion handler is an ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler; we pass none.
   virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR betik, IUnknown* isleyici) = 0;
@@ -104,13 +121,23 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* isleyici) = 0;
   ZN_YER(27)
   virtual HRESULT STDMETHODCALLTYPE Reload() = 0;
-  ZN_YER(29) ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(29)
+  ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
       add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* isleyici, EventRegistrationToken* jeton) = 0;
+  ZN_YER(32)
+  ZN_YER(33) ZN_YER(34) ZN_YER(35) ZN_YER(36) ZN_YER(37) ZN_YER(38) ZN_YER(39) ZN_YER(40) ZN_YER(41) ZN_YER(42)
+      ZN_YER(43) ZN_YER(44) ZN_YER(45) ZN_YER(46) ZN_YER(47) ZN_YER(48) ZN_YER(49) ZN_YER(50)
+          ZN_YER(51) virtual HRESULT STDMETHODCALLTYPE
+      add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* isleyici,
+                               EventRegistrationToken* jeton) = 0;
+  ZN_YER(53)
+  virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR adres, int baglam) = 0;
 };
 
 struct ICoreWebView2Settings : IUnknown {
   ZN_YER(0)
-  ZN_YER(1) ZN_YER(2) ZN_YER(3) ZN_YER(4) ZN_YER(5) ZN_YER(6) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(1)
+  ZN_YER(2) ZN_YER(3) ZN_YER(4) ZN_YER(5) ZN_YER(6) virtual HRESULT STDMETHODCALLTYPE
       put_IsStatusBarEnabled(BOOL deger) = 0;
   ZN_YER(8)
   virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL deger) = 0;
@@ -122,13 +149,15 @@ struct ICoreWebView2Settings : IUnknown {
 // Reached by QueryInterface; runtimes from version 100 on have it.
 struct ICoreWebView2Settings3 : ICoreWebView2Settings {
   ZN_YER(16)
-  ZN_YER(17) ZN_YER(18) ZN_YER(19) ZN_YER(20) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(17)
+  ZN_YER(18) ZN_YER(19) ZN_YER(20) virtual HRESULT STDMETHODCALLTYPE
       put_AreBrowserAcceleratorKeysEnabled(BOOL deger) = 0;
 };
 
 struct ICoreWebView2Settings6 : ICoreWebView2Settings3 {
   ZN_YER(22)
-  ZN_YER(23) ZN_YER(24) ZN_YER(25) ZN_YER(26) ZN_YER(27) ZN_YER(28) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(23)
+  ZN_YER(24) ZN_YER(25) ZN_YER(26) ZN_YER(27) ZN_YER(28) virtual HRESULT STDMETHODCALLTYPE
       put_IsSwipeNavigationEnabled(BOOL deger) = 0;
 };
 
@@ -147,6 +176,31 @@ struct ICoreWebView2PermissionRequestedEventArgs : IUnknown {
 // COREWEBVIEW2_PROCESS_FAILED_KIND comes as a 32-bit enumeration value.
 struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(int* tur) = 0;
+};
+
+struct ICoreWebView2HttpRequestHeaders : IUnknown {
+  // Fails when the request has no such header.
+  virtual HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR ad, LPWSTR* deger) = 0;
+};
+
+struct ICoreWebView2WebResourceRequest : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* adres) = 0;
+  ZN_YER(1)
+  virtual HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* yontem) = 0;
+  ZN_YER(3)
+  // No body: null.
+  virtual HRESULT STDMETHODCALLTYPE get_Content(IStream** icerik) = 0;
+  ZN_YER(5)
+  virtual HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** basliklar) = 0;
+};
+
+// Made by the environment and handed back whole; none of its methods is called.
+struct ICoreWebView2WebResourceResponse : IUnknown {};
+
+struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** istek) = 0;
+  ZN_YER(1)
+  virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* yanit) = 0;
 };
 
 #undef ZN_YER

@@ -109,6 +109,10 @@ class Win32Arka : public platform::Platform {
   void Navigate(const char16_t* adres) override;
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
+  std::string govdeAdresi() override;
+  // Where the page's requests for bodies go: a name that never resolves, so only the
+  // filter of WebView2's resource requests answers it.
+  static constexpr const char* GOVDE_ADRESI = "https://govde.zenira.invalid/zn/";
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;

@@ -1,10 +1,11 @@
 // A desktop scene for the smoke tests and the start-up benchmark: the real window
 // host on the GTK backend, showing page text from a file or opening an address.
-//   masaustu_sahne PAGE.html | http(s)://ADDRESS [--vekil http://HOST:PORT] [--pano TEXT]
+//   masaustu_sahne PAGE.html | http(s)://ADDRESS [--vekil http://HOST:PORT] [--pano TEXT] [--belgeler]
 // The page may call sahneBildir(text): the text goes to standard output as
 // "sahne: TEXT" and the promise resolves with "tamam:" + text.
 // --vekil sends every request through that proxy and accepts its certificates, so a
-// test can serve https sites of any name; --pano puts the text on the clipboard.
+// test can serve https sites of any name; --pano puts the text on the clipboard;
+// --belgeler serves the documents' body route as the local programs do.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -16,6 +17,7 @@
 #include "host/adres.h"
 #include "host/pencere.h"
 #include "host/webview.h"
+#include "local/yerel.h"
 #include "platform/arka_uc.h"
 
 namespace {
@@ -35,10 +37,12 @@ WebKitWebView* tarayici() {
 
 int main(int argc, char** argv) {
   std::string arguman, vekil, pano;
-  bool panoVar = false;
+  bool panoVar = false, belgeler = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--vekil") && i + 1 < argc) {
       vekil = argv[++i];
+    } else if (!std::strcmp(argv[i], "--belgeler")) {
+      belgeler = true;
     } else if (!std::strcmp(argv[i], "--pano") && i + 1 < argc) {
       pano = argv[++i];
       panoVar = true;
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
   platform::kur(platform::arkaUcOlustur());
   PencereSecenekleri s{
       .anahtar = "sahne", .adres = adres ? arguman : "", .baslik = "Sahne", .genislik = 1000, .yukseklik = 700};
-  s.kurulum = [html, adres, vekil, pano, panoVar](WebView& w, platform::HWND) {
+  s.kurulum = [html, adres, vekil, pano, panoVar, belgeler](WebView& w, platform::HWND) {
+    if (belgeler) w.BindGovde("veri", yerel::belgeIstegi);
     w.Bind("sahneBildir", [](std::string metin) {
       std::printf("sahne: %s\n", metin.c_str());
       std::fflush(stdout);

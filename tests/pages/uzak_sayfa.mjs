@@ -6,6 +6,8 @@ import { uzak, varsayilanYanit, profil } from '../surucu/uzak.mjs';
 
 // Where zenira-uzak shows page text (its htmlGoster events carry it too).
 export const YEREL_ADRES = 'https://yerel.zenira.test/';
+// Where the page's requests for bodies go: each is handed to zenira-uzak as it stands.
+export const GOVDE_ADRESI = YEREL_ADRES + 'zn/';
 
 // Opens the program's window page. `sayfalar` serves page texts for addresses the
 // program navigates to (a plain titled page otherwise).
@@ -41,6 +43,17 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
     const govde = url === adres && ilk.olay === 'htmlGoster' ? ilk.html
       : sayfalar[url] ?? '<!doctype html><html><head><title>Sayfa</title></head><body>Sayfa</body></html>';
     route.fulfill({ contentType: 'text/html; charset=utf-8', body: govde });
+  });
+  // Bodies (documents) go to the host and back as request and response bodies, from
+  // whichever frame asks: the host decides whom it answers.
+  await sayfa.route((u) => u.href.startsWith(GOVDE_ADRESI), async (route) => {
+    const r = route.request();
+    let belge = '';
+    try { belge = r.frame().url(); } catch (e) { /* no frame: a worker */ }
+    const y = await p.govdeIste({ yontem: r.method(), adres: r.url(), koken: r.headers().origin ?? '', belge,
+      govde: r.postDataBuffer()?.toString('utf8') });
+    await route.fulfill({ status: y.durum, headers: { ...y.basliklar, 'content-type': y.tur }, body: y.govde })
+      .catch(() => {});
   });
   await sayfa.goto(adres);
   return {

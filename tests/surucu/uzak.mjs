@@ -35,6 +35,8 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   });
   const olaylar = [];
   const bekleyenler = [];
+  const govdeler = new Map(); // number of a body request -> its answer's resolver
+  let govdeNo = 0;
   const dinleyiciler = [];
   let hata = '';
   cocuk.stderr.on('data', (d) => { hata += d; });
@@ -47,6 +49,12 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     } catch (e) {
       if (cocuk.killed) return; // the line a killed program was writing, cut short
       throw e;
+    }
+    // Bodies may be documents of many megabytes: answered, never kept.
+    if (olay.olay === 'govdeYaniti' && govdeler.has(olay.no)) {
+      govdeler.get(olay.no)(olay);
+      govdeler.delete(olay.no);
+      return;
     }
     olaylar.push(olay);
     for (const d of dinleyiciler) d(olay);
@@ -63,6 +71,15 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
       const eski = olaylar.find(kosul);
       if (eski) return Promise.resolve(eski);
       return new Promise((coz) => bekleyenler.push({ kosul, coz }));
+    },
+    // Hands a request of the page for the body address to the program (the govdeIstegi
+    // command); answers its govdeYaniti event: durum, tur, basliklar, govde.
+    govdeIste(istek) {
+      const no = ++govdeNo;
+      return new Promise((coz) => {
+        govdeler.set(no, coz);
+        gonder({ komut: 'govdeIstegi', no, ...istek });
+      });
     },
     // Calls the function with every event from now on.
     dinle(fn) { dinleyiciler.push(fn); },

@@ -129,3 +129,58 @@ test('in Chromium the flush script writes the delayed change, then lets the wind
     await tarayici.close();
   }
 });
+
+// Documents travel as bodies at an address with a key of the window's. Only the
+// window's own documents get the key, and a request is checked again on its way in:
+// a foreign frame, a foreign origin, a body past 40 MiB and a broken request each get
+// their own answer and never reach the store.
+test('the documents\' body address answers only the window\'s own documents', async () => {
+  const { ortam, veri } = kurulu();
+  const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
+  await p.olayBekle((o) => o.olay === 'htmlGoster');
+  // From a foreign document the host function giving the key is never answered.
+  p.gonder({ komut: 'webMesaji', metin: JSON.stringify({ id: 1, method: 'znGovde', params: [] }), kaynak: 'https://yabanci.test/' });
+  const betik = await cagir(p, 2, 'znGovde', []);
+  assert.ok(!p.olaylar.some((o) => o.olay === 'betikCalistir' && o.betik.startsWith('window._rpc[1].')));
+  const taban = JSON.parse(betik.match(/resolve\((.*)\); window/)[1]);
+  assert.match(taban, /^https:\/\/yerel\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
+
+  const belge = 'https://yerel.zenira.test/';
+  const liste = JSON.stringify([{ ad: 'Ayran', fiyat: 12.5 }]);
+  let y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken: 'https://yerel.zenira.test', govde: liste });
+  assert.deepEqual([y.durum, JSON.parse(y.govde).durum], [200, 'yazildi']);
+  y = await p.govdeIste({ adres: taban + 'veri?ad=urunler' });
+  assert.equal(y.govde, liste);
+  const surum = y.basliklar['Zn-Surum'];
+  assert.match(surum, /^\d+-[0-9a-f]{64}$/);
+
+  const durumlar = [
+    ['no key', { adres: 'https://yerel.zenira.test/zn/veri?ad=urunler' }, 403],
+    ['another window\'s key', { adres: 'https://yerel.zenira.test/zn/' + '0'.repeat(32) + '/veri?ad=urunler' }, 403],
+    ['a foreign frame with the key', { adres: taban + 'veri?ad=urunler', belge: 'https://yabanci.test/cerceve' }, 403],
+    ['a foreign origin writing with the key', { yontem: 'POST', adres: taban + 'veri?ad=urunler', belge,
+      koken: 'https://yabanci.test', govde: '[]' }, 403],
+    ['a body past 40 MiB', { yontem: 'POST', adres: taban + 'veri?ad=urunler&taban=' + surum, belge,
+      govde: 'x'.repeat(41943041) }, 413],
+    ['a broken escape', { yontem: 'POST', adres: taban + 'veri?ad=urun%ZZler', belge, govde: '[]' }, 400],
+    ['no document name', { adres: taban + 'veri', belge }, 400],
+    ['another method', { yontem: 'DELETE', adres: taban + 'veri?ad=urunler', belge }, 405],
+    ['an unknown route', { adres: taban + 'baska?ad=urunler', belge }, 404],
+  ];
+  for (const [ad, istek, durum] of durumlar) {
+    y = await p.govdeIste(istek);
+    assert.equal(y.durum, durum, ad);
+    assert.ok(y.govde.length < 200, ad);
+  }
+  // A body of exactly 40 MiB is taken.
+  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=buyuk', belge, govde: 'x'.repeat(41943040) });
+  assert.equal(JSON.parse(y.govde).durum, 'yazildi');
+  // A command the driver cannot make into a request is refused with a log line.
+  p.gonder({ komut: 'govdeIstegi', no: 99, adres: 5 });
+  p.kapat();
+  const { kod, hata } = await p.bitis;
+  assert.equal(kod, 0);
+  assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), liste);
+  assert.match(hata, /body request refused \(a foreign document\)/);
+  assert.match(hata, /command govdeIstegi refused: "adres" is not a text/);
+});

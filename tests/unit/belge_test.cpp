@@ -274,3 +274,44 @@ TEST_F(Belge, AygitAdlariBelgeAdiDegil) {
 }
 
 }  // namespace
+
+namespace {
+platform::GovdeYaniti istek(const std::string& yontem, std::map<std::string, std::string> p, std::string govde = "") {
+  kopru::GovdeCagrisi c{yontem, std::move(p), std::move(govde)};
+  return yerel::belgeIstegi(c);
+}
+std::string surumBasligi(const platform::GovdeYaniti& y) {
+  for (const auto& [a, d] : y.basliklar)
+    if (a == "Zn-Surum") return d;
+  return "-";
+}
+}  // namespace
+
+// The documents' body route answers as the host functions do: a read with its version,
+// a plain and a conditional write, a refused name; a request it cannot read says why.
+TEST_F(Belge, GovdeYolu) {
+  auto y = istek("GET", {{"ad", "urunler"}});
+  EXPECT_EQ(y.durum, 200);
+  EXPECT_EQ(y.govde, "");
+  EXPECT_EQ(surumBasligi(y), belgeSurumu(""));
+  y = istek("POST", {{"ad", "urunler"}}, "[1]");
+  EXPECT_EQ(y.govde, R"({"durum":"yazildi","surum":""})");
+  y = istek("GET", {{"ad", "urunler"}});
+  EXPECT_EQ(y.govde, "[1]");
+  EXPECT_EQ(surumBasligi(y), belgeSurumu("[1]"));
+  y = istek("POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[2]");
+  EXPECT_EQ(nlohmann::json::parse(y.govde), (json{{"durum", "yazildi"}, {"surum", belgeSurumu("[2]")}}));
+  y = istek("POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[3]");
+  EXPECT_EQ(nlohmann::json::parse(y.govde), (json{{"durum", "cakisma"}, {"surum", belgeSurumu("[2]")}}));
+  EXPECT_EQ(veriOku("urunler"), "[2]");
+
+  y = istek("GET", {{"ad", "Urunler"}});
+  EXPECT_EQ(y.durum, 200);
+  EXPECT_EQ(surumBasligi(y), "");
+  EXPECT_EQ(istek("POST", {{"ad", "pencere-zeraf"}}, "{}").govde, R"({"durum":"hata","surum":""})");
+  EXPECT_EQ(istek("POST", {{"ad", "urunler"}, {"taban", ""}}, std::string(enBuyukBelge + 1, ' ')).govde,
+            R"({"durum":"hata","surum":""})");
+  EXPECT_EQ(istek("GET", {}).durum, 400);
+  EXPECT_EQ(istek("PUT", {{"ad", "urunler"}}, "[4]").durum, 405);
+  EXPECT_EQ(veriOku("urunler"), "[2]");
+}

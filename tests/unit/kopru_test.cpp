@@ -173,3 +173,80 @@ TEST(Kopru, BaglanamayanlarVeYapistirma) {
 }
 
 }  // namespace
+
+namespace govde {
+
+const std::string TABAN = "https://yerel.zenira.test/zn/anahtar/";
+
+bool izinli(const std::string& a) { return a.starts_with("https://yerel.zenira.test"); }
+
+struct Sonuc {
+  platform::GovdeYaniti yanit;
+  std::optional<kopru::GovdeCagrisi> cagri;  // what the route got, when it was reached
+};
+
+Sonuc iste(platform::GovdeIstegi i) {
+  Sonuc s;
+  kopru::GovdeIsleyici yol = [&s](kopru::GovdeCagrisi& c) {
+    s.cagri = c;
+    return kopru::govdeMetni(200, "tamam");
+  };
+  s.yanit = kopru::govdeIstegi(i, TABAN, izinli, [&](const std::string& ad) { return ad == "veri" ? &yol : nullptr; });
+  return s;
+}
+
+std::string baslik(const platform::GovdeYaniti& y, const std::string& ad) {
+  for (const auto& [a, d] : y.basliklar)
+    if (a == ad) return d;
+  return "-";
+}
+
+}  // namespace govde
+
+// Only the window's own documents, with the window's key, reach a route; a body past
+// the limit, an unknown route and a broken query get their own answers, never the route.
+TEST(Kopru, GovdeIstekleriDenetlenir) {
+  using govde::TABAN;
+  struct D {
+    const char* ad;
+    platform::GovdeIstegi istek;
+    int durum;
+  };
+  platform::GovdeIstegi fazla{"POST", TABAN + "veri?ad=urunler", "", "", "", true};
+  const std::vector<D> durumlar = {
+      {"own document", {"GET", TABAN + "veri?ad=urunler", "", "https://yerel.zenira.test/", ""}, 200},
+      {"own origin, page text without an address", {"POST", TABAN + "veri?ad=urunler", "null", "", "[]"}, 200},
+      {"without the key", {"GET", "https://yerel.zenira.test/zn/veri?ad=urunler", "", "", ""}, 403},
+      {"another key", {"GET", "https://yerel.zenira.test/zn/baska/veri?ad=urunler", "", "", ""}, 403},
+      {"a foreign frame with the key", {"GET", TABAN + "veri?ad=urunler", "", "https://yabanci.test/", ""}, 403},
+      {"a foreign origin with the key", {"POST", TABAN + "veri?ad=urunler", "https://yabanci.test", "", "[]"}, 403},
+      {"a body past the limit", fazla, 413},
+      {"an unknown route", {"GET", TABAN + "yok?ad=urunler", "", "", ""}, 404},
+      {"a broken escape", {"GET", TABAN + "veri?ad=ur%zzunler", "", "", ""}, 400},
+      {"an escape cut short", {"GET", TABAN + "veri?ad=urunler%4", "", "", ""}, 400},
+      {"a name given twice", {"GET", TABAN + "veri?ad=a&ad=b", "", "", ""}, 400},
+  };
+  for (const auto& d : durumlar) {
+    auto s = govde::iste(d.istek);
+    EXPECT_EQ(s.yanit.durum, d.durum) << d.ad;
+    EXPECT_EQ(s.cagri.has_value(), d.durum == 200) << d.ad;
+    EXPECT_EQ(govde::baslik(s.yanit, "Cache-Control"), "no-store") << d.ad;
+  }
+
+  // The route gets the method, the decoded query and the body; a page of another origin
+  // is not told it may read the answer, page text's own origin is.
+  auto s = govde::iste({"POST", TABAN + "veri?ad=%C3%BCr%C3%BCn+1&taban=3-ab#x", "null", "", "[\"ş\"]"});
+  ASSERT_TRUE(s.cagri);
+  EXPECT_EQ(s.cagri->yontem, "POST");
+  EXPECT_EQ(s.cagri->parametreler, (std::map<std::string, std::string>{{"ad", "ürün 1"}, {"taban", "3-ab"}}));
+  EXPECT_EQ(s.cagri->govde, "[\"ş\"]");
+  EXPECT_EQ(govde::baslik(s.yanit, "Access-Control-Allow-Origin"), "null");
+  EXPECT_EQ(govde::baslik(govde::iste({"GET", TABAN + "veri?ad=a", "https://yabanci.test", "", ""}).yanit,
+                          "Access-Control-Allow-Origin"),
+            "-");
+  // A window whose backend takes no bodies answers none.
+  platform::GovdeIstegi i{"GET", "veri?ad=a", "", "", ""};
+  EXPECT_EQ(kopru::govdeIstegi(i, "", govde::izinli, nullptr).durum, 403);
+  EXPECT_EQ(kopru::govdeAnahtari().size(), 32u);
+  EXPECT_NE(kopru::govdeAnahtari(), kopru::govdeAnahtari());
+}

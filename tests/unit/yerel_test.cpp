@@ -338,7 +338,7 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
   EXPECT_THAT(sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi",
                                 "znKucult", "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz",
                                 "znDisaKaydet", "znSurum", "znKapat", "znKapanabilir", "znVeriSurumlu",
-                                "znVeriYazSurumlu", "html"));
+                                "znVeriYazSurumlu", "znGovde", "html"));
   std::string ortak(gomulu::dosya("ortak.js").value());
   EXPECT_EQ(olaylari("htmlGoster").at(0)["html"],
             "<html><body><script>" + ortak + "</script><script>basla()</script><!--ORTAK--></body></html>");

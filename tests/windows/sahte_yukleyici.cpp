@@ -125,12 +125,13 @@ struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
     return S_OK;
   }
   SAHTE_YER("Settings", 0)
-  SAHTE_YER("Settings", 1) SAHTE_YER("Settings", 2) SAHTE_YER("Settings", 3) SAHTE_YER("Settings", 4)
-      SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10)
-          SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16)
-              SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20)
-                  SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24)
-                      SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
+  SAHTE_YER("Settings", 1)
+  SAHTE_YER("Settings", 2) SAHTE_YER("Settings", 3) SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5)
+      SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12)
+          SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17)
+              SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22)
+                  SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25)
+                      SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
                           SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
     return koy("put_IsStatusBarEnabled", d);
   }
@@ -194,6 +195,74 @@ struct SurecArgumanlari : Nesne<wv2::ICoreWebView2ProcessFailedEventArgs> {
   }
 };
 
+// A request of the page to an address the program filters, and its event arguments.
+struct Basliklar : Nesne<wv2::ICoreWebView2HttpRequestHeaders> {
+  std::wstring koken;  // empty: the request has no Origin header
+  Basliklar() : Nesne("HttpRequestHeaders") {}
+  HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR ad, LPWSTR* deger) override {
+    gunluk("HttpRequestHeaders.GetHeader " + kisa(ad));
+    *deger = nullptr;
+    if (std::wstring(ad ? ad : L"") != L"Origin" || koken.empty()) return E_INVALIDARG;
+    *deger = kopya(koken);
+    return S_OK;
+  }
+};
+
+struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
+  std::wstring adres, yontem;
+  std::string govde;
+  bool govdeVar = false;
+  Basliklar basliklar;
+  KaynakIstegi() : Nesne("WebResourceRequest") {}
+  SAHTE_YER("WebResourceRequest", 1)
+  SAHTE_YER("WebResourceRequest", 3)
+  SAHTE_YER("WebResourceRequest", 5) HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+    *a = kopya(adres);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* a) override {
+    *a = kopya(yontem);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Content(IStream** a) override {
+    *a = nullptr;
+    if (!govdeVar) return S_OK;
+    IStream* akis = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &akis))) return E_FAIL;
+    ULONG n = 0;
+    akis->Write(govde.data(), static_cast<ULONG>(govde.size()), &n);
+    LARGE_INTEGER bas{};
+    akis->Seek(bas, STREAM_SEEK_SET, nullptr);
+    *a = akis;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Headers(wv2::ICoreWebView2HttpRequestHeaders** a) override {
+    *a = &basliklar;
+    return S_OK;
+  }
+};
+
+struct KaynakArgumanlari : Nesne<wv2::ICoreWebView2WebResourceRequestedEventArgs> {
+  KaynakIstegi istek;
+  KaynakArgumanlari() : Nesne("WebResourceRequestedEventArgs") {}
+  SAHTE_YER("WebResourceRequestedEventArgs", 1)
+  HRESULT STDMETHODCALLTYPE get_Request(wv2::ICoreWebView2WebResourceRequest** a) override {
+    *a = &istek;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(wv2::ICoreWebView2WebResourceResponse*) override {
+    gunluk("WebResourceRequestedEventArgs.put_Response");
+    return S_OK;
+  }
+};
+
+struct KaynakYaniti : Nesne<wv2::ICoreWebView2WebResourceResponse> {
+  KaynakYaniti() : Nesne("WebResourceResponse") {}
+};
+
+// The body address the program told the page (from the settling script of znGovde).
+std::wstring govdeTaban;
+
 struct WebView;
 WebView& webview();
 HWND anaPencere = nullptr;
@@ -211,17 +280,26 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
   wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
   wv2::ICoreWebView2ProcessFailedEventHandler* surec = nullptr;
+  wv2::ICoreWebView2WebResourceRequestedEventHandler* istek = nullptr;
+  std::wstring suzgec;  // the filter of resource requests the program asked for
   std::wstring kaynak = L"about:blank";
   bool basladi = false;
   WebView() : Nesne("WebView") {}
   SAHTE_YER("WebView", 4)
-  SAHTE_YER("WebView", 5) SAHTE_YER("WebView", 6) SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8)
-      SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12)
-          SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16)
-              SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21)
-                  SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
-                      SAHTE_YER("WebView", 29)
-                          SAHTE_YER("WebView", 30) HRESULT STDMETHODCALLTYPE
+  SAHTE_YER("WebView", 5)
+  SAHTE_YER("WebView", 6) SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9)
+      SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13)
+          SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17)
+              SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23)
+                  SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30)
+                      SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34)
+                          SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37)
+                              SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40)
+                                  SAHTE_YER("WebView", 41) SAHTE_YER("WebView", 42) SAHTE_YER("WebView", 43)
+                                      SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45) SAHTE_YER("WebView", 46)
+                                          SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48) SAHTE_YER("WebView", 49)
+                                              SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
+                                                  SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
       get_Settings(wv2::ICoreWebView2Settings** a) override {
     gunluk("WebView.get_Settings");
     *a = &ayarlar;
@@ -257,6 +335,25 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* h) override {
     gunluk("WebView.ExecuteScript " + kisa(betik) + (h ? " (isleyici)" : ""));
+    // The answer of znGovde: the body address, which the scene's requests go to.
+    std::wstring b = betik ? betik : L"";
+    size_t i = b.find(L".resolve(\"https://");
+    if (i != std::wstring::npos) {
+      size_t bas = i + 10, son = b.find(L'"', bas);
+      if (son != std::wstring::npos) govdeTaban = b.substr(bas, son - bas);
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(wv2::ICoreWebView2WebResourceRequestedEventHandler* h,
+                                                     wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_WebResourceRequested");
+    istek = h;
+    if (t) t->value = 4;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR adres, int baglam) override {
+    gunluk("WebView.AddWebResourceRequestedFilter " + kisa(adres) + " baglam=" + std::to_string(baglam));
+    suzgec = adres ? adres : L"";
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ICoreWebView2ProcessFailedEventHandler* h,
@@ -306,11 +403,12 @@ void pencereyiYaz(HWND h) {
 struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
   Denetci() : Nesne("Controller") {}
   SAHTE_YER("Controller", 0)
-  SAHTE_YER("Controller", 1) SAHTE_YER("Controller", 2) SAHTE_YER("Controller", 4) SAHTE_YER("Controller", 5)
-      SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10)
-          SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13)
-              SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16)
-                  SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
+  SAHTE_YER("Controller", 1)
+  SAHTE_YER("Controller", 2) SAHTE_YER("Controller", 4) SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6)
+      SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11)
+          SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14)
+              SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17)
+                  SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
                       SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
     char s[128];
     std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
@@ -359,6 +457,23 @@ struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
         n != isleyici)
       gunluk("HATA denetci isleyicisi kendi arayuzunu vermiyor");
     ::SetTimer(nullptr, 0, 20, denetciHazir);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* icerik, int durum, LPCWSTR neden, LPCWSTR basliklar,
+                                                      wv2::ICoreWebView2WebResourceResponse** yanit) override {
+    std::string govde;
+    if (icerik) {
+      char t[65536];
+      ULONG n = 0;
+      while (SUCCEEDED(icerik->Read(t, sizeof t, &n)) && n) govde.append(t, n);
+    }
+    std::wstring b = basliklar ? basliklar : L"";
+    for (size_t i; (i = b.find(L"\r\n")) != std::wstring::npos;) b.replace(i, 2, L" | ");
+    gunluk("Environment.CreateWebResourceResponse durum=" + std::to_string(durum) + " neden=" + kisa(neden) +
+           " basliklar=" + kisa(b.c_str()) + " uzunluk=" + std::to_string(govde.size()) +
+           " govde=" + kisa(utf16(govde.substr(0, 200)).c_str()));
+    static KaynakYaniti y;
+    *yanit = &y;
     return S_OK;
   }
 };
@@ -431,6 +546,29 @@ void sahneAdimi(const std::wstring& adim) {
     gunluk("pencere 200 % olcekli ekrana tasinir");
     ::SendMessageW(anaPencere, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&r));
     pencereyiYaz(anaPencere);
+  } else if (adim.rfind(L"govde ", 0) == 0) {
+    // govde <method> <address, or a path after the body address> <Origin, or -> [<body>, or @buyuk]:
+    // the page asks the body address; the request goes through the filter when it matches.
+    std::wstring k = adim.substr(6);
+    auto parca = [&k]() {
+      size_t i = k.find(L' ');
+      std::wstring p = k.substr(0, i);
+      k = i == std::wstring::npos ? L"" : k.substr(i + 1);
+      return p;
+    };
+    static KaynakArgumanlari a;
+    a.istek.yontem = parca();
+    std::wstring adres = parca();
+    a.istek.adres = adres.rfind(L"https://", 0) == 0 ? adres : govdeTaban + adres;
+    std::wstring koken = parca();
+    a.istek.basliklar.koken = koken == L"-" ? L"" : koken;
+    a.istek.govdeVar = !k.empty();
+    a.istek.govde = k == L"@buyuk" ? std::string(41943041, 'x') : utf8(k);
+    std::wstring onek = w.suzgec.substr(0, w.suzgec.size() - (w.suzgec.empty() ? 0 : 1));
+    bool eslesir = !w.suzgec.empty() && a.istek.adres.rfind(onek, 0) == 0;
+    gunluk("sayfa govde ister " + utf8(a.istek.yontem) + " " + kisa(a.istek.adres.c_str(), 120) +
+           (eslesir ? "" : " (suzgece uymaz)"));
+    if (eslesir && w.istek) w.istek->Invoke(&w, &a);
   } else {
     gunluk("HATA bilinmeyen adim " + utf8(adim));
   }

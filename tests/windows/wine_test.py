@@ -461,6 +461,43 @@ class WineTesti(unittest.TestCase):
         with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
             self.assertEqual(f.read(), oteki)
 
+    def test_zeraf_belgeleri_govde_olarak_tasir(self):
+        # The page gets the body address from znGovde, writes and reads the list as bodies
+        # through WebView2's resource-request filter; a foreign origin, an address without
+        # the window's key, a body past 40 MiB and a broken query get nothing of the store.
+        exe = self.program("ZERAF.exe")
+        liste = '[{"ad":"Ayran","fiyat":12.5}]'
+        surum = "%d-%s" % (len(liste.encode()), hashlib.sha256(liste.encode()).hexdigest())
+        mesajlar = [{"id": 1, "method": "znGovde", "params": []},
+                    "govde POST veri?ad=urunler null " + liste,
+                    "govde GET veri?ad=urunler -",
+                    "govde GET veri?ad=urunler https://yabanci.test",
+                    "govde GET https://govde.zenira.invalid/zn/veri?ad=urunler null",
+                    "govde POST veri?ad=urunler null @buyuk",
+                    "govde GET veri?ad=urun%ZZler null"]
+        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
+        self.dugme(7)
+        self.assertEqual(p.wait(timeout=90), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "suzgece uymaz" in x])
+        yanit = r"^Environment.CreateWebResourceResponse durum="
+        self.sirali_icinde(s, [
+            r"^WebView.add_WebResourceRequested$",
+            r"^WebView.AddWebResourceRequestedFilter https://govde\.zenira\.invalid/zn/\* baglam=0$",
+            r'^WebView.ExecuteScript window._rpc\[1\].resolve\("https://govde\.zenira\.invalid/zn/[0-9a-f]{32}/"\)',
+            yanit + r"200 .*Access-Control-Allow-Origin: null.*yazildi",
+            r"^WebResourceRequestedEventArgs.put_Response$",
+            yanit + r"200 .*Zn-Surum: %s.* uzunluk=%d " % (surum, len(liste)),
+            yanit + r"403 .*forbidden",
+            yanit + r"403 .*forbidden",
+            yanit + r"413 .*body too large",
+            yanit + r"400 .*bad request",
+            r"^kullanici pencereyi kapatir",
+        ])
+        with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), liste)
+
     def test_komut_satiri_windowsun_okudugu_gibi(self):
         tablo = [
             ["a\"b", "\"", "\"\""],
