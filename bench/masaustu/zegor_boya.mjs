@@ -20,7 +20,9 @@
 // scans: per row (default 15). Each build folder (default ./build) gives one set of rows,
 // so an older build measured in the same run stands beside this one; a folder needs
 // zenira-zegor, masaustu_sahne and gen/sayfalar/zegor.html of its build, and the probe
-// comes from the first. Needs Xvfb and xdotool.
+// comes from the first. Needs Xvfb, xdotool and ImageMagick's import (for RESIM).
+// KOLLAR picks rows (kiosk, sahne, efektsiz); WEBKIT_* variables reach the programs;
+// RESIM=folder keeps a screenshot of the waiting screen and of a result from every row.
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
@@ -36,6 +38,9 @@ const BOYUTLAR = [[1366, 768], [1920, 1080]];
 // Rows to measure (KOLLAR=kiosk,sahne,efektsiz by default); WEBKIT_* variables of this
 // environment reach the programs, so the engine's own switches can be tried.
 const KOLLAR = (process.env.KOLLAR || 'kiosk,sahne,efektsiz').split(',');
+// RESIM=folder: a screenshot of the waiting screen and of a result from every row.
+const RESIM = process.env.RESIM;
+if (RESIM) mkdirSync(RESIM, { recursive: true });
 const MOTOR = Object.fromEntries(Object.entries(process.env).filter(([k]) => k.startsWith('WEBKIT_')));
 
 if (atla || !existsSync(PROBE)) {
@@ -175,6 +180,17 @@ async function olc(ekran, probe, en, boy, program) {
     sureler.push(Number(t) < 0 ? 8000 : Number(t));
   }
   const c1 = islemci();
+  if (RESIM) {
+    // The screen as a customer sees it, once the entry has run: the waiting screen, a result.
+    const cek = (ad) => execFileSync('import', ['-window', 'root', join(RESIM, `${en}x${boy}-${program.etiket}-${ad}.png`)],
+      { env: { ...process.env, DISPLAY: ekran.DISPLAY } });
+    await probe.sor('bekle 15000');
+    await bekle(400);
+    cek('bekleme');
+    await probe.sor(`tara ${TARANAN[0]} 5 8000`);
+    await bekle(1200);
+    cek('sonuc');
+  }
   const yuk = { y0, y1: loadavg()[0], mesgul: 100 * (1 - (c1.bos - c0.bos) / (c1.toplam - c0.toplam)) };
   kapat(ekran.DISPLAY, pencere);
   await Promise.race([s.bitis, bekle(10000)]);
@@ -191,12 +207,13 @@ for (const [en, boy] of BOYUTLAR) {
   await probe.ilk;
   try {
     for (const derleme of derlemeler) {
+      const etiket = (kol) => `${derleme.split('/').filter(Boolean).slice(-2).join('-')}-${kol}`;
       const programlar = [
         { kol: 'kiosk', ad: 'zenira-zegor', tur: 'kiosk', yol: join(derleme, 'zenira-zegor') },
         { kol: 'sahne', ad: 'same page, host scene', tur: 'sahne', yol: join(derleme, 'masaustu_sahne'), derleme },
         { kol: 'efektsiz', ad: 'same page, effects off', tur: 'sahne', yol: join(derleme, 'masaustu_sahne'), derleme,
           efektsiz: true },
-      ].filter((p) => KOLLAR.includes(p.kol));
+      ].filter((p) => KOLLAR.includes(p.kol)).map((p) => ({ ...p, etiket: etiket(p.kol) }));
       for (const program of programlar) {
         const { sureler, yuk } = await olc(ekran, probe, en, boy, program);
         const o = sirala(sureler);
