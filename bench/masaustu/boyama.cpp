@@ -16,9 +16,9 @@
 //                    "tara -1 0"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
@@ -46,9 +46,7 @@ int bantUst = 0, bantAlt = 0;
 std::vector<uint32_t> referans;  // the band on the waiting screen
 std::vector<uint8_t> disarida;   // 1: a pixel that moves by itself, never compared
 
-double ms(Saat::time_point a, Saat::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
+double ms(Saat::time_point a, Saat::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // The pixels of a rectangle of the screen, row after row.
 std::vector<uint32_t> al(int x, int y, int w, int h) {
@@ -167,7 +165,8 @@ void bekle(int sure) {
   do {
     // Back means nearly all of the band as it was: a result covers far more than 0.5 %,
     // while a picture redrawn a shade apart may differ in a few pixels.
-    if (degisen(referans, 0, bantUst, genislik, bantAlt - bantUst) < std::max(ESIK, genislik * (bantAlt - bantUst) / 200)) {
+    if (degisen(referans, 0, bantUst, genislik, bantAlt - bantUst) <
+        std::max(ESIK, genislik * (bantAlt - bantUst) / 200)) {
       std::printf("bekle %.0f\n", ms(bas, Saat::now()));
       return;
     }

@@ -127,13 +127,13 @@ TEST_F(GtkArkaTest, AnotherThreadWakesTheLoopAndTheQuitMessageComesAfterThePoste
 TEST_F(GtkArkaTest, AGpuIsARenderNodeWithoutSoftwareGlAskedFor) {
   struct Durum {
     std::vector<std::string> dugumler;  // device nodes in the folder
-    bool klasor;                         // whether the folder exists
-    const char* yazilim;  // LIBGL_ALWAYS_SOFTWARE, or null
+    bool klasor;                        // whether the folder exists
+    const char* yazilim;                // LIBGL_ALWAYS_SOFTWARE, or null
     bool gpu;
   };
   const Durum durumlar[] = {
-      {{}, false, nullptr, false},                    // no /dev/dri: a VM or a container
-      {{"card0"}, true, nullptr, false},              // a display device, nothing to render on
+      {{}, false, nullptr, false},        // no /dev/dri: a VM or a container
+      {{"card0"}, true, nullptr, false},  // a display device, nothing to render on
       {{"card0", "renderD128"}, true, nullptr, true},
       {{"renderD128"}, true, "1", false},
       {{"renderD128"}, true, "0", true},
@@ -145,12 +145,16 @@ TEST_F(GtkArkaTest, AGpuIsARenderNodeWithoutSoftwareGlAskedFor) {
     std::string dri = yol("dri" + std::to_string(i++));
     if (d.klasor) ::mkdir(dri.c_str(), 0755);
     for (const auto& n : d.dugumler) std::fclose(std::fopen((dri + "/" + n).c_str(), "w"));
-    if (d.yazilim) ::setenv("LIBGL_ALWAYS_SOFTWARE", d.yazilim, 1);
-    else ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    if (d.yazilim)
+      ::setenv("LIBGL_ALWAYS_SOFTWARE", d.yazilim, 1);
+    else
+      ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
     EXPECT_EQ(gtkarka::gpuVar(dri), d.gpu) << dri << (d.yazilim ? d.yazilim : "");
   }
-  if (onceki) ::setenv("LIBGL_ALWAYS_SOFTWARE", eski.c_str(), 1);
-  else ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  if (onceki)
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", eski.c_str(), 1);
+  else
+    ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
 }  // namespace
