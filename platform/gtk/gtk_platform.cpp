@@ -1045,11 +1045,26 @@ void GtkArka::Reload() {
 
 uint32_t GtkArka::GetSettings() { return tarayici_ ? 0 : E_FAIL; }
 
+bool gpuVar(const std::string& dri) {
+  const char* yazilim = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (yazilim && *yazilim && std::strcmp(yazilim, "0") != 0) return false;
+  GDir* d = g_dir_open(dri.c_str(), 0, nullptr);
+  if (!d) return false;
+  bool var = false;
+  while (const char* ad = g_dir_read_name(d))
+    if (g_str_has_prefix(ad, "renderD")) var = true;
+  g_dir_close(d);
+  return var;
+}
+
 void GtkArka::tarayiciAyarlariniUygula() {
   if (!tarayici_) return;
   WebKitSettings* a = webkit_web_view_get_settings(tarayici_);
   webkit_settings_set_enable_developer_extras(a, gelistiriciAraclari_);
   webkit_settings_set_enable_back_forward_navigation_gestures(a, FALSE);
+  // Composited on a CPU-emulated GPU, a full-screen frame took 0.2-0.5 s on a small
+  // machine (a kiosk's scan result half a second late); drawn directly, one or two frames.
+  if (!gpuVar()) webkit_settings_set_hardware_acceleration_policy(a, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 uint32_t GtkArka::PutSetting(platform::TarayiciAyari ayar, bool deger) {

@@ -170,4 +170,9 @@ class GtkArka : public posix::PosixTaban {
   baski::RaporEslesmesi raporlar_;
 };
 
+// Whether this machine draws with a GPU: a DRM render node under `dri` and no software
+// GL asked for. Without one, the engine's accelerated compositing would run its GL on
+// the CPU.
+bool gpuVar(const std::string& dri = "/dev/dri");
+
 }  // namespace gtkarka

@@ -1,8 +1,10 @@
 // The GTK backend's calls that need no display: processes, files, icons, the
-// runtime version and the message queue of the UI thread.
+// runtime version, the message queue of the UI thread and the drawing path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -119,6 +121,40 @@ TEST_F(GtkArkaTest, AnotherThreadWakesTheLoopAndTheQuitMessageComesAfterThePoste
   // No window: nothing to post to.
   EXPECT_FALSE(arka_.PostMessage(1, platform::WM_CLOSE, 0, 0));
   EXPECT_FALSE(arka_.IsWindow(1));
+}
+
+// The engine composites on the GPU only where there is one; else it draws directly.
+TEST_F(GtkArkaTest, AGpuIsARenderNodeWithoutSoftwareGlAskedFor) {
+  struct Durum {
+    std::vector<std::string> dugumler;  // device nodes in the folder
+    bool klasor;                        // whether the folder exists
+    const char* yazilim;                // LIBGL_ALWAYS_SOFTWARE, or null
+    bool gpu;
+  };
+  const Durum durumlar[] = {
+      {{}, false, nullptr, false},        // no /dev/dri: a VM or a container
+      {{"card0"}, true, nullptr, false},  // a display device, nothing to render on
+      {{"card0", "renderD128"}, true, nullptr, true},
+      {{"renderD128"}, true, "1", false},
+      {{"renderD128"}, true, "0", true},
+  };
+  const char* onceki = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  std::string eski = onceki ? onceki : "";
+  int i = 0;
+  for (const auto& d : durumlar) {
+    std::string dri = yol("dri" + std::to_string(i++));
+    if (d.klasor) ::mkdir(dri.c_str(), 0755);
+    for (const auto& n : d.dugumler) std::fclose(std::fopen((dri + "/" + n).c_str(), "w"));
+    if (d.yazilim)
+      ::setenv("LIBGL_ALWAYS_SOFTWARE", d.yazilim, 1);
+    else
+      ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    EXPECT_EQ(gtkarka::gpuVar(dri), d.gpu) << dri << (d.yazilim ? d.yazilim : "");
+  }
+  if (onceki)
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", eski.c_str(), 1);
+  else
+    ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
 }  // namespace
