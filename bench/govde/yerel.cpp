@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/giris.h"
 #include "app/katalog.h"
+#include "giris/giris.h"
 #include "platform/arka_uc.h"
 
 int main(int argc, char** argv) {
