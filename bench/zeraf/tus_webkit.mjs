@@ -76,6 +76,8 @@ try {
     ` ${cpus().length} cores, load average ${yuk()} (1/5/15 min)`);
   console.log(`  ZERAF: ${ZERAF}`);
   const sonuc = {};
+  console.log('  (120 ms search wait taken off)      key to last drawing: median    worst');
+  const yaz = (ad) => console.log(`  ${ad.padEnd(32)} ${ms(orta(sonuc[ad]))} ${ms(Math.max(...sonuc[ad]))}`);
   const yardstick = async (ad) => {
     const p = sakinProfil({});
     const s = baslat(YALIN, [olcut.adres], { ...p.ortam, DISPLAY: ekran.DISPLAY });
@@ -83,6 +85,7 @@ try {
     xdotool(ekran.DISPLAY, 'windowsize', pencere, '1366', '768');
     xdotool(ekran.DISPLAY, 'mousemove', '683', '700');
     sonuc[ad] = olc(ekran, pencere);
+    yaz(ad);
     kapat(ekran.DISPLAY, pencere);
     await s.bitis;
   };
@@ -96,14 +99,13 @@ try {
     xdotool(ekran.DISPLAY, 'key', 'ctrl+f'); // the search field
     await bekle(500);
     sonuc['ZERAF product table'] = olc(ekran, pencere);
+    yaz('ZERAF product table');
     kapat(ekran.DISPLAY, pencere);
     await s.bitis;
   }
-  await yardstick('yardstick, 600 rows (again)');
-  console.log('  (120 ms search wait taken off)      key to last drawing: median    worst');
-  for (const [ad, l] of Object.entries(sonuc)) console.log(`  ${ad.padEnd(32)} ${ms(orta(l))} ${ms(Math.max(...l))}`);
+  await yardstick('yardstick, 600 rows (again)').catch((e) => console.log(`  yardstick again: ${e.message}`));
   const z = orta(sonuc['ZERAF product table']);
-  const o = orta([...sonuc['yardstick, 600 rows (first)'], ...sonuc['yardstick, 600 rows (again)']]);
+  const o = orta([...sonuc['yardstick, 600 rows (first)'], ...(sonuc['yardstick, 600 rows (again)'] || [])]);
   console.log(`  ZERAF / yardstick (medians): ${(z / o).toFixed(2)}   target: ZERAF ≤ 50 ms`);
   console.log(`  load average after: ${yuk()}`);
 } finally {

@@ -319,13 +319,20 @@ function adetYaz() {
 
 // The field leaves its row, the count it shows there as text; a count typed but not yet
 // stored (the row leaves the window, the table is redrawn) is stored first.
+let birakiliyor = false;
 function adetBirak() {
-  if (!adetAlani.isConnected) return;
+  if (!adetAlani.isConnected || birakiliyor) return;
   if (adetAlani.value !== adetIlk) adetYaz();
   const u = satirUrunu(adetAlani);
   const yer = document.createElement('template');
   yer.innerHTML = u ? adetYazisi(u) : '';
-  adetAlani.replaceWith(yer.content);
+  // Taking out the focused field blurs it, which would come back here.
+  birakiliyor = true;
+  try {
+    adetAlani.replaceWith(yer.content);
+  } finally {
+    birakiliyor = false;
+  }
 }
 
 // Up and down move to the same place in the row above or below, drawing it when needed.

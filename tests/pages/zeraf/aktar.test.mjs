@@ -282,7 +282,8 @@ test('a large paste never enters the text area: a screenful shows, the rows are 
       ipucu: document.getElementById('aIpucu').textContent, aktar: !document.getElementById('aAktar').disabled };
   });
   assert.ok(r.metin.length <= 10000 && r.metin.split('\n').length <= 51, `a screenful: ${r.metin.length} characters`);
-  assert.ok(metin.startsWith(r.metin) && r.metin.startsWith(satirlar.slice(0, 3).join('\r\n')), 'the first lines, as pasted');
+  // (a text area gives its line ends as LF)
+  assert.ok(metin.replace(/\r\n/g, '\n').startsWith(r.metin) && r.metin.startsWith(satirlar.slice(0, 3).join('\n')), 'the first lines, as pasted');
   assert.deepEqual([r.saltOkunur, r.dugme, r.aktar], [true, 'Yapıştırılanı kaldır', true]);
   assert.equal(r.ipucu, '30000 satır okundu · 29999 yeni ürün · 1 güncelleme. İlk satır: Toz Şeker · ₺54,90' +
     'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.');
