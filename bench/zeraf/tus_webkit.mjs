@@ -83,7 +83,8 @@ try {
     const s = baslat(YALIN, [olcut.adres], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
     xdotool(ekran.DISPLAY, 'windowsize', pencere, '1366', '768');
-    xdotool(ekran.DISPLAY, 'mousemove', '683', '700');
+    hasar(ekran, pencere, 'Shift_L', 50, 3000);
+    xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '200', '38', 'click', '1'); // the search field
     sonuc[ad] = olc(ekran, pencere);
     yaz(ad);
     kapat(ekran.DISPLAY, pencere);
@@ -94,9 +95,8 @@ try {
     const p = sakinProfil({ urunler });
     const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-    xdotool(ekran.DISPLAY, 'mousemove', '683', '700');
     hasar(ekran, pencere, 'Shift_L', 50, 3000);
-    xdotool(ekran.DISPLAY, 'key', 'ctrl+f'); // the search field
+    xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '600', '228', 'click', '1'); // the search field
     await bekle(500);
     sonuc['ZERAF product table'] = olc(ekran, pencere);
     yaz('ZERAF product table');
