@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     fputs("hasar: no DAMAGE extension\n", stderr);
     return 1;
   }
+  int ana, alt;
+  XDamageQueryVersion(d, &ana, &alt);  // the server sends no events before the version is agreed
   XDamageCreate(d, w, XDamageReportRawRectangles);
   XSync(d, False);
   // Quiet first: at most a minute for the page to settle.
