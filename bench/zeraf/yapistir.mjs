@@ -5,8 +5,9 @@
 // the paste to the browser gets what the browser does: the text put into the text area
 // and an input event. Beside it, in the same page: parsing the same text alone
 // (ZN.urunleriCoz) and one plain write of the resulting list. The store is the host's;
-// with "bellek" it is answered from memory in the page, leaving the test driver's own
-// carrying of 12 MB out. ZENIRA_UZAK_ZERAF names another build (main's, for "before").
+// "bellek" answers the plain reads and writes from memory in the page, but the save of
+// the list goes through the versioned host functions, so the test driver's carrying of
+// the document stays in the save's figure. ZENIRA_UZAK_ZERAF names another build (main's, for "before").
 // Prints figures; asserts nothing.   node bench/zeraf/yapistir.mjs [products] [runs] [bellek]
 import { loadavg, cpus } from 'node:os';
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
