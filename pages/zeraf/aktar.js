@@ -3,9 +3,11 @@
 // ---- import ------------------------------------------------------------------------
 
 let aktarilacak = []; // the rows of the text as it stands
-// A chosen file too large for the text area: its text, kept aside and imported whole,
-// while the text area shows its beginning. null: the text area's text is imported.
+// A chosen file or a paste too large for the text area: its text, kept aside and
+// imported whole, while the text area shows its beginning (a text area holding
+// megabytes takes seconds to lay out). null: the text area's text is imported.
 let dosyaMetni = null;
+let kenarKaynak = ''; // 'dosya' or 'yapistir': where the text kept aside came from
 let dosyaUyarisi = '';
 let okuma = 0; // the current file reading; a newer choice, or opening the dialog again, ends an older one
 
@@ -63,7 +65,7 @@ function ipucuYaz() {
     metin = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
       '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
   }
-  if (dosyaMetni !== null) metin += '<span class="aktar-not">Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.</span>';
+  if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
   if (dosyaUyarisi) metin += '<span class="aktar-uyari">' + ZN.esc(dosyaUyarisi) + '</span>';
   ipucu.innerHTML = metin;
 }
@@ -116,6 +118,12 @@ function tirnakTara(s, parca) {
   return { sinirlar: sinirlar, ilkSatir: ilkSatir < 0 ? s.length : ilkSatir, acik: acik };
 }
 
+function kenarNotu() {
+  return kenarKaynak === 'yapistir'
+    ? 'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.'
+    : 'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.';
+}
+
 // A quote that never closes takes everything after it into one field.
 function tirnakUyarisi(s, acik) {
   if (acik < 0) return '';
@@ -152,6 +160,7 @@ function durumYaz(metin) {
 
 function dosyayiBirak() {
   dosyaMetni = null;
+  kenarKaynak = '';
   dosyaUyarisi = '';
   aktarilacak = [];
   $('aMetin').readOnly = false;
@@ -220,6 +229,12 @@ async function dosyaOku() {
     return false;
   }
   if (no !== okuma) return false;
+  return metniAl(metin, no, 'dosya');
+}
+
+// A text to import: a screenful goes into the text area; a larger one is kept aside,
+// its beginning shown, and read a part at a time.
+async function metniAl(metin, no, kaynak) {
   const bas = ekranlik(metin);
   if (bas.length === metin.length) {
     $('aMetin').value = metin;
@@ -229,7 +244,9 @@ async function dosyaOku() {
   $('aMetin').value = bas;
   $('aMetin').readOnly = true;
   $('aDosyaBirak').hidden = false;
+  metinYaz($('aDosyaBirak'), kaynak === 'yapistir' ? 'Yapıştırılanı kaldır' : 'Dosyayı kaldır');
   dosyaMetni = metin;
+  kenarKaynak = kaynak;
   durumYaz('Satırlar ayrılıyor…');
   await sahneyeBirak();
   if (no !== okuma) return false;
@@ -240,6 +257,22 @@ async function dosyaOku() {
   dosyaUyarisi = tirnakUyarisi(metin, tarama.acik);
   ipucuYaz();
   return true;
+}
+
+// A paste is read from the paste event: what fits a screen the text area takes as
+// usual; a larger text never enters it (laying out megabytes in a text area takes
+// seconds), it is kept aside as a large file is.
+function yapistir(e) {
+  const alan = $('aMetin');
+  if (alan.readOnly || !e.clipboardData) return;
+  const parca = e.clipboardData.getData('text/plain');
+  const metin = alan.value.slice(0, alan.selectionStart) + parca + alan.value.slice(alan.selectionEnd);
+  if (ekranlik(metin).length === metin.length) return;
+  e.preventDefault();
+  const no = ++okuma;
+  dosyayiBirak();
+  $('aDosya').value = '';
+  return metniAl(metin, no, 'yapistir');
 }
 
 // Back to pasting: the file's text leaves, the text area empties.
@@ -394,6 +427,7 @@ function topluUygula() {
 
 function aktarOlaylari() {
   $('aMetin').addEventListener('input', aktarOn);
+  $('aMetin').addEventListener('paste', yapistir);
   $('aDosya').addEventListener('change', dosyaOku);
   $('aDosyaBirak').addEventListener('click', dosyaBirakTik);
   $('aAktar').addEventListener('click', () => { if (aktarilacak.length) aktar(); });

@@ -249,3 +249,58 @@ test('files without a header, with CR ends, or with a quote that never closes re
     'Dikkat: 2. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.');
   await w.kapat();
 });
+
+// Pastes text into the text area as the browser does: a paste event carrying it. Answers
+// whether the page took the paste over (true) or left it to the browser.
+async function yapistir(sayfa, metin) {
+  return sayfa.evaluate((m) => {
+    const alan = document.getElementById('aMetin');
+    alan.focus();
+    const dt = new DataTransfer();
+    dt.setData('text/plain', m);
+    const e = new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true });
+    alan.dispatchEvent(e);
+    return e.defaultPrevented;
+  }, metin);
+}
+
+test('a large paste never enters the text area: a screenful shows, the rows are counted, and Aktar stores every row', async () => {
+  const w = await ac({ urunler: [urun({ id: 'a', barkod: '8690000000011', ad: 'Şeker', fiyat: 50 })] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  // 30,000 rows as a spreadsheet copies them (tabs, CR LF); the first one reprices "a".
+  const satirlar = ['Barkod\tÜrün adı\tFiyat', '8690000000011\tToz Şeker\t54,90'];
+  for (let i = 1; i < 30000; i++) satirlar.push(`${2900000000000 + i}\tÜrün ${i}\t${(i % 500) + 1},25`);
+  const metin = satirlar.join('\r\n');
+  // A small paste is the browser's: the page leaves it alone.
+  assert.equal(await yapistir(sayfa, 'Barkod;Ürün adı;Fiyat\n1;Su;5'), false);
+  assert.equal(await yapistir(sayfa, metin), true);
+  await sayfa.waitForFunction(() => document.getElementById('aIpucu').textContent.includes('satır okundu'), null, { timeout: 60000 });
+  const r = await sayfa.evaluate(() => {
+    const t = document.getElementById('aMetin');
+    return { metin: t.value, saltOkunur: t.readOnly, dugme: document.getElementById('aDosyaBirak').hidden ? '' : document.getElementById('aDosyaBirak').textContent,
+      ipucu: document.getElementById('aIpucu').textContent, aktar: !document.getElementById('aAktar').disabled };
+  });
+  assert.ok(r.metin.length <= 10000 && r.metin.split('\n').length <= 51, `a screenful: ${r.metin.length} characters`);
+  // (a text area gives its line ends as LF)
+  assert.ok(metin.replace(/\r\n/g, '\n').startsWith(r.metin) && r.metin.startsWith(satirlar.slice(0, 3).join('\n')), 'the first lines, as pasted');
+  assert.deepEqual([r.saltOkunur, r.dugme, r.aktar], [true, 'Yapıştırılanı kaldır', true]);
+  assert.equal(r.ipucu, '30000 satır okundu · 29999 yeni ürün · 1 güncelleme. İlk satır: Toz Şeker · ₺54,90' +
+    'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.');
+  await sayfa.click('#aAktar');
+  await sayfa.clock.runFor(350);
+  const l = await belgeBekle(w, 'urunler', (b) => b.length === 30000, 20000);
+  assert.deepEqual([l[0].id, l[0].ad, l[0].fiyat, l[0].fiyatTarih], ['a', 'Toz Şeker', 54.9, SIMDI]);
+  assert.deepEqual([l[1].barkod, l[1].ad, l[1].fiyat], ['2900000000001', 'Ürün 1', 2.25]);
+  assert.deepEqual([l.at(-1).barkod, l.at(-1).ad, l.at(-1).fiyat], ['2900000029999', 'Ürün 29999', 500.25]);
+  assert.deepEqual(await bildirimler(sayfa), [['29999 ürün eklendi, 1 ürünün fiyatı güncellendi.', 'bld ok']]);
+
+  // Pasting again after taking it away: back to an empty, writable text area.
+  await sayfa.click('#iceAktarBtn');
+  await yapistir(sayfa, metin);
+  await sayfa.waitForFunction(() => document.getElementById('aIpucu').textContent.includes('satır okundu'), null, { timeout: 60000 });
+  await sayfa.click('#aDosyaBirak');
+  assert.deepEqual(await sayfa.evaluate(() => [document.getElementById('aMetin').value, document.getElementById('aMetin').readOnly,
+    ZERAF.aktarilacak.length]), ['', false, 0]);
+  await w.kapat();
+});

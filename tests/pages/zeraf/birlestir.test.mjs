@@ -102,6 +102,7 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
 
   // A quick price fix and an import in the kiosk, then a count change here.
   assert.equal(await k.degistir({ fiyat: { a: 12.9 }, ekle: [urun({ id: 'k1', ad: 'Ayran', fiyat: 9.5, basildi: undefined })], zaman: 500 }), true);
+  await sayfa.click('#govde tr[data-id="b"] .adet');
   await sayfa.fill('#govde tr[data-id="b"] .adet', '4');
   await sayfa.dispatchEvent('#govde tr[data-id="b"] .adet', 'change');
   await sayfa.clock.runFor(350);

@@ -52,8 +52,8 @@ test('a new product: blank fields with the default origin, the hint, saved at th
   await sayfa.press('#dAd', 'Enter');
 
   assert.equal(await acik(sayfa), false);
-  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.U[0], secili: [...ZERAF.secili], satir: document.querySelector('#govde tr').dataset.id,
-    tik: document.querySelector('#govde tr .tik-sec').checked, kart: document.getElementById('kartSecili').textContent }));
+  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.U[0], secili: [...ZERAF.secili], satir: document.querySelector('#govde tr[data-id]').dataset.id,
+    tik: document.querySelector('#govde tr[data-id] .tik-sec').checked, kart: document.getElementById('kartSecili').textContent }));
   assert.deepEqual(r.ilk, { id: r.ilk.id, adet: 1, eklendi: an, fiyatTarih: an, barkod: '8690000000005', ad: 'Ayran 1 L', fiyat: 12.5,
     eski: 0, miktar: 1, birim: 'lt', mensei: 'Türkiye', raf: '', kategori: 'İçecek' });
   assert.deepEqual(r.secili, [r.ilk.id]);

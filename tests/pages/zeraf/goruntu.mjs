@@ -22,7 +22,7 @@ try {
       await sayfa.screenshot({ path: join(klasor, `${ad}-${gen}.png`) });
     };
     // A few ticked rows, as a user would have them.
-    for (const i of [0, 1, 4, 7, 11, 12]) await sayfa.check(`#govde tr:nth-child(${i + 1}) .tik-sec`);
+    for (const i of [0, 1, 4, 7, 11, 12]) await sayfa.check(`#govde tr[data-i="${i}"] .tik-sec`);
     await cek('urunler');
     await sayfa.fill('#ara', 'zeytin');
     await sayfa.waitForTimeout(200);

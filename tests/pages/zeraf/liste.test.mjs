@@ -15,22 +15,57 @@ const sayilar = (sayfa) => sayfa.evaluate(() => ({
   toplu: !document.getElementById('topluBtn').disabled,
 }));
 
-test('601 matches: 600 rows and the notice; select-all takes all 601', async () => {
+// The table as drawn: the rows in the document, where they start, and the two spacers
+// that stand for the rows not drawn.
+const tablo = (sayfa) => sayfa.evaluate(() => {
+  const g = document.getElementById('govde');
+  const ilk = g.querySelector('tr[data-i]');
+  return {
+    idler: [...g.querySelectorAll('tr[data-id]')].map((t) => t.dataset.id),
+    ilk: ilk ? Number(ilk.dataset.i) : -1,
+    boy: ilk ? ilk.getBoundingClientRect().height : 0,
+    ust: g.querySelector('.bosluk-ust td').getBoundingClientRect().height,
+    alt: g.querySelector('.bosluk-alt td').getBoundingClientRect().height,
+    son: g.lastElementChild.className,
+  };
+});
+// The product whose row shows at the top of the scrolling card, under its head row.
+const ustteki = (sayfa) => sayfa.evaluate(() => {
+  const k = document.getElementById('tabloKap').getBoundingClientRect();
+  const bas = document.querySelector('.tablo thead').getBoundingClientRect().height;
+  return document.elementFromPoint(k.left + 300, k.top + bas + 5)?.closest('tr')?.dataset.id ?? null;
+});
+const kaydir = async (sayfa, y) => {
+  await sayfa.$eval('#tabloKap', (k, y) => { k.scrollTop = y; }, y);
+  await sayfa.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+};
+
+test('601 matches: the table stands for 600 rows and ends with the notice; select-all takes all 601', async () => {
   const urunler = [];
   for (let i = 0; i < 601; i++) urunler.push(urun({ id: 'p' + i, ad: 'Süt ' + i }));
   urunler.push(urun({ id: 'baska', ad: 'Ekmek' }));
-  const w = await zerafAc(tarayici, { belgeler: { urunler } });
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
   const { sayfa } = w;
-  assert.equal((await satirlar(sayfa)).length, 600);
+  let t = await tablo(sayfa);
+  // Only the rows in view and a margin are drawn; the spacers and rows are as tall as 600 rows.
+  assert.ok(t.idler.length > 10 && t.idler.length < 60, `${t.idler.length} rows drawn`);
+  assert.deepEqual(t.idler.slice(0, 3), ['p0', 'p1', 'p2']);
+  assert.ok(Math.abs(t.ust + t.alt + t.idler.length * t.boy - 600 * t.boy) < 1, JSON.stringify(t));
   await sayfa.fill('#ara', 'süt');
   await sayfa.waitForFunction(() => document.querySelector('#govde .fazla')?.textContent.includes('(601 '));
   const r = await sayfa.evaluate(() => ({
-    n: document.querySelectorAll('#govde tr[data-id]').length,
     fazla: document.querySelector('#govde .fazla').textContent,
     son: document.querySelector('#govde tr:last-child').className,
     kolon: document.querySelector('#govde .fazla td').colSpan,
   }));
-  assert.deepEqual(r, { n: 600, fazla: 'İlk 600 ürün gösteriliyor — aramayı daraltın (601 sonuç).', son: 'fazla', kolon: 8 });
+  assert.deepEqual(r, { fazla: 'İlk 600 ürün gösteriliyor — aramayı daraltın (601 sonuç).', son: 'fazla', kolon: 8 });
+  // At the bottom of the card: the 600th match is the last row, then the notice; nothing beyond.
+  await kaydir(sayfa, 1e6);
+  t = await tablo(sayfa);
+  assert.equal(t.idler.at(-1), 'p599');
+  assert.equal(t.son, 'fazla');
+  assert.equal(t.alt, 0);
+  assert.equal(await sayfa.evaluate(() => !!document.querySelector('#govde tr[data-id="p600"]')), false);
   await sayfa.check('#hepsi');
   assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 601);
   assert.equal(await sayfa.evaluate(() => ZERAF.secili.has('p600') && !ZERAF.secili.has('baska')), true);
@@ -38,6 +73,76 @@ test('601 matches: 600 rows and the notice; select-all takes all 601', async () 
   assert.equal(await sayfa.$eval('#hepsi', (h) => h.checked), true);
   await sayfa.uncheck('#hepsi');
   assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 0);
+  await w.kapat();
+});
+
+test('scrolling shows the right rows; ticks hold across scrolling; a row far down edits its own product', async () => {
+  const urunler = Array.from({ length: 2000 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün ' + i, fiyat: 10 + i }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1280, height: 800 } });
+  const { sayfa } = w;
+  const boy = (await tablo(sayfa)).boy;
+  for (const i of [0, 7, 250, 577, 333, 1]) {
+    await kaydir(sayfa, i * boy);
+    assert.equal(await ustteki(sayfa), 'p' + i, `scrolled to row ${i}`);
+  }
+  // A tick, scrolled away and back; a second tick far down; both count.
+  await kaydir(sayfa, 0);
+  await sayfa.check('#govde tr[data-id="p3"] .tik-sec');
+  await kaydir(sayfa, 480 * boy);
+  assert.equal(await sayfa.evaluate(() => !!document.querySelector('#govde tr[data-id="p3"]')), false, 'row 3 left the document');
+  await sayfa.check('#govde tr[data-id="p481"] .tik-sec');
+  await kaydir(sayfa, 0);
+  assert.equal(await sayfa.$eval('#govde tr[data-id="p3"] .tik-sec', (t) => t.checked), true);
+  assert.equal(await sayfa.$eval('#govde tr[data-id="p3"]', (t) => t.classList.contains('sec')), true);
+  assert.deepEqual([(await sayilar(sayfa)).kart[3], await sayfa.evaluate(() => [...ZERAF.secili].sort().join())], ['2', 'p3,p481']);
+
+  // Far down: a price through the editor, a count through the row's field.
+  await kaydir(sayfa, 520 * boy);
+  await sayfa.click('#govde tr[data-id="p525"] .duzenle');
+  assert.equal(await sayfa.inputValue('#dAd'), 'Ürün 525');
+  await sayfa.fill('#dFiyat', '777,50');
+  await sayfa.click('#dKaydet');
+  await sayfa.click('#govde tr[data-id="p527"] .adet');
+  await sayfa.fill('#govde tr[data-id="p527"] .adet', '6');
+  await sayfa.keyboard.press('Tab');
+  assert.equal(await sayfa.evaluate(() => document.activeElement.closest('tr').dataset.id + ' ' + document.activeElement.textContent), 'p527 Düzenle');
+  assert.equal(await sayfa.textContent('#govde tr[data-id="p527"] .adet'), '6');
+  const l = await belgeBekle(w, 'urunler', (b) => b[527].adet === 6);
+  assert.deepEqual(l.filter((u, i) => u.fiyat !== 10 + i).map((u) => [u.id, u.fiyat]), [['p525', 777.5]]);
+  assert.deepEqual(l.filter((u) => u.adet !== 1).map((u) => u.id), ['p527']);
+  await w.kapat();
+});
+
+test('keyboard: arrows move row by row and Tab goes on past the drawn rows, the card scrolling along', async () => {
+  const urunler = Array.from({ length: 300 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün ' + i }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
+  const { sayfa } = w;
+  const odak = () => sayfa.evaluate(() => {
+    const e = document.activeElement;
+    const kap = document.getElementById('tabloKap').getBoundingClientRect();
+    const r = e.getBoundingClientRect();
+    return { id: e.closest('tr')?.dataset.id, ne: e.className, gorunur: r.top >= kap.top && r.bottom <= kap.bottom };
+  });
+  await sayfa.focus('#govde tr[data-id="p0"] .tik-sec');
+  for (let i = 0; i < 40; i++) await sayfa.keyboard.press('ArrowDown');
+  assert.deepEqual(await odak(), { id: 'p40', ne: 'tik-sec', gorunur: true });
+  await sayfa.keyboard.press('Space');
+  for (let i = 0; i < 3; i++) await sayfa.keyboard.press('ArrowUp');
+  assert.deepEqual(await odak(), { id: 'p37', ne: 'tik-sec', gorunur: true });
+  assert.deepEqual(await sayfa.evaluate(() => [...ZERAF.secili]), ['p40']);
+  // Düzenle by Enter; Escape closes the editor.
+  await sayfa.focus('#govde tr[data-id="p37"] .duzenle');
+  await sayfa.keyboard.press('ArrowDown');
+  assert.deepEqual(await odak(), { id: 'p38', ne: 'btn kucuk duzenle', gorunur: true });
+  await sayfa.keyboard.press('Enter');
+  assert.equal(await sayfa.inputValue('#dAd'), 'Ürün 38');
+  await sayfa.keyboard.press('Escape');
+  // Tab: tick, count, Düzenle, next row; 30 rows on, well past the rows drawn at first.
+  await sayfa.focus('#govde tr[data-id="p38"] .duzenle');
+  for (let i = 0; i < 90; i++) await sayfa.keyboard.press('Tab');
+  assert.deepEqual(await odak(), { id: 'p68', ne: 'btn kucuk duzenle', gorunur: true });
+  await sayfa.keyboard.press('Shift+Tab');
+  assert.deepEqual(await odak(), { id: 'p68', ne: 'adet', gorunur: true });
   await w.kapat();
 });
 
@@ -49,17 +154,17 @@ test('rows: barcode, badges, prices, unit price, shelf and category, count field
     urun({ id: 'c', barkod: 'ÇAY-1', ad: 'Çay', fiyat: 219, raf: 'C-01' }),
   ];
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
-  const r = await w.sayfa.evaluate(() => [...document.querySelectorAll('#govde tr')].map((tr) => ({
+  const r = await w.sayfa.evaluate(() => [...document.querySelectorAll('#govde tr[data-id]')].map((tr) => ({
     id: tr.dataset.id,
     hucre: [...tr.children].map((td) => td.textContent.trim()),
     tik: tr.querySelector('.tik-sec').checked,
-    adet: tr.querySelector('.adet').value,
+    adet: tr.querySelector('.adet').textContent,
     mono: !!tr.querySelector('.c-bk .mono'),
     unlem: tr.querySelector('.c-bk .rz')?.title ?? null,
     eskiCizik: tr.querySelector('.c-fy s')?.textContent ?? null,
   })));
   assert.deepEqual(r[0].hucre, ['', '8690504000013', 'Zeytin <b>yeni fiyat%10 indirim', '₺99,90₺89,90', '₺224,75 / kg',
-    'B-06 · Kahvaltılık', '', 'Düzenle']);
+    'B-06 · Kahvaltılık', '3', 'Düzenle']);
   assert.equal(r[0].adet, '3');
   assert.equal(r[0].mono, true);
   assert.equal(r[0].unlem, null);
@@ -70,7 +175,7 @@ test('rows: barcode, badges, prices, unit price, shelf and category, count field
   assert.deepEqual(await w.sayfa.$$eval('thead th', (l) => l.map((t) => t.textContent.trim())),
     ['', 'Barkod', 'Ürün', 'Fiyat', 'Birim fiyat', 'Raf / Kategori', 'Adet', '']);
   // Badge colours: dark red on pale red, dark purple on pale purple.
-  const renk = await w.sayfa.$$eval('#govde tr:first-child .rz', (l) => l.map((e) => [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]));
+  const renk = await w.sayfa.$$eval('#govde tr[data-id]:nth-child(2) .rz', (l) => l.map((e) => [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]));
   for (const [on, arka] of renk) {
     const [r1, g1, b1] = on.match(/\d+/g).map(Number);
     const [r2, g2, b2] = arka.match(/\d+/g).map(Number);
@@ -163,20 +268,20 @@ test('ticks, hidden ticks and the counters everywhere', async () => {
   assert.deepEqual([s.kart[3], s.kaynak[0][1], s.toplu], ['2', '2 ürün', true]);
   // A ticked product hidden by the search still counts, and keeps its tick.
   await sayfa.fill('#ara', 'peynir');
-  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr').length === 1);
+  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr[data-id]').length === 1);
   s = await sayilar(sayfa);
   assert.deepEqual([s.kart[3], s.kaynak[0][1]], ['2', '2 ürün']);
   await sayfa.fill('#ara', '');
-  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr').length === 3);
+  await sayfa.waitForFunction(() => document.querySelectorAll('#govde tr[data-id]').length === 3);
   assert.equal(await sayfa.$eval('#govde tr[data-id="c"] .tik-sec', (t) => t.checked), true);
   await sayfa.uncheck('#govde tr[data-id="b"] .tik-sec');
   assert.deepEqual((await sayilar(sayfa)).kart[3], '1');
   assert.equal(await sayfa.evaluate(() => [...ZERAF.secili].join()), 'c');
   // Ticking does not redraw the table.
   const ayni = await sayfa.evaluate(() => {
-    const tr = document.querySelector('#govde tr');
+    const tr = document.querySelector('#govde tr[data-id]');
     tr.querySelector('.tik-sec').click();
-    return document.querySelector('#govde tr') === tr;
+    return document.querySelector('#govde tr[data-id]') === tr;
   });
   assert.equal(ayni, true);
   // A double click on a row opens the editor; not on its fields.
@@ -187,23 +292,34 @@ test('ticks, hidden ticks and the counters everywhere', async () => {
   await w.kapat();
 });
 
-test('label counts: 0, 150 and letters become 1, 99 and 1, and are saved', async () => {
-  const w = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a', ad: 'Ayran', adet: 2 })] } });
+test('label counts: the one field comes to the row; 0, 150 and nothing become 1, 99 and 1, and are saved', async () => {
+  const w = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a', ad: 'Ayran', adet: 2 }), urun({ id: 'b', ad: 'Süt' })] } });
   const { sayfa } = w;
-  for (const [girdi, beklenen] of [['0', 1], ['150', 99], ['abc', 1], ['7', 7], ['-4', 1], ['2.9', 2], ['99', 99]]) {
-    await sayfa.evaluate((v) => {
-      const a = document.querySelector('#govde .adet');
-      a.value = v === 'abc' ? '' : v; // a number field holds no letters: the browser gives the empty text
-      a.dispatchEvent(new Event('change', { bubbles: true }));
-    }, girdi);
+  const alan = '#govde tr[data-id="a"] .adet';
+  // A number field in no row but the one being typed in.
+  assert.equal(await sayfa.evaluate(() => document.querySelectorAll('#govde input[type=number]').length), 0);
+  await sayfa.click(alan);
+  assert.deepEqual(await sayfa.evaluate(() => [document.activeElement.type, document.activeElement.closest('tr').dataset.id,
+    document.querySelectorAll('#govde input[type=number]').length]), ['number', 'a', 1]);
+  for (const [girdi, beklenen] of [['0', 1], ['150', 99], ['', 1], ['7', 7], ['-4', 1], ['2.9', 2], ['99', 99]]) {
+    await sayfa.fill(alan, girdi); // a number field holds no letters: the browser gives the empty text
+    await sayfa.press(alan, 'Enter');
     assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), beklenen, girdi);
-    assert.equal(await sayfa.$eval('#govde .adet', (a) => a.value), String(beklenen));
+    assert.equal(await sayfa.inputValue(alan), String(beklenen));
   }
-  // Typed for real, letters and all.
-  await sayfa.fill('#govde .adet', '150');
-  await sayfa.press('#govde .adet', 'Tab');
+  await sayfa.fill(alan, '150');
+  await sayfa.press(alan, 'Tab');
   assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), 99);
+  // The field left: the row shows the count as text again.
+  assert.deepEqual(await sayfa.evaluate(() => [document.querySelector('#govde tr[data-id="a"] .adet').tagName,
+    document.querySelector('#govde tr[data-id="a"] .adet').textContent]), ['SPAN', '99']);
   await belgeBekle(w, 'urunler', (b) => b[0].adet === 99);
+  // Typed but not yet stored when the table is redrawn (a search): stored first.
+  await sayfa.click('#govde tr[data-id="b"] .adet');
+  await sayfa.fill('#govde tr[data-id="b"] .adet', '12');
+  await sayfa.evaluate(() => ZERAF.ciz());
+  assert.equal(await sayfa.evaluate(() => ZERAF.U[1].adet), 12);
+  await belgeBekle(w, 'urunler', (b) => b[1].adet === 12);
   assert.equal(await sayfa.evaluate((f) => ZERAF.adetSayisi(f), 'x12'), 1);
   await w.kapat();
 });
@@ -223,7 +339,7 @@ test('the table fits its card at 1366 × 768 and 1280 × 800: no cell spills, no
       const kap = document.getElementById('tabloKap');
       const kart = kap.closest('.kart').getBoundingClientRect();
       const tasan = [];
-      for (const hucre of document.querySelectorAll('.tablo th, #govde tr:nth-child(-n+3) td')) {
+      for (const hucre of document.querySelectorAll('.tablo th, #govde tr[data-id]:nth-child(-n+4) td')) {
         const h = hucre.getBoundingClientRect();
         const s = getComputedStyle(hucre);
         const sag = h.right - parseFloat(s.paddingRight) + 0.5, sol = h.left + parseFloat(s.paddingLeft) - 0.5;
