@@ -109,13 +109,6 @@ std::string govdeAnahtari() {
 }
 
 namespace {
-int onaltilikDeger(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> yuzdeCoz(std::string_view s) {
   std::string o;
   o.reserve(s.size());
@@ -126,7 +119,7 @@ std::optional<std::string> yuzdeCoz(std::string_view s) {
       o += s[i];
     } else {
       if (i + 2 >= s.size()) return std::nullopt;
-      int a = onaltilikDeger(s[i + 1]), b = onaltilikDeger(s[i + 2]);
+      int a = metin::onaltilikDeger(s[i + 1]), b = metin::onaltilikDeger(s[i + 2]);
       if (a < 0 || b < 0) return std::nullopt;
       o += static_cast<char>(a * 16 + b);
       i += 2;

@@ -187,7 +187,6 @@ std::string kisalt(std::string_view s, size_t enCok) {
   return std::string(s.substr(0, n)) + "…";
 }
 
-namespace {
 int onaltilikDeger(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -195,6 +194,7 @@ int onaltilikDeger(char c) {
   return -1;
 }
 
+namespace {
 // The code unit of a \uXXXX escape at s[i], or -1 when there is none.
 long kacisBirimi(std::string_view s, size_t i) {
   if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u') return -1;

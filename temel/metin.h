@@ -32,6 +32,9 @@ std::string_view kirp(std::string_view s);
 // or a driver's text grows with it.
 std::string kisalt(std::string_view s, size_t enCok = 120);
 
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int onaltilikDeger(char c);
+
 // JSON text in which every \u escape of a lone UTF-16 surrogate half (what
 // JSON.stringify writes for a text cut inside an emoji) is replaced by \ufffd, so
 // the text decodes. Escapes of whole pairs and everything else stay as they are.
