@@ -1,4 +1,4 @@
-window.__msKabuk = true;
+window.__msKabuk = true; // the behaviour script leaves these pages' own keys and wheel (zoom, reload, print) to them
 
 // Shared helpers of the label and kiosk pages: storage, numbers, money, CSV,
 // unit prices, barcodes, notices and ids. Everything hangs off the one global ZN.
@@ -14,6 +14,17 @@ window.ZN = (function () {
     if (v === null || v === undefined) return '';
     if (typeof v === 'string') return v;
     try { return String(v); } catch (e) { return ''; }
+  }
+
+  // Two digits for clock and date fields.
+  function ikiHane(n) {
+    return n < 10 ? '0' + n : String(n);
+  }
+
+  // Writes a text only when it differs: an unchanged text costs no layout.
+  function metinYaz(el, t) {
+    t = yazi(t);
+    if (el.textContent !== t) el.textContent = t;
   }
 
   function nesne(u) {
@@ -750,6 +761,30 @@ window.ZN = (function () {
 
   // ---- notices and ids -----------------------------------------------------------
 
+  // Both programs show notices alike; each one's own style sheet only sets its
+  // place, colours and size over these. Put first in the head so those win.
+  const BILDIRIM_STILI =
+    '#bildirim{position:fixed;right:20px;bottom:20px;z-index:30;display:flex;flex-direction:column;' +
+    'align-items:flex-end;gap:8px;pointer-events:none}' +
+    '.bld{max-width:380px;padding:11px 16px;border-radius:12px;background:#0b1020;color:#fff;' +
+    'font-size:13.5px;font-weight:500;box-shadow:0 14px 34px -12px rgba(10,16,32,.6);' +
+    'animation:bldBelir .18s ease-out;transition:opacity .3s,transform .3s}' +
+    '.bld.ok{background:#14532d}.bld.h{background:#991b1b}' +
+    '.bld.git{opacity:0;transform:translateY(8px)}' +
+    '@keyframes bldBelir{from{opacity:0;transform:translateY(8px)}to{opacity:1;transform:none}}';
+
+  function bildirimStiliKoy() {
+    try {
+      if (document.getElementById('zn-bildirim-stili')) return;
+      const st = document.createElement('style');
+      st.id = 'zn-bildirim-stili';
+      st.textContent = BILDIRIM_STILI;
+      const bas = document.head || document.documentElement;
+      bas.insertBefore(st, bas.firstChild);
+    } catch (e) { /* no document to style */ }
+  }
+  bildirimStiliKoy();
+
   function bildir(m, tur) {
     try {
       let kutu = document.getElementById('bildirim');
@@ -783,6 +818,9 @@ window.ZN = (function () {
     jsonMetin: (t) => new JsonMetin(t),
     bekleyenleriYaz: bekleyenleriYaz,
     disaKaydet: disaKaydet,
+    yazi: yazi,
+    ikiHane: ikiHane,
+    metinYaz: metinYaz,
     sayi: sayi,
     para: para,
     esc: esc,

@@ -46,7 +46,7 @@ const hazir = Promise.all([yukleUrun(), ZN.oku('fiyat-ayar'), ZN.oku('fiyat-ista
   el.gir.focus({ preventScroll: true });
   if (typeof window.znSurum === 'function') {
     Promise.resolve().then(() => window.znSurum()).then((v) => {
-      el.surum.textContent = 'ZEGÖR Kiosk ' + metin(v) + ' · ZENİRA ekosistemi';
+      el.surum.textContent = 'ZEGÖR Kiosk ' + ZN.yazi(v) + ' · ZENİRA ekosistemi';
     }, () => {});
   }
   return pinHazir;

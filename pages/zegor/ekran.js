@@ -16,18 +16,10 @@ let sesBag = null;
 let girisAnim = null;
 let barAnim = null;
 
-function iki(n) {
-  return n < 10 ? '0' + n : String(n);
-}
-
 function saat() {
   const d = new Date();
-  yazDegisirse(el.sZaman, iki(d.getHours()) + ':' + iki(d.getMinutes()));
-  yazDegisirse(el.sTarih, d.getDate() + ' ' + AYLAR[d.getMonth()] + ' ' + GUNLER[d.getDay()]);
-}
-
-function yazDegisirse(e, t) {
-  if (e.textContent !== t) e.textContent = t;
+  ZN.metinYaz(el.sZaman, ZN.ikiHane(d.getHours()) + ':' + ZN.ikiHane(d.getMinutes()));
+  ZN.metinYaz(el.sTarih, d.getDate() + ' ' + AYLAR[d.getMonth()] + ' ' + GUNLER[d.getDay()]);
 }
 
 function renkKarisim(hex, oran) {
@@ -37,14 +29,14 @@ function renkKarisim(hex, oran) {
 }
 
 function ayarUygula() {
-  const renk = /^#[0-9a-f]{6}$/i.test(metin(ayar.renk)) ? metin(ayar.renk) : VARS.renk;
+  const renk = /^#[0-9a-f]{6}$/i.test(ZN.yazi(ayar.renk)) ? ZN.yazi(ayar.renk) : VARS.renk;
   const n = parseInt(renk.slice(1), 16);
   const s = document.documentElement.style;
   s.setProperty('--vurgu', renk);
   s.setProperty('--vurgu-acik', renkKarisim(renk, 0.3));
   s.setProperty('--vurgu-golge', 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', .28)');
-  yazDegisirse(el.mAd, metin(ayar.ad));
-  yazDegisirse(el.mAlt, metin(ayar.alt));
+  ZN.metinYaz(el.mAd, ZN.yazi(ayar.ad));
+  ZN.metinYaz(el.mAlt, ZN.yazi(ayar.alt));
   seritKur();
 }
 
@@ -57,7 +49,7 @@ function bekle() {
 
 // The two beeps; any failure of the sound system is ignored.
 function bip(iyi) {
-  if (metin(ayar.ses) !== '1') return;
+  if (ZN.yazi(ayar.ses) !== '1') return;
   try {
     if (!sesBag) {
       const Baglam = window.AudioContext || window.webkitAudioContext;
@@ -82,9 +74,9 @@ function cipler(u) {
   const c = [];
   const m = ZN.sayi(u.miktar);
   if (m) c.push(miktarBicimi.format(m) + (BIRIMLER.includes(u.birim) ? ' ' + u.birim : ''));
-  if (metin(u.mensei).trim()) c.push('Menşe: ' + metin(u.mensei).trim());
-  if (metin(u.raf).trim()) c.push('Reyon ' + metin(u.raf).trim());
-  if (metin(u.kategori).trim()) c.push(metin(u.kategori).trim());
+  if (ZN.yazi(u.mensei).trim()) c.push('Menşe: ' + ZN.yazi(u.mensei).trim());
+  if (ZN.yazi(u.raf).trim()) c.push('Reyon ' + ZN.yazi(u.raf).trim());
+  if (ZN.yazi(u.kategori).trim()) c.push(ZN.yazi(u.kategori).trim());
   return c.map((t) => {
     const d = document.createElement('span');
     d.className = 'cip';
@@ -94,7 +86,7 @@ function cipler(u) {
 }
 
 function goster(kod) {
-  kod = metin(kod).replace(/\s+/g, '');
+  kod = ZN.yazi(kod).replace(/\s+/g, '');
   if (!kod) return;
   slaytKapat();
   son = Date.now();
@@ -115,13 +107,13 @@ function goster(kod) {
   }
 
   bip(true);
-  const b = metin(u.barkod);
+  const b = ZN.yazi(u.barkod);
   ist.o[b] = (ist.o[b] || 0) + 1;
   istYaz();
 
   const fiyatli = fiyatVar(u.fiyat);
   const ind = fiyatli && fiyatVar(u.eski) && ZN.indirimli(u);
-  el.rAd.textContent = metin(u.ad);
+  el.rAd.textContent = ZN.yazi(u.ad);
   el.rCip.replaceChildren(...cipler(u));
   if (fiyatli) {
     const p = ZN.para(u.fiyat, true);

@@ -7,8 +7,8 @@ let seritMetni = null;
 function slaytlar() {
   const l = [];
   for (const s of Array.isArray(ayar.slaytlar) ? ayar.slaytlar : []) {
-    if (!nesneMi(s) || metin(s.b).trim() === '') continue;
-    l.push({ e: metin(s.e), b: metin(s.b), a: metin(s.a) });
+    if (!nesneMi(s) || ZN.yazi(s.b).trim() === '') continue;
+    l.push({ e: ZN.yazi(s.e), b: ZN.yazi(s.b), a: ZN.yazi(s.a) });
   }
   if (ayar.oto) {
     const ind = urunler.filter((u) => u && fiyatVar(u.fiyat) && fiyatVar(u.eski) && ZN.indirimli(u));
@@ -23,7 +23,7 @@ function slaytlar() {
     ind.sort(fark);
     for (const u of ind.slice(0, 8)) {
       const eski = ZN.para(u.eski), yeni = ZN.para(u.fiyat);
-      l.push({ e: '%' + ZN.indirimYuzde(u) + ' indirim', b: metin(u.ad), a: eski + '  →  ' + yeni, urun: true, eski, yeni });
+      l.push({ e: '%' + ZN.indirimYuzde(u) + ' indirim', b: ZN.yazi(u.ad), a: eski + '  →  ' + yeni, urun: true, eski, yeni });
     }
   }
   return l;
@@ -74,7 +74,7 @@ function bostaMi() {
 }
 
 function seritKur() {
-  const satirlar = metin(ayar.kayan).split('\n').map((s) => s.trim()).filter((s) => s !== '');
+  const satirlar = ZN.yazi(ayar.kayan).split('\n').map((s) => s.trim()).filter((s) => s !== '');
   const anahtar = satirlar.join('\n');
   if (anahtar === seritMetni) return;
   seritMetni = anahtar;

@@ -116,7 +116,7 @@ function metinDegil(m) {
 function dosyaSecildi() {
   const f = el.aDosya.files && el.aDosya.files[0];
   if (!f) return Promise.resolve();
-  const ad = metin(f.name);
+  const ad = ZN.yazi(f.name);
   return f.arrayBuffer().then((b) => {
     el.aDosya.value = ''; // the same file may be chosen again
     const m = ZN.metinCoz(b);
@@ -211,7 +211,7 @@ function hAra() {
   const t = el.hAra.value.trim();
   const k = ZN.kucuk(t);
   hU = (t && bul(t.replace(/\s+/g, ''))) || (k.length > 2 ? adIleBul(k) : null);
-  el.hDurum.textContent = hU ? metin(hU.ad) + ' · şu an ' + (fiyatVar(hU.fiyat) ? ZN.para(hU.fiyat) : 'fiyat yok') : t ? 'Bulunamadı' : '';
+  el.hDurum.textContent = hU ? ZN.yazi(hU.ad) + ' · şu an ' + (fiyatVar(hU.fiyat) ? ZN.para(hU.fiyat) : 'fiyat yok') : t ? 'Bulunamadı' : '';
 }
 
 function hKaydet() {
@@ -228,7 +228,7 @@ function hKaydet() {
   // read when another program stored the list in between.
   const birlestirYaz = (yaz, oku) => yukleUrun(oku).then((s) => {
     saglam = s;
-    const b = metin(aranan.barkod);
+    const b = ZN.yazi(aranan.barkod);
     u = !saglam ? null
       : (b && idx.get(b)) || (aranan.id !== undefined && urunler.find((x) => x && x.id === aranan.id)) || null;
     if (!u) return false;
@@ -246,7 +246,7 @@ function hKaydet() {
       ZN.bildir(yazildi === ZN.CAKISMA ? LISTE_CAKISTI : 'Fiyat kaydedilemedi.', 'h');
       return;
     }
-    ZN.bildir(metin(u.ad) + ': ' + ZN.para(fiyat) + ' (ZERAF\'te “fiyatı değişen” olarak işaretlendi)', 'ok');
+    ZN.bildir(ZN.yazi(u.ad) + ': ' + ZN.para(fiyat) + ' (ZERAF\'te “fiyatı değişen” olarak işaretlendi)', 'ok');
     el.hFiyat.value = '';
     el.hAra.value = '';
     el.hDurum.textContent = '';

@@ -33,10 +33,6 @@ function nesneMi(v) {
   return v !== null && typeof v === 'object' && !Array.isArray(v);
 }
 
-function metin(v) {
-  return v === null || v === undefined ? '' : String(v);
-}
-
 // Whole seconds within the bounds; a blank, unreadable or zero entry is the least.
 function tamSayi(v, en, ust) {
   let n = Math.trunc(ZN.sayi(v));
@@ -95,7 +91,7 @@ function tamBicim(b) {
 // A product under its barcode and the barcode's full EAN form.
 function indekseKoy(m, u) {
   if (!u || typeof u !== 'object') return;
-  const b = metin(u.barkod);
+  const b = ZN.yazi(u.barkod);
   if (b === '') return;
   m.set(b, u);
   const t = tamBicim(b);

@@ -52,7 +52,7 @@ const PIN_BOZUK = 'Kayıtlı PIN okunamıyor. Sıfırlamak için veri klasörün
 
 function pinTus(t) {
   if (el.pin.hidden || pinMesgul) return;
-  t = metin(t);
+  t = ZN.yazi(t);
   if (t === 'C') pinGir = '';
   else if (t === '←') pinGir = pinGir.slice(0, -1);
   else if (/^[0-9]$/.test(t) && pinGir.length < 4) pinGir += t;
@@ -96,15 +96,15 @@ function sekmeSec(ad) {
 }
 
 function alanlariDoldur() {
-  el.fAd.value = metin(ayar.ad);
-  el.fAlt.value = metin(ayar.alt);
+  el.fAd.value = ZN.yazi(ayar.ad);
+  el.fAlt.value = ZN.yazi(ayar.alt);
   el.fSure.value = sn('sure');
   el.fBos.value = sn('bos');
   el.fSl.value = sn('sl');
-  el.fRenk.value = metin(ayar.renk).toLowerCase();
+  el.fRenk.value = ZN.yazi(ayar.renk).toLowerCase();
   el.fPin.value = '';
-  el.fSes.value = metin(ayar.ses) === '0' ? '0' : '1';
-  el.kKayan.value = metin(ayar.kayan);
+  el.fSes.value = ZN.yazi(ayar.ses) === '0' ? '0' : '1';
+  el.kKayan.value = ZN.yazi(ayar.kayan);
   el.slOto.checked = !!ayar.oto;
 }
 
@@ -201,7 +201,7 @@ function slCiz() {
       const i = document.createElement('input');
       i.type = 'text';
       i.placeholder = yer;
-      i.value = metin(s[anahtar]);
+      i.value = ZN.yazi(s[anahtar]);
       i.addEventListener('input', () => {
         s[anahtar] = i.value;
         ayarKaydet();
@@ -247,7 +247,7 @@ function istCiz() {
       td.textContent = t;
       return td;
     };
-    tr.append(h(u ? metin(u.ad) : '—'), h(k, 'kod'), h(String(o[k]), 'sayi'));
+    tr.append(h(u ? ZN.yazi(u.ad) : '—'), h(k, 'kod'), h(String(o[k]), 'sayi'));
     return tr;
   });
   if (!satirlar.length) {

@@ -33,7 +33,7 @@ function iceAktarAc() {
 function barkodDizini() {
   const dizin = new Map();
   for (const u of U) {
-    const k = yazi(u.barkod);
+    const k = ZN.yazi(u.barkod);
     if (k !== '' && !dizin.has(k)) dizin.set(k, u);
   }
   return dizin;
@@ -155,7 +155,7 @@ function sahneyeBirak() {
 
 function durumYaz(metin) {
   $('aAktar').disabled = true;
-  metinYaz($('aIpucu'), metin);
+  ZN.metinYaz($('aIpucu'), metin);
 }
 
 function dosyayiBirak() {
@@ -244,7 +244,7 @@ async function metniAl(metin, no, kaynak) {
   $('aMetin').value = bas;
   $('aMetin').readOnly = true;
   $('aDosyaBirak').hidden = false;
-  metinYaz($('aDosyaBirak'), kaynak === 'yapistir' ? 'Yapıştırılanı kaldır' : 'Dosyayı kaldır');
+  ZN.metinYaz($('aDosyaBirak'), kaynak === 'yapistir' ? 'Yapıştırılanı kaldır' : 'Dosyayı kaldır');
   dosyaMetni = metin;
   kenarKaynak = kaynak;
   durumYaz('Satırlar ayrılıyor…');
@@ -313,7 +313,7 @@ function aktar() {
       const id = yeniKimlik(idler);
       idler.add(id);
       const yeni = Object.assign({ id: id, adet: 1, eklendi: simdi, fiyatTarih: simdi }, r);
-      if (yeni.mensei === '') yeni.mensei = yazi(A.mensei);
+      if (yeni.mensei === '') yeni.mensei = ZN.yazi(A.mensei);
       U.push(yeni);
       if (r.barkod !== '') dizin.set(r.barkod, yeni);
       eklenen++;
@@ -332,7 +332,7 @@ function aktar() {
 // the previous day.
 function disaAktarAdi(t) {
   const d = new Date(t);
-  return 'urunler-' + d.getUTCFullYear() + '-' + ikiHane(d.getUTCMonth() + 1) + '-' + ikiHane(d.getUTCDate()) + '.csv';
+  return 'urunler-' + d.getUTCFullYear() + '-' + ZN.ikiHane(d.getUTCMonth() + 1) + '-' + ZN.ikiHane(d.getUTCDate()) + '.csv';
 }
 
 // The whole list in stored order, whatever the search, filters or selection. A backup
@@ -353,7 +353,7 @@ function disaAktar() {
 function yuvarla(v) {
   const yukari = (x) => Math.round(+x.toPrecision(12)); // 1.005 × 100 is 100.49999…
   const k = yukari(v * 100) / 100;
-  switch (yazi(A.yuv)) {
+  switch (ZN.yazi(A.yuv)) {
     case '0.5': return yukari(k * 2) / 2;
     case '1': return yukari(k);
     case '0.9': return Math.floor(k) + 0.9;
@@ -388,7 +388,7 @@ function seciliUrunler() {
 
 function topluOn() {
   const secilen = seciliUrunler();
-  metinYaz($('tSayi'), secilen.length);
+  ZN.metinYaz($('tSayi'), secilen.length);
   $('tDeger').disabled = $('tTur').value === 'indirimBitir';
   const satirlar = secilen.slice(0, ONIZLEME_SATIR).map((u) => {
     const r = topluHesap(u);

@@ -2,9 +2,9 @@
 
 // Start-up, once the settings are in memory: the store settings take them.
 function ayarlarEkraniGoster() {
-  $('aMagaza').value = yazi(A.magaza);
-  $('aMensei').value = yazi(A.mensei);
-  $('aYuv').value = yazi(A.yuv);
+  $('aMagaza').value = ZN.yazi(A.magaza);
+  $('aMensei').value = ZN.yazi(A.mensei);
+  $('aYuv').value = ZN.yazi(A.yuv);
 }
 
 // Any of the three read all three; the texts are stored trimmed, the fields are left

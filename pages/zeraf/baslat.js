@@ -49,7 +49,7 @@ function surumGoster() {
   if (typeof window.znSurum !== 'function') return;
   Promise.resolve()
     .then(() => window.znSurum())
-    .then((s) => metinYaz($('surum'), yazi(s)), () => {});
+    .then((s) => ZN.metinYaz($('surum'), ZN.yazi(s)), () => {});
 }
 
 // The marks let a benchmark see where start-up spends its time.

@@ -17,18 +17,18 @@ function paraAlani(v) {
 function ac(id) {
   const u = id === undefined || id === null ? null : U.find((x) => x.id === id) || null;
   duzenId = u ? u.id : null;
-  const d = u || { birim: 'adet', mensei: yazi(A.mensei) };
-  metinYaz($('duzenBaslik'), u ? 'Ürünü düzenle' : 'Yeni ürün');
-  $('dBarkod').value = yazi(d.barkod);
-  $('dAd').value = yazi(d.ad);
+  const d = u || { birim: 'adet', mensei: ZN.yazi(A.mensei) };
+  ZN.metinYaz($('duzenBaslik'), u ? 'Ürünü düzenle' : 'Yeni ürün');
+  $('dBarkod').value = ZN.yazi(d.barkod);
+  $('dAd').value = ZN.yazi(d.ad);
   $('dFiyat').value = paraAlani(d.fiyat);
   $('dEski').value = paraAlani(d.eski);
-  $('dMiktar').value = ZN.sayi(d.miktar) === 0 ? '' : yazi(d.miktar);
-  const birim = yazi(d.birim);
+  $('dMiktar').value = ZN.sayi(d.miktar) === 0 ? '' : ZN.yazi(d.miktar);
+  const birim = ZN.yazi(d.birim);
   $('dBirim').value = $('dBirim').querySelector('option[value="' + CSS.escape(birim) + '"]') ? birim : 'adet';
-  $('dMensei').value = yazi(d.mensei);
-  $('dRaf').value = yazi(d.raf);
-  $('dKategori').value = yazi(d.kategori);
+  $('dMensei').value = ZN.yazi(d.mensei);
+  $('dRaf').value = ZN.yazi(d.raf);
+  $('dKategori').value = ZN.yazi(d.kategori);
   $('dSil').hidden = !u;
   onUrun();
   diyalogAc($('duzenDlg'));
@@ -40,7 +40,7 @@ function ac(id) {
 // The barcode as it will be stored: no white space; an EAN code, or one lacking only
 // its check digit, in its full form.
 function barkodNormal(t) {
-  const k = yazi(t).replace(/\s+/g, '');
+  const k = ZN.yazi(t).replace(/\s+/g, '');
   const b = ZN.barkodCoz(k);
   return b && b.tur !== 'code128' ? b.yazi : k;
 }
@@ -59,7 +59,7 @@ function onUrun() {
   }
   const bf = ZN.birimFiyat({ fiyat: ZN.sayi($('dFiyat').value), miktar: ZN.sayi($('dMiktar').value), birim: $('dBirim').value });
   if (bf !== '') parca.push('Birim fiyat: ' + bf);
-  metinYaz($('dIpucu'), parca.join(' · '));
+  ZN.metinYaz($('dIpucu'), parca.join(' · '));
 }
 
 function duzenKaydet() {
@@ -72,9 +72,9 @@ function duzenKaydet() {
   const barkod = barkodNormal($('dBarkod').value);
   const duzen = duzenUrunu();
   if (barkod !== '') {
-    const baska = U.find((u) => u !== duzen && yazi(u.barkod) === barkod);
+    const baska = U.find((u) => u !== duzen && ZN.yazi(u.barkod) === barkod);
     if (baska) {
-      ZN.bildir('Bu barkod zaten kayıtlı: ' + yazi(baska.ad), 'h');
+      ZN.bildir('Bu barkod zaten kayıtlı: ' + ZN.yazi(baska.ad), 'h');
       return false;
     }
   }
@@ -105,7 +105,7 @@ function duzenKaydet() {
 function duzenSil() {
   const u = duzenUrunu();
   if (!u) return false;
-  if (!window.confirm('“' + yazi(u.ad) + '” silinsin mi?')) return false;
+  if (!window.confirm('“' + ZN.yazi(u.ad) + '” silinsin mi?')) return false;
   U = U.filter((x) => x !== u);
   secili.delete(u.id);
   kaydet();

@@ -58,10 +58,6 @@ function vurguRengi(r) {
   return typeof r === 'string' && /^#(?:[0-9a-f]{3}|[0-9a-f]{6})$/i.test(r) ? r : VARS.renk;
 }
 
-function yazi(v) {
-  return v === null || v === undefined ? '' : String(v);
-}
-
 // The template of a key; an unknown key draws and prints as the default template.
 function sablonAl(k) {
   return Object.prototype.hasOwnProperty.call(SABLON, k) ? SABLON[k] : SABLON[VARSAYILAN_SABLON];
@@ -70,10 +66,6 @@ function sablonAl(k) {
 // Millimetres for a style, without floating-point noise (0.45 + 6 × 42.3).
 function mm(x) {
   return +(+x).toFixed(4) + 'mm';
-}
-
-function ikiHane(n) {
-  return n < 10 ? '0' + n : String(n);
 }
 
 // Advance widths of the label font's characters in em, by weight, from a canvas: a
@@ -118,7 +110,7 @@ function boyStili(boy, olmasi) {
 
 function bugun() {
   const d = new Date();
-  return ikiHane(d.getDate()) + '.' + ikiHane(d.getMonth() + 1) + '.' + d.getFullYear();
+  return ZN.ikiHane(d.getDate()) + '.' + ZN.ikiHane(d.getMonth() + 1) + '.' + d.getFullYear();
 }
 
 // One label of product u on template S (a SABLON entry or key), drawn with the
@@ -149,7 +141,7 @@ function etiketHtml(u, S) {
   const eskiMetin = ind ? ZN.para(u.eski) : '';
   const eski = ind ? '<span class="eski"' + boyStili(sigan(h * 0.10, emGenislik(eskiMetin, 400, 0), sagYeri), h * 0.10) +
     '>' + ZN.esc(eskiMetin) + '</span>' : '';
-  const barkod = yazi(u.barkod);
+  const barkod = ZN.yazi(u.barkod);
   // Digits under the bars only where the label is tall enough to read them.
   const bk = A.gBarkod && barkod !== '' ? ZN.barkodSvg(barkod, h >= 33) : '';
   const rozet = ind ? '<span class="rozet">İNDİRİM %' + indirimYuzde(u) + '</span>' : '';
@@ -167,9 +159,9 @@ function etiketHtml(u, S) {
   let alt = '';
   if (h >= 28) {
     const ogeler = [];
-    const magaza = yazi(A.magaza).trim();
-    const raf = yazi(u.raf).trim();
-    const mensei = yazi(u.mensei).trim();
+    const magaza = ZN.yazi(A.magaza).trim();
+    const raf = ZN.yazi(u.raf).trim();
+    const mensei = ZN.yazi(u.mensei).trim();
     if (A.gMagaza && magaza) ogeler.push(magaza);
     if (A.gRaf && raf) ogeler.push('Raf ' + raf);
     if (A.gMensei && mensei) ogeler.push('Menşe: ' + mensei);

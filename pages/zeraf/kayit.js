@@ -17,7 +17,7 @@ function urunleriHazirla(v) {
   const goruldu = new Set();
   const eksik = [];
   for (const u of liste) {
-    const id = yazi(u.id);
+    const id = ZN.yazi(u.id);
     if (id === '' || goruldu.has(id)) {
       eksik.push(u);
       continue;

@@ -25,7 +25,7 @@ const aramaOnbellek = new WeakMap();
 function aramaMetni(u) {
   const o = aramaOnbellek.get(u);
   if (o !== undefined && o.ad === u.ad && o.barkod === u.barkod && o.raf === u.raf && o.kategori === u.kategori) return o.metin;
-  const metin = ZN.kucuk(yazi(u.ad) + ' ' + yazi(u.barkod) + ' ' + yazi(u.raf) + ' ' + yazi(u.kategori));
+  const metin = ZN.kucuk(ZN.yazi(u.ad) + ' ' + ZN.yazi(u.barkod) + ' ' + ZN.yazi(u.raf) + ' ' + ZN.yazi(u.kategori));
   aramaOnbellek.set(u, { ad: u.ad, barkod: u.barkod, raf: u.raf, kategori: u.kategori, metin: metin });
   return metin;
 }
@@ -36,7 +36,7 @@ function suzulmus() {
   const kat = $('kategori').value;
   const sonuc = [];
   for (const u of U) {
-    if (kat && yazi(u.kategori) !== kat) continue;
+    if (kat && ZN.yazi(u.kategori) !== kat) continue;
     if (durum && !durum(u)) continue;
     if (q && !aramaMetni(u).includes(q)) continue;
     sonuc.push(u);
@@ -46,13 +46,13 @@ function suzulmus() {
 
 // Labels per product: a whole number from 1 to 99 (not a number: 1).
 function adetSayisi(v) {
-  const n = Math.trunc(typeof v === 'number' ? v : parseInt(yazi(v), 10));
+  const n = Math.trunc(typeof v === 'number' ? v : parseInt(ZN.yazi(v), 10));
   return Number.isFinite(n) && n >= 1 ? Math.min(n, 99) : 1;
 }
 
 function satirHtml(u, i) {
   const id = ZN.esc(u.id);
-  const barkod = yazi(u.barkod);
+  const barkod = ZN.yazi(u.barkod);
   const sec = secili.has(u.id);
   let bk;
   if (barkod === '') bk = '<span class="tire">—</span>';
@@ -66,7 +66,7 @@ function satirHtml(u, i) {
   const ind = indirimde(u);
   if (ind) ad += '<span class="rz mor">%' + indirimYuzde(u) + ' indirim</span>';
   const fiyat = (ind ? '<s>' + ZN.para(u.eski) + '</s>' : '') + '<b>' + ZN.para(u.fiyat) + '</b>';
-  const rk = [yazi(u.raf), yazi(u.kategori)].filter((t) => t !== '').map(ZN.esc).join(' · ');
+  const rk = [ZN.yazi(u.raf), ZN.yazi(u.kategori)].filter((t) => t !== '').map(ZN.esc).join(' · ');
   return '<tr data-id="' + id + '" data-i="' + i + '"' + (sec ? ' class="sec"' : '') + '>' +
     '<td class="c-sec"><input type="checkbox" class="tik-sec" aria-label="Seç"' + (sec ? ' checked' : '') + '></td>' +
     '<td class="c-bk">' + bk + '</td>' +
@@ -221,11 +221,6 @@ function hepsiGuncelle() {
   $('hepsi').checked = sonEslesen.length > 0 && sonEslesen.every((u) => secili.has(u.id));
 }
 
-function metinYaz(el, t) {
-  t = String(t);
-  if (el.textContent !== t) el.textContent = t;
-}
-
 const binlik = new Intl.NumberFormat('tr-TR');
 let sonKategoriler = null;
 
@@ -239,19 +234,19 @@ function sayac() {
     if (degisti(u)) degisen++;
     if (indirimde(u)) indirimli++;
     if (secili.has(u.id)) secilen++;
-    const k = yazi(u.kategori);
+    const k = ZN.yazi(u.kategori);
     if (k !== '') kategoriler.add(k);
   }
-  metinYaz($('kartUrun'), binlik.format(U.length));
-  metinYaz($('kartDegisen'), binlik.format(degisen));
-  metinYaz($('kartIndirim'), binlik.format(indirimli));
-  metinYaz($('kartSecili'), binlik.format(secilen));
-  metinYaz($('hapUrun'), U.length);
-  metinYaz($('hapDegisen'), degisen);
+  ZN.metinYaz($('kartUrun'), binlik.format(U.length));
+  ZN.metinYaz($('kartDegisen'), binlik.format(degisen));
+  ZN.metinYaz($('kartIndirim'), binlik.format(indirimli));
+  ZN.metinYaz($('kartSecili'), binlik.format(secilen));
+  ZN.metinYaz($('hapUrun'), U.length);
+  ZN.metinYaz($('hapDegisen'), degisen);
   $('hapDegisen').hidden = degisen === 0;
   $('topluBtn').disabled = secilen === 0;
   const kaynak = { secili: secilen, degisen: degisen, indirim: indirimli, hepsi: U.length };
-  for (const el of document.querySelectorAll('[data-say]')) metinYaz(el, kaynak[el.dataset.say] + ' ürün');
+  for (const el of document.querySelectorAll('[data-say]')) ZN.metinYaz(el, kaynak[el.dataset.say] + ' ürün');
   kategorileriYaz(Array.from(kategoriler).sort(trSira.compare));
 }
 
@@ -284,7 +279,7 @@ function satirUrunu(el) {
   if (!tr) return null;
   const id = tr.dataset.id;
   const u = satirlar[Number(tr.dataset.i)];
-  return u && yazi(u.id) === id ? u : U.find((x) => yazi(x.id) === id) || null;
+  return u && ZN.yazi(u.id) === id ? u : U.find((x) => ZN.yazi(x.id) === id) || null;
 }
 
 // ---- the one number field for the counts ------------------------------------------------

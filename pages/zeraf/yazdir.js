@@ -63,7 +63,7 @@ function sayfalar(hedef, olcek) {
 }
 
 function ozetYaz(urun, etiket, sayfa) {
-  metinYaz($('ozet'), urun + ' ürün · ' + etiket + ' etiket · ' + sayfa + ' sayfa');
+  ZN.metinYaz($('ozet'), urun + ' ürün · ' + etiket + ' etiket · ' + sayfa + ' sayfa');
 }
 
 function onizle() {
