@@ -24,11 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-std::string oku(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 class Belge : public ProfilliSahne {
  protected:
   Belge() : ProfilliSahne("belge") {}
@@ -80,7 +75,7 @@ TEST_F(Belge, EskiOkumayaDayananYazmaReddedilir) {
   EXPECT_EQ(b.durum, YazimDurumu::cakisma);
   EXPECT_EQ(b.surum, a.surum);
   EXPECT_EQ(veriOku("urunler"), "[2,\"a\"]");
-  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
   // Based on the very first read (the document missing): refused too.
   EXPECT_EQ(veriYazKosullu("urunler", "[9]", ilk.surum).durum, YazimDurumu::cakisma);
   EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));  // no temporary file stays
@@ -198,7 +193,7 @@ TEST(BelgeCokSurec, KosulluYazmalarArasindaBoslukYok) {
   std::vector<int> beklenen(kabul.size());
   for (size_t i = 0; i < beklenen.size(); ++i) beklenen[i] = static_cast<int>(i) + 1;
   EXPECT_EQ(kabul, beklenen) << "an accepted write was not based on the one before it";
-  auto son = json::parse(oku(kok / "ZENIRA" / "Veri" / "sayac.json"));
+  auto son = json::parse(dosyaOku(kok / "ZENIRA" / "Veri" / "sayac.json"));
   EXPECT_EQ(son["n"].get<int>(), static_cast<int>(kabul.size()));
   std::cout << "[ figures  ] " << 4 * turlar << " conditional writes: " << kabul.size() << " accepted, " << cakisma
             << " conflicts\n";

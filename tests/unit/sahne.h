@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -86,6 +87,12 @@ class Sahne : public ::testing::Test {
   std::function<json(const json&, betikli::Tur)> yanitla;
   betikli::Betikli* betik = nullptr;
 };
+
+// A file's bytes as they are on disk.
+inline std::string dosyaOku(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
 
 // A scripted machine with a folder of the test's own for a profile and its files,
 // empty when each test starts and gone when it ends.

@@ -26,11 +26,6 @@ using ::testing::ElementsAre;
 const uygulama& zeraf() { return *katalog::programBul("zeraf"); }
 const uygulama& zegor() { return *katalog::programBul("zegor"); }
 
-std::string oku(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 class Yerel : public ProfilliSahne {
  protected:
   Yerel() : ProfilliSahne("yerel") {}
@@ -127,7 +122,7 @@ TEST_F(Yerel, YedekYapilamasaDaYeniMetinYerlesir) {
   // A backup that cannot be made (here a folder in its way) must not cost the new text.
   fs::create_directories(veri() / "urunler.json.bak" / "dolu");
   EXPECT_TRUE(veriYaz("urunler", "[2]"));
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[2]");
   EXPECT_EQ(veriOku("urunler"), "[2]");
 }
 
@@ -135,13 +130,13 @@ TEST_F(Yerel, YedekKusaklariVeOkuma) {
   EXPECT_EQ(veriOku("urunler"), "");  // never written
   EXPECT_FALSE(fs::exists(veri()));   // and reading made nothing
   EXPECT_TRUE(veriYaz("urunler", "[1]"));
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[1]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[1]");
   EXPECT_FALSE(fs::exists(veri() / "urunler.json.bak"));
   EXPECT_TRUE(veriYaz("urunler", "[2]"));
-  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[1]");
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[1]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[2]");
   EXPECT_TRUE(veriYaz("urunler", "[3, \"ş\"]"));
-  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
   EXPECT_EQ(veriOku("urunler"), "[3, \"ş\"]");
   // The new text reaches the disk, under a name of its own beside the document,
   // before it takes the document's name.
@@ -168,8 +163,8 @@ TEST_F(Yerel, BasarisizAdimlarBelgeyiKorur) {
     return o["olay"] == "dosyaYaz" ? json{{"hata", "disk dolu"}} : json::object();
   };
   EXPECT_FALSE(veriYaz("urunler", "[3]"));
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
-  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[1]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[1]");
   // The final step fails, whichever way the platform puts the file in place.
   yanitla = [](const json& o, betikli::Tur) -> json {
     std::string ad = o["olay"];
@@ -179,13 +174,13 @@ TEST_F(Yerel, BasarisizAdimlarBelgeyiKorur) {
   };
   EXPECT_FALSE(veriYaz("urunler", "[4]"));
   yanitla = nullptr;
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[2]");
   EXPECT_EQ(veriOku("urunler"), "[2]");
   // Each failed write took its temporary file away again.
   EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
   EXPECT_TRUE(veriYaz("urunler", "[5]"));
   EXPECT_EQ(veriOku("urunler"), "[5]");
-  EXPECT_EQ(oku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
 }
 
 TEST_F(Yerel, YedektenOkuma) {
@@ -216,7 +211,7 @@ TEST_F(Yerel, DisaKaydet) {
     olaylar.clear();
     std::string yol = disaKaydet(d.ad, "Barkod;Ürün adı\r\n1;Süt");
     EXPECT_EQ(yol, (disari() / d.dosya).string()) << d.ad;
-    EXPECT_EQ(oku(disari() / d.dosya), (d.bom ? "\xEF\xBB\xBF" : "") + std::string("Barkod;Ürün adı\r\n1;Süt")) << d.ad;
+    EXPECT_EQ(dosyaOku(disari() / d.dosya), (d.bom ? "\xEF\xBB\xBF" : "") + std::string("Barkod;Ürün adı\r\n1;Süt")) << d.ad;
     auto s = olaylari("surecBaslat");
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0]["program"], "explorer");
@@ -231,7 +226,7 @@ TEST_F(Yerel, DisaKaydet) {
   }
   // The same name again replaces the file.
   disaKaydet("liste.txt", "ikinci");
-  EXPECT_EQ(oku(disari() / "liste.txt"), "ikinci");
+  EXPECT_EQ(dosyaOku(disari() / "liste.txt"), "ikinci");
   // A failed write answers empty and opens nothing; Explorer failing to start does not matter.
   yanitla = [](const json& o, betikli::Tur) -> json {
     return o["olay"] == "dosyaYaz" ? json{{"hata", "salt okunur"}} : json::object();
@@ -261,7 +256,7 @@ TEST_F(Yerel, DisaKayitAdlarindanReddedilenler) {
     EXPECT_EQ(disaKaydet(ad, "X"), "") << ::testing::PrintToString(ad);
     EXPECT_TRUE(dosyaOlaylari().empty()) << ::testing::PrintToString(ad);
   }
-  EXPECT_EQ(oku(disari() / "rapor.txt"), "eski");
+  EXPECT_EQ(dosyaOku(disari() / "rapor.txt"), "eski");
   // Close to those, but plain files on Windows too.
   for (std::string ad : {"CONSOLE.txt", "console", "com10.csv", "LPT", "lpt.txt", "xcon.txt", "rapor.con", "a.nul",
                          ".rapor", "rapor.x", "Ürün ‘liste’.csv", "a\xE2\x80\x90" "b.txt", "a\xE2\x80\xAF.txt"}) {
@@ -351,7 +346,7 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
   EXPECT_EQ(cevap(6),
             "window._rpc[6].resolve(" + json((disari() / "r.csv").string()).dump() + "); window._rpc[6] = undefined");
   EXPECT_EQ(cevap(7), "window._rpc[7].resolve(\"\"); window._rpc[7] = undefined");
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[{\"ad\":\"Süt\"}]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[{\"ad\":\"Süt\"}]");
 }
 
 TEST_F(Yerel, KioskTamEkranaGecer) {
@@ -404,7 +399,7 @@ TEST_F(Yerel, KapanirkenBekleyenYazilir) {
   cagri(2, "znKapanabilir", json::array());
   sonra([&] { ADD_FAILURE() << "the loop went on after the page said it may close"; });
   yerel::pencereAc(zeraf(), "ZERAF", "<!--ORTAK-->");
-  EXPECT_EQ(oku(veri() / "urunler.json"), "[\"son\"]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[\"son\"]");
   size_t yokEt = sira("pencereYokEt");
   ASSERT_NE(yokEt, SIZE_MAX);
   EXPECT_GT(yokEt, sira("betikCalistir", "_rpc[1].resolve(true)"));
@@ -436,7 +431,7 @@ TEST_F(Yerel, ZnKapatOnceBosaltir) {
   yerel::pencereAc(zeraf(), "ZERAF", "");
   EXPECT_NE(sira("cikisMesaji"), SIZE_MAX);
   EXPECT_EQ(sira("pencereYokEt"), SIZE_MAX);  // the loop ended; the window goes with the process
-  EXPECT_EQ(oku(veri() / "etiket-ayar.json"), "{}");
+  EXPECT_EQ(dosyaOku(veri() / "etiket-ayar.json"), "{}");
 }
 
 // A writer killed at any moment leaves the document whole: the old text or the new.
@@ -492,11 +487,11 @@ TEST(YerelCokme, OldurulenYazarBelgeyiBozmaz) {
     ::waitpid(cocuk, &durum, 0);
     ASSERT_TRUE(WIFSIGNALED(durum));
     ASSERT_TRUE(fs::exists(belge)) << "the document went missing after kill " << tur;
-    std::string t = oku(belge);
+    std::string t = dosyaOku(belge);
     ASSERT_TRUE(t == A || t == B) << "torn document after kill " << tur << ": " << t.size() << " bytes";
     ASSERT_TRUE(json::accept(t));
     if (fs::exists(belge.string() + ".bak")) {
-      std::string y = oku(belge.string() + ".bak");
+      std::string y = dosyaOku(belge.string() + ".bak");
       ASSERT_TRUE(y == A || y == B) << "torn backup after kill " << tur;
     }
   }
@@ -552,7 +547,7 @@ TEST(YerelCokme, IkiYazarAyniBelgeyeAyniAnda) {
     for (auto& w : y) ASSERT_EQ(::write(w.git, "g", 1), 1);
     char r[2];
     for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(y[i].sonuc, &r[i], 1), 1);
-    std::string saklanan = oku(belge);
+    std::string saklanan = dosyaOku(belge);
     bool dogru = (r[0] == '1' && saklanan == metin(0, t)) || (r[1] == '1' && saklanan == metin(1, t));
     EXPECT_TRUE(dogru) << "round " << t << ": answers " << r[0] << r[1] << ", stored "
                        << saklanan.substr(0, 8) << " (" << saklanan.size() << " bytes)";
