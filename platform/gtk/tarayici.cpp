@@ -1,0 +1,355 @@
+// The one browser: a WebKitGTK view standing in for WebView2, its own URI scheme
+// for page text and bodies, and the script bridge reached from the top document only.
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "platform/gtk/gtk_arka.h"
+
+namespace gtkarka {
+
+namespace {
+
+using platform::HWND;
+using platform::RECT;
+
+// The message handler lives in a script world of its own, reached from the top
+// document only: WebKit exposes a page-world handler to every frame, and a frame
+// inside the page (an advertisement, a foreign widget) must not call the host.
+constexpr const char* KOPRU_DUNYASI = "zenira-kopru";
+
+// Page world, top frame: window.chrome.webview.postMessage, as WebView2 has it,
+// hands each text across the shared document to the bridge world. Dispatching
+// is synchronous, so texts keep their order.
+constexpr const char* MESAJ_KOPRUSU =
+    "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent;"
+    "var c=window.chrome||(window.chrome={});"
+    "c.webview={postMessage:function(m){if(typeof m==='string')"
+    "g.call(d,new O('zenira-kopru-mesaji',{detail:m}));}};})();";
+
+// Bridge world, top frame: forwards those texts to the handler with the address
+// of the document they came from. The page's own world can change neither: this
+// world has its own view of the document's location.
+constexpr const char* KOPRU_DINLEYICI =
+    "(function(){var h=window.webkit.messageHandlers.zenira,l=window.location;"
+    "document.addEventListener('zenira-kopru-mesaji',function(e){"
+    "if(typeof e.detail==='string')h.postMessage({kaynak:l.href,metin:e.detail});});})();";
+
+void betikEkle(WebKitUserContentManager* icerik, const char* betik, const char* dunya,
+               WebKitUserContentInjectedFrames cerceveler = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) {
+  WebKitUserScript* k =
+      dunya ? webkit_user_script_new_for_world(betik, cerceveler, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, dunya,
+                                               nullptr, nullptr)
+            : webkit_user_script_new(betik, cerceveler, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(icerik, k);
+  webkit_user_script_unref(k);
+}
+
+}  // namespace
+
+// ---- The browser ----
+
+platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* veriKlasoru,
+                                                             platform::TarayiciOlaylari* olaylar) {
+  olaylar_ = olaylar;
+  veriKlasoru_ = u8(veriKlasoru);
+  if (!baglam_) {
+    WebKitWebsiteDataManager* veri = nullptr;
+    if (!veriKlasoru_.empty()) {
+      std::string onbellek = veriKlasoru_ + "/onbellek";
+      veri = webkit_website_data_manager_new("base-data-directory", veriKlasoru_.c_str(), "base-cache-directory",
+                                             onbellek.c_str(), nullptr);
+    } else {
+      veri = webkit_website_data_manager_new(nullptr);
+    }
+    baglam_ = webkit_web_context_new_with_website_data_manager(veri);
+    g_object_unref(veri);
+    // Page text gets a real origin of its own, so its local storage lasts.
+    webkit_web_context_register_uri_scheme(baglam_, "zenira", yerelIstek, this, nullptr);
+    WebKitSecurityManager* g = webkit_web_context_get_security_manager(baglam_);
+    webkit_security_manager_register_uri_scheme_as_secure(g, "zenira");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(g, "zenira");
+    icerik_ = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zenira", KOPRU_DUNYASI);
+    g_signal_connect(icerik_, "script-message-received::zenira", G_CALLBACK(betikMesaji), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(icerik_, "zeniraBaski", KOPRU_DUNYASI);
+    g_signal_connect(icerik_, "script-message-received::zeniraBaski", G_CALLBACK(baskiKurallari), this);
+    betikEkle(icerik_, KOPRU_DINLEYICI, KOPRU_DUNYASI);
+    betikEkle(icerik_, yazdirmaDinleyicisi().c_str(), KOPRU_DUNYASI, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+    betikEkle(icerik_, MESAJ_KOPRUSU, nullptr);
+    betikEkle(icerik_, YAZDIRMA_KOPRUSU, nullptr, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+    WebKitUserStyleSheet* st = webkit_user_style_sheet_new(BASKI_STILI, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                           WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(icerik_, st);
+    webkit_user_style_sheet_unref(st);
+  }
+  kuyrugaKoy({0, ORTAM_TAMAM, 0, 0});
+  return {};
+}
+
+uint32_t GtkArka::CreateCoreWebView2Controller(HWND h) {
+  if (!bizimPencere(h) || !baglam_) return E_FAIL;  // no window to put it in
+  if (!tarayici_) {
+    // WebView2's additional browser arguments: only the autoplay policy has a WebKit counterpart.
+    const char* ek = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
+    bool otomatikOynat = ek && std::strstr(ek, "--autoplay-policy=no-user-gesture-required");
+    WebKitWebsitePolicies* kurallar = webkit_website_policies_new_with_policies(
+        "autoplay", otomatikOynat ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND, nullptr);
+    tarayici_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", baglam_, "user-content-manager",
+                                             icerik_, "website-policies", kurallar, nullptr));
+    g_object_unref(kurallar);
+    GdkRGBA r = arkaPlanRengi(std::getenv("WEBVIEW2_DEFAULT_BACKGROUND_COLOR"));
+    webkit_web_view_set_background_color(tarayici_, &r);
+    g_signal_connect(tarayici_, "permission-request", G_CALLBACK(izinIstegi), this);
+    g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
+    g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
+    g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
+    g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
+    g_signal_connect(tarayici_, "web-process-terminated", G_CALLBACK(sayfaSureciBitti), this);
+    tarayiciAyarlariniUygula();
+    gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
+    gtk_widget_show(GTK_WIDGET(tarayici_));
+  }
+  kuyrugaKoy({0, DENETCI_TAMAM, 0, 0});
+  return 0;
+}
+
+void GtkArka::SubscribeEvents() { olaylarAcik_ = true; }
+
+// WebKit's web process is the page's renderer; the program itself is the browser.
+void GtkArka::sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (s->olaylarAcik_ && s->olaylar_) s->olaylar_->ProcessFailed(platform::PROCESS_FAILED_RENDER_PROCESS_EXITED);
+}
+
+void GtkArka::Reload() {
+  if (tarayici_) webkit_web_view_reload(tarayici_);
+}
+
+uint32_t GtkArka::GetSettings() { return tarayici_ ? 0 : E_FAIL; }
+
+bool gpuVar(const std::string& dri) {
+  const char* yazilim = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (yazilim && *yazilim && std::strcmp(yazilim, "0") != 0) return false;
+  GDir* d = g_dir_open(dri.c_str(), 0, nullptr);
+  if (!d) return false;
+  bool var = false;
+  while (const char* ad = g_dir_read_name(d))
+    if (g_str_has_prefix(ad, "renderD")) var = true;
+  g_dir_close(d);
+  return var;
+}
+
+void GtkArka::tarayiciAyarlariniUygula() {
+  if (!tarayici_) return;
+  WebKitSettings* a = webkit_web_view_get_settings(tarayici_);
+  webkit_settings_set_enable_developer_extras(a, gelistiriciAraclari_);
+  webkit_settings_set_enable_back_forward_navigation_gestures(a, FALSE);
+  // Composited on a CPU-emulated GPU, a full-screen frame took 0.2-0.5 s on a small
+  // machine (a kiosk's scan result half a second late); drawn directly, one or two frames.
+  if (!gpuVar()) webkit_settings_set_hardware_acceleration_policy(a, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+uint32_t GtkArka::PutSetting(platform::TarayiciAyari ayar, bool deger) {
+  if (!tarayici_) return E_FAIL;
+  using A = platform::TarayiciAyari;
+  switch (ayar) {
+    case A::AreDefaultContextMenusEnabled:
+      baglamMenusuAcik_ = deger;
+      break;
+    case A::AreDevToolsEnabled:
+      gelistiriciAraclari_ = deger;
+      break;
+    // WebKitGTK has no status bar, zoom control, browser keys or swipe navigation
+    // of its own to switch off.
+    default:
+      break;
+  }
+  tarayiciAyarlariniUygula();
+  return 0;
+}
+
+void GtkArka::Navigate(const char16_t* adres) {
+  if (tarayici_) webkit_web_view_load_uri(tarayici_, u8(adres).c_str());
+}
+
+// The text is served at the page-text address, so the page has a stable origin
+// (local storage works) and a reload shows it again.
+void GtkArka::NavigateToString(const char16_t* html) {
+  if (!tarayici_) return;
+  yerelHtml_ = u8(html);
+  webkit_web_view_load_uri(tarayici_, YEREL_ADRES);
+}
+
+std::string GtkArka::sayfaMetniAdresi() { return YEREL_ADRES; }
+std::string GtkArka::govdeAdresi() { return GOVDE_ADRESI; }
+
+namespace {
+
+// The request's body, read up to one byte past the limit (the engine hands it over
+// from memory; reading stops there, whatever the page sent).
+void govdeOku(WebKitURISchemeRequest* istek, platform::GovdeIstegi& i) {
+  GInputStream* akis = webkit_uri_scheme_request_get_http_body(istek);
+  if (!akis) return;
+  char parca[1 << 16];
+  for (;;) {
+    gssize n = g_input_stream_read(akis, parca, sizeof parca, nullptr, nullptr);
+    if (n <= 0) break;
+    if (i.govde.size() + static_cast<size_t>(n) > platform::EN_BUYUK_GOVDE) {
+      i.govdeFazla = true;
+      std::string().swap(i.govde);
+      break;
+    }
+    i.govde.append(parca, static_cast<size_t>(n));
+  }
+  g_object_unref(akis);
+}
+
+}  // namespace
+
+// A request of the page to the body address: handed to the host as it stands, and
+// its answer is the response, body moved into the stream without a copy.
+void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
+  platform::GovdeIstegi i;
+  const gchar* y = webkit_uri_scheme_request_get_http_method(istek);
+  i.yontem = y ? y : "GET";
+  const gchar* u = webkit_uri_scheme_request_get_uri(istek);
+  i.adres = u ? u : "";
+  if (SoupMessageHeaders* b = webkit_uri_scheme_request_get_http_headers(istek))
+    if (const char* k = soup_message_headers_get_one(b, "Origin")) i.koken = k;
+  govdeOku(istek, i);
+  platform::GovdeYaniti c;
+  if (olaylarAcik_ && olaylar_) c = olaylar_->GovdeIstendi(i);
+  auto* govde = new std::string(std::move(c.govde));
+  GBytes* veri = g_bytes_new_with_free_func(
+      govde->data(), govde->size(), [](gpointer g) { delete static_cast<std::string*>(g); }, govde);
+  GInputStream* akis = g_memory_input_stream_new_from_bytes(veri);
+  WebKitURISchemeResponse* yanit = webkit_uri_scheme_response_new(akis, static_cast<gint64>(g_bytes_get_size(veri)));
+  webkit_uri_scheme_response_set_status(yanit, static_cast<guint>(c.durum), nullptr);
+  webkit_uri_scheme_response_set_content_type(yanit, c.tur.c_str());
+  SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [ad, deger] : c.basliklar) soup_message_headers_append(basliklar, ad.c_str(), deger.c_str());
+  webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
+  webkit_uri_scheme_request_finish_with_response(istek, yanit);
+  g_object_unref(yanit);
+  g_object_unref(akis);
+  g_bytes_unref(veri);
+}
+
+void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  std::string yol = webkit_uri_scheme_request_get_path(istek) ? webkit_uri_scheme_request_get_path(istek) : "";
+  const gchar* adres = webkit_uri_scheme_request_get_uri(istek);
+  if (adres && std::string_view(adres).starts_with(GOVDE_ADRESI)) {
+    s->govdeIstegi(istek);
+    return;
+  }
+  if (yol != "/" && yol != "") {
+    GError* e = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", yol.c_str());
+    webkit_uri_scheme_request_finish_error(istek, e);
+    g_error_free(e);
+    return;
+  }
+  GBytes* b = g_bytes_new(s->yerelHtml_.data(), s->yerelHtml_.size());
+  GInputStream* akis = g_memory_input_stream_new_from_bytes(b);
+  webkit_uri_scheme_request_finish(istek, akis, static_cast<gint64>(s->yerelHtml_.size()), "text/html; charset=utf-8");
+  g_object_unref(akis);
+  g_bytes_unref(b);
+}
+
+void GtkArka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {
+  if (!icerik_) return;
+  std::string b = u8(betik);
+  WebKitUserScript* k = webkit_user_script_new(b.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(icerik_, k);
+  webkit_user_script_unref(k);
+}
+
+void GtkArka::ExecuteScript(const char16_t* betik) {
+  if (!tarayici_) return;
+  std::string b = u8(betik);
+  webkit_web_view_evaluate_javascript(tarayici_, b.c_str(), static_cast<gssize>(b.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+// The browser fills the window as its only child; GTK keeps it at the window's size.
+void GtkArka::PutBounds(const RECT&) {}
+
+void GtkArka::MoveFocus() {
+  if (tarayici_) gtk_widget_grab_focus(GTK_WIDGET(tarayici_));
+}
+
+void GtkArka::NotifyParentWindowPositionChanged() {}
+
+void GtkArka::betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult* sonuc, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return;
+  JSCValue* v = webkit_javascript_result_get_js_value(sonuc);
+  if (!jsc_value_is_object(v)) return;
+  auto alan = [v](const char* ad) -> std::optional<std::string> {
+    JSCValue* d = jsc_value_object_get_property(v, ad);
+    std::optional<std::string> o;
+    if (d && jsc_value_is_string(d)) {
+      gchar* t = jsc_value_to_string(d);
+      o = t ? t : "";
+      g_free(t);
+    }
+    if (d) g_object_unref(d);
+    return o;
+  };
+  auto metin = alan("metin"), kaynak = alan("kaynak");
+  if (metin && kaynak) s->olaylar_->MessageReceived(*metin, *kaynak);
+}
+
+gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return FALSE;
+  // WebView2's permission kinds.
+  int tur = 0;
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(istek))
+    tur = 6;
+  else if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(istek))
+    tur = webkit_user_media_permission_is_for_video_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(istek)) ? 2 : 1;
+  else if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(istek))
+    tur = 3;
+  else if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(istek))
+    tur = 4;
+  // WebKit does not tell which frame asks; the top document is the one the user sees.
+  if (s->olaylar_->PermissionRequested(tur, s->ustBelge_) != 1) return FALSE;  // the engine's own course
+  webkit_permission_request_allow(istek);
+  return TRUE;
+}
+
+// The engine's error page is dark text with no background of its own; on the
+// brand's dark background it could not be read. It gets white, and the next
+// page the brand background again.
+gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+  static_cast<GtkArka*>(self)->hataSayfasi_ = true;
+  GdkRGBA beyaz{1, 1, 1, 1};
+  webkit_web_view_set_background_color(v, &beyaz);
+  return FALSE;  // the engine shows its error page
+}
+
+void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (olay == WEBKIT_LOAD_COMMITTED) {
+    const gchar* u = webkit_web_view_get_uri(v);
+    s->ustBelge_ = u ? u : "";
+  }
+  if (olay != WEBKIT_LOAD_STARTED) return;
+  s->raporlar_.sifirla();  // a report never outlives its document
+  if (s->hataSayfasi_) {   // the error page's own load
+    s->hataSayfasi_ = false;
+    return;
+  }
+  GdkRGBA r = arkaPlanRengi(std::getenv("WEBVIEW2_DEFAULT_BACKGROUND_COLOR"));
+  webkit_web_view_set_background_color(v, &r);
+}
+
+gboolean GtkArka::baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+  return static_cast<GtkArka*>(self)->baglamMenusuAcik_ ? FALSE : TRUE;
+}
+
+}  // namespace gtkarka
