@@ -82,7 +82,7 @@ try {
     }
   }
   const yiginSon = await yigin();
-  const sayim = await k.sayfa.evaluate(() => Object.values(ZEGOR.ist.o).reduce((a, b) => a + b, 0));
+  const sayim = await k.sayfa.evaluate(() => Object.values(ZEGOR.durum.ist.o).reduce((a, b) => a + b, 0));
   console.log(`right product and price: ${TARAMA - hata} of ${TARAMA}; counted scans ${sayim}`);
   console.log(`JS heap after 100 scans ${mb(yiginIlk)}, after ${TARAMA}: ${mb(yiginSon)} ` +
     `(${((yiginSon / yiginIlk - 1) * 100).toFixed(1)} %)`);
@@ -113,7 +113,7 @@ try {
     `p95 ${yuzdelik(boya, 0.95).toFixed(1)} ms, worst ${Math.max(...boya).toFixed(1)} ms`);
   const yukle = await k.sayfa.evaluate(async () => {
     const t = performance.now();
-    await ZEGOR.yukleUrun();
+    await ZEGOR.durum.yukleUrun();
     return performance.now() - t;
   });
   console.log(`reading and indexing the list again (every 60 s): ${yukle.toFixed(0)} ms`);

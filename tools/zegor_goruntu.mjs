@@ -66,7 +66,7 @@ try {
     for (const c of '80') await sayfa.keyboard.press(c);
     await cek('08-pin');
     for (const c of '93') await sayfa.keyboard.press(c);
-    await k.sonunda(() => ZEGOR.yonetim);
+    await k.sonunda(() => ZEGOR.durum.yonetim);
     await sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
     for (const [sekme, ad] of [['urun', '09-yonetim-urunler'], ['kamp', '10-yonetim-kampanyalar'], ['ist', '11-yonetim-istatistik'],
       ['ayar', '12-yonetim-ayarlar']]) {

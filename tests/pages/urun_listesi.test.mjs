@@ -68,7 +68,7 @@ async function kapiKur(sayfa) {
 async function yonetimAc(k) {
   await k.sayfa.keyboard.press('F10');
   for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.yonetim);
+  await k.sonunda(() => ZEGOR.durum.yonetim);
 }
 
 async function hizliDuzeltBaslat(k, barkod, fiyat) {
@@ -153,8 +153,8 @@ test('a kiosk quick fix lands while the label program\'s save that read the list
       // Later saves here and a reload in the kiosk still have the fix.
       assert.equal(await etiketKaydet(etiket, "Z.U.find((u) => u.id === 'X').adet = 2;"), true);
       assert.deepEqual(fiyatlar(pr.belge('urunler')), { L0: 1001, K5: 5001, X: 7 });
-      await k.sayfa.evaluate(() => ZEGOR.yukleUrun());
-      assert.equal(await k.sayfa.evaluate(() => ZEGOR.urunler.find((u) => u.id === 'K5').fiyat), 5001);
+      await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
+      assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.urunler.find((u) => u.id === 'K5').fiyat), 5001);
     } finally {
       await etiket.kapat();
       await k.kapat();

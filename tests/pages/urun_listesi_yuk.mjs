@@ -156,10 +156,10 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     const k = await kioskAc(tarayici, { profil: pr });
     cakismaSay(k.p);
     pencereler.kiosk = k;
-    kontrol(await k.sayfa.evaluate(() => ZEGOR.urunler), izin, 'kiosk opened');
+    kontrol(await k.sayfa.evaluate(() => ZEGOR.durum.urunler), izin, 'kiosk opened');
     await k.sayfa.keyboard.press('F10');
     for (const c of '8093') await k.sayfa.keyboard.press(c);
-    await k.sonunda(() => ZEGOR.yonetim);
+    await k.sonunda(() => ZEGOR.durum.yonetim);
     r.yeniden++;
   }
   async function bildirimBekle(k) {
@@ -201,8 +201,8 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
       if (await bildirimBekle(k)) for (const [kk, v] of degisen) onayla(kk, v);
     } else {
       const izin = anlik();
-      await k.sayfa.evaluate(() => ZEGOR.yukleUrun());
-      kontrol(await k.sayfa.evaluate(() => ZEGOR.urunler), izin, 'kiosk reloaded');
+      await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
+      kontrol(await k.sayfa.evaluate(() => ZEGOR.durum.urunler), izin, 'kiosk reloaded');
       r.yeniden++;
     }
   }

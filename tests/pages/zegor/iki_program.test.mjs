@@ -36,7 +36,7 @@ async function etiketAc(pr) {
 async function hizliDuzelt(k, ara, fiyat) {
   await k.sayfa.keyboard.press('F10');
   for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.yonetim);
+  await k.sonunda(() => ZEGOR.durum.yonetim);
   await k.sayfa.fill('#hAra', ara);
   await k.sayfa.fill('#hFiyat', fiyat);
   await k.sayfa.click('#hKaydet');
@@ -76,8 +76,8 @@ test('a quick fix, then a label-program save, then a kiosk reload: the fixed pri
     await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 4; window.ZERAF.kaydet(); });
     await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
     try {
-      await k.sayfa.evaluate(() => ZEGOR.yukleUrun());
-      assert.equal(await k.sayfa.evaluate(() => ZEGOR.urunler.find((u) => u.id === 'a').fiyat), 12.9);
+      await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
+      assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.urunler.find((u) => u.id === 'a').fiyat), 12.9);
       assert.deepEqual(await etiketteDurum(etiket, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
     } finally {
       await etiket.kapat();

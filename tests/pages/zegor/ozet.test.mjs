@@ -60,12 +60,12 @@ const hesapla = ([sha, hmac, pbkdf2]) => {
   const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
   const s = crypto.subtle;
   return Promise.all([
-    Promise.all(sha.map(async ([g]) => [hex(ZEGOR.sha256(bayt(g))), hex(await s.digest('SHA-256', bayt(g)))])),
+    Promise.all(sha.map(async ([g]) => [hex(ZEGOR.ozet.sha256(bayt(g))), hex(await s.digest('SHA-256', bayt(g)))])),
     Promise.all(hmac.map(async ([a, m]) => {
       const ak = await s.importKey('raw', bayt(a), { name: 'HMAC', hash: 'SHA-256' }, false, ['sign']);
-      return [hex(ZEGOR.hmacSha256(bayt(a), bayt(m))), hex(await s.sign('HMAC', ak, bayt(m)))];
+      return [hex(ZEGOR.ozet.hmacSha256(bayt(a), bayt(m))), hex(await s.sign('HMAC', ak, bayt(m)))];
     })),
-    Promise.all(pbkdf2.map(async ([p, t, c, n]) => [hex(ZEGOR.pbkdf2Sha256(p, t, c, n)), hex(await ZEGOR.pbkdf2Tarayici(p, t, c, n))])),
+    Promise.all(pbkdf2.map(async ([p, t, c, n]) => [hex(ZEGOR.ozet.pbkdf2Sha256(p, t, c, n)), hex(await ZEGOR.ozet.pbkdf2Tarayici(p, t, c, n))])),
   ]);
 };
 
@@ -83,7 +83,7 @@ test('every message length around the block edges hashes as node does', async ()
   const uzunluklar = [1, 54, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129];
   const sonuc = await k.sayfa.evaluate((u) => u.map((n) => {
     const b = new Uint8Array(n).map((_, i) => (i * 7 + 3) & 255);
-    return [...ZEGOR.sha256(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
+    return [...ZEGOR.ozet.sha256(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
   }), uzunluklar);
   const { createHash } = await import('node:crypto');
   uzunluklar.forEach((n, i) => {
@@ -94,15 +94,15 @@ test('every message length around the block edges hashes as node does', async ()
 
 test('the stored PIN is salted PBKDF2, made and checked the same without crypto.subtle', async () => {
   const r = await k.sayfa.evaluate(async () => {
-    const ilk = await ZEGOR.pinKaydi('4721');
-    const ikinci = await ZEGOR.pinKaydi('4721');
+    const ilk = await ZEGOR.ozet.pinKaydi('4721');
+    const ikinci = await ZEGOR.ozet.pinKaydi('4721');
     Object.defineProperty(window.crypto, 'subtle', { value: undefined, configurable: true });
-    const subtlesiz = await ZEGOR.pinKaydi('4721');
+    const subtlesiz = await ZEGOR.ozet.pinKaydi('4721');
     const sonuc = {
       kayitlar: [ilk, ikinci, subtlesiz],
-      tutar: await Promise.all([ZEGOR.pinUyar('4721', ilk), ZEGOR.pinUyar('4721', subtlesiz)]),
-      tutmaz: await Promise.all([ZEGOR.pinUyar('4722', ilk), ZEGOR.pinUyar('', ilk), ZEGOR.pinUyar('4721', { ...ilk, tekrar: 1e9 }),
-        ZEGOR.pinUyar('4721', { ...ilk, tuz: 'AAAA' }), ZEGOR.pinUyar('4721', '4721'), ZEGOR.pinUyar('4721', null)]),
+      tutar: await Promise.all([ZEGOR.ozet.pinUyar('4721', ilk), ZEGOR.ozet.pinUyar('4721', subtlesiz)]),
+      tutmaz: await Promise.all([ZEGOR.ozet.pinUyar('4722', ilk), ZEGOR.ozet.pinUyar('', ilk), ZEGOR.ozet.pinUyar('4721', { ...ilk, tekrar: 1e9 }),
+        ZEGOR.ozet.pinUyar('4721', { ...ilk, tuz: 'AAAA' }), ZEGOR.ozet.pinUyar('4721', '4721'), ZEGOR.ozet.pinUyar('4721', null)]),
     };
     delete window.crypto.subtle;
     return sonuc;
@@ -130,7 +130,7 @@ test('a plain four-digit PIN in the settings is accepted and written back hashed
   assert.equal(ayar.pin.ozet, pbkdf2Sync('2580', Buffer.from(ayar.pin.tuz, 'base64'), ayar.pin.tekrar, 32, 'sha256').toString('base64'));
   await eski.sayfa.keyboard.press('F10');
   for (const c of '2580') await eski.sayfa.keyboard.press(c);
-  await eski.sonunda(() => ZEGOR.yonetim);
+  await eski.sonunda(() => ZEGOR.durum.yonetim);
   await eski.ileri(100);
   assert.equal(await eski.sayfa.locator('.bld').count(), 0, 'not the default: no nag');
   await eski.kapat();

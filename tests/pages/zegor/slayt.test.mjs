@@ -48,7 +48,7 @@ test('campaigns with titles first, then the eight largest of twelve discounts; t
         { e: 'Yeni', b: 'Taze ekmek', a: '' }], bos: 10, sl: 3 },
     },
   });
-  const liste = await k.sayfa.evaluate(() => ZEGOR.slaytlar().map((s) => [s.e, s.b, s.a]));
+  const liste = await k.sayfa.evaluate(() => ZEGOR.slayt.liste().map((s) => [s.e, s.b, s.a]));
   // 50, 45, 40 (list order for the tie), 35, 30, 25, 20.
   assert.deepEqual(liste, [
     ['', 'Okula dönüş', 'Kırtasiyede fırsat'], ['Yeni', 'Taze ekmek', ''],
@@ -107,11 +107,11 @@ test('no slide at all without titled campaigns and with oto off; the list becomi
   });
   await k.ileri(10 * 60 * 1000);
   assert.equal(await slayt(k), null);
-  await k.sayfa.evaluate(() => { ZEGOR.ayar.oto = true; });
+  await k.sayfa.evaluate(() => { ZEGOR.durum.ayar.oto = true; });
   await k.ileri(1000);
   const ilk = await slayt(k);
   assert.equal(ilk.b, 'Ürün 50 3');
-  await k.sayfa.evaluate(() => { ZEGOR.ayar.oto = false; });
+  await k.sayfa.evaluate(() => { ZEGOR.durum.ayar.oto = false; });
   await k.ileri(60000);
   assert.deepEqual(await slayt(k), ilk);
   await k.kapat();
@@ -154,7 +154,7 @@ test('ticker: all lines twice, max(18 s, characters / 6) a loop, hidden when bla
 
   const uzun = 'Ç'.repeat(150) + '\n' + 'x'.repeat(150);
   for (const [kayan, beklenen] of [[uzun, { acik: true, sure: '50s' }], [' \n \n', { acik: false }]]) {
-    await k.sayfa.evaluate((t) => { ZEGOR.ayar.kayan = t; ZEGOR.ayarUygula(); }, kayan);
+    await k.sayfa.evaluate((t) => { ZEGOR.durum.ayar.kayan = t; ZEGOR.ekran.ayarUygula(); }, kayan);
     r = await serit();
     assert.equal(r.acik, beklenen.acik);
     if (beklenen.sure) assert.equal(r.sure, beklenen.sure);

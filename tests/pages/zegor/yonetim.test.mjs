@@ -25,7 +25,7 @@ async function pinGir(k, pin, { tuslarla = false } = {}) {
 // Opens the management screen with the PIN.
 async function yonetimeGir(k, pin = '8093') {
   await pinGir(k, pin);
-  await k.sonunda(() => ZEGOR.yonetim);
+  await k.sonunda(() => ZEGOR.durum.yonetim);
 }
 
 test('corner: five taps with gaps under 1.8 s open the pad; four, a pause of 2 s and one do not', async () => {
@@ -290,7 +290,7 @@ test('frame buttons: full screen through the host, and "Programı kapat" asks, t
 
 test('a stored PIN: only a missing one means the default; one that cannot be used is refused with how to reset', async () => {
   const k0 = await kioskAc(tarayici);
-  const kayit = await k0.sayfa.evaluate(() => ZEGOR.pinKaydi('4321'));
+  const kayit = await k0.sayfa.evaluate(() => ZEGOR.ozet.pinKaydi('4321'));
   await k0.kapat();
   const durumlar = [
     // [stored pin (undefined: none), the PIN that opens, or null when none does]
@@ -306,7 +306,7 @@ test('a stored PIN: only a missing one means the default; one that cannot be use
     await new Promise((r) => setTimeout(r, 300));
     if (acar !== '8093') {
       await k.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0, undefined, { adim: 20 });
-      assert.equal(await k.sayfa.evaluate(() => ZEGOR.yonetim), false, `${ne}: 8093 must not open`);
+      assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.yonetim), false, `${ne}: 8093 must not open`);
       const ipucu = await k.sayfa.textContent('#pinIpucu');
       if (acar === null) assert.match(ipucu, /Kayıtlı PIN okunamıyor\. Sıfırlamak için .*fiyat-ayar\.json ayar belgesini silin/, ne);
       else assert.equal(ipucu, 'PIN kodunu girin', ne);
@@ -315,11 +315,11 @@ test('a stored PIN: only a missing one means the default; one that cannot be use
         for (const p of ['1234', '0000']) {
           await pinGir(k, p);
           await k.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0, undefined, { adim: 20 });
-          assert.equal(await k.sayfa.evaluate(() => ZEGOR.yonetim), false, `${ne}: ${p}`);
+          assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.yonetim), false, `${ne}: ${p}`);
         }
       }
     } else {
-      await k.sonunda(() => ZEGOR.yonetim);
+      await k.sonunda(() => ZEGOR.durum.yonetim);
     }
     // A plain PIN is written back hashed; an unusable one is left as it was stored.
     const kayitli = k.profil.belge('fiyat-ayar');

@@ -91,7 +91,7 @@ test('scanner: with Enter at once, without Enter 250 ms after the last key; five
   assert.deepEqual((await k.ekran()).panel, ['bekle']);
   await k.okut('12345', { aralik: 0 });
   assert.equal((await k.ekran()).ad, 'Beş haneli');
-  const ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.ist)));
+  const ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.durum.ist)));
   assert.deepEqual(ist, { o: { 8690000000028: 1, 8690000000035: 1, 12345: 1 }, y: {} });
   await k.kapat();
 });
@@ -103,7 +103,7 @@ test('look-up by the stored code, its full EAN form and the UPC-A/EAN-13 variant
     ['0036000291452', 'UPC ürünü'], ['36000291452', null], [' 8690000000011 ', 'Peynir'], ['869050400002', null],
   ];
   for (const [kod, ad] of durumlar) {
-    await k.sayfa.evaluate((c) => ZEGOR.goster(c), kod);
+    await k.sayfa.evaluate((c) => ZEGOR.ekran.goster(c), kod);
     const e = await k.ekran();
     assert.deepEqual(e.panel, [ad ? 'sonuc' : 'yok'], kod);
     if (ad) assert.equal(e.ad, ad, kod);
@@ -129,7 +129,7 @@ test('price display: discount badge, old price, split price, chips and unit pric
   }
   // The old price is struck through and the price of a discounted product glows in the lighter accent.
   const stil = await k.sayfa.evaluate(() => {
-    ZEGOR.goster('8690000000011');
+    ZEGOR.ekran.goster('8690000000011');
     return {
       cizgi: getComputedStyle(document.getElementById('rEski')).textDecorationLine,
       renk: getComputedStyle(document.querySelector('.fiyat')).color,
@@ -202,7 +202,7 @@ test('bad documents give the defaults; a stored object overlays them field by fi
       'fiyat-istatistik': { y: { 123456: 2 } } },
   });
   const r = await k.sayfa.evaluate(() => ({
-    n: ZEGOR.urunler.length, ayar: ZEGOR.ayar, ist: JSON.parse(JSON.stringify(ZEGOR.ist)),
+    n: ZEGOR.durum.urunler.length, ayar: ZEGOR.durum.ayar, ist: JSON.parse(JSON.stringify(ZEGOR.durum.ist)),
     ad: document.getElementById('mAd').textContent, alt: document.getElementById('mAlt').textContent,
     vurgu: getComputedStyle(document.documentElement).getPropertyValue('--vurgu-acik').trim(),
   }));
@@ -220,7 +220,7 @@ test('every 60 s the list is read again, so a price changed by the label program
   await k.okut('8690000000028', { aralik: 0 });
   assert.equal((await k.ekran()).tam, '2.345');
   await k.ileri(1000);
-  await k.sayfa.waitForFunction(() => ZEGOR.urunler.length === 1);
+  await k.sayfa.waitForFunction(() => ZEGOR.durum.urunler.length === 1);
   await k.okut('8690000000028', { aralik: 0 });
   assert.equal((await k.ekran()).tam, '1.999');
   // A list that can no longer be read leaves the kiosk with the one it had.
@@ -282,7 +282,7 @@ test('gaps are measured on the keys\' own time stamps: a late delivery never spl
     const e = await k.ekran();
     assert.deepEqual([e.panel, e.ad], [['sonuc'], ad], ne);
   }
-  let ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.ist)));
+  let ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.durum.ist)));
   assert.deepEqual(ist, { o: { 8690000000028: 1, 8690000000035: 1, 8690000000011: 1, 12345: 1 }, y: {} });
 
   // A real pause of 300 ms inside the input: the keys before it are dropped (too few)
@@ -293,7 +293,7 @@ test('gaps are measured on the keys\' own time stamps: a late delivery never spl
   await damgali(k, [...tarama('8690000', { enter: false }), ...tarama('8690000000035', { bas: 335 })]);
   await bekle(400);
   assert.equal((await k.ekran()).ad, 'Ayran');
-  ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.ist)));
+  ist = await k.sayfa.evaluate(() => JSON.parse(JSON.stringify(ZEGOR.durum.ist)));
   assert.deepEqual(ist.y, { 8690000: 1 });
   await k.kapat();
 });
@@ -317,14 +317,14 @@ test('prices that are no price are never shown as free; the discount per cent co
     ['2000000000010', { tam: '2', rozet: '%25 İNDİRİM' }],
   ];
   for (const [kod, beklenen] of durumlar) {
-    await k.sayfa.evaluate((c) => ZEGOR.goster(c), kod);
+    await k.sayfa.evaluate((c) => ZEGOR.ekran.goster(c), kod);
     const e = await k.ekran();
     assert.deepEqual(e.panel, ['sonuc'], kod);
     for (const [alan, deger] of Object.entries(beklenen)) assert.deepEqual(e[alan], deger, `${kod} ${alan}`);
     assert.doesNotMatch(e.tam, /^0$|e|\d{8}/, kod);
   }
   // The slides show the same per cent, and no product without a price.
-  const slaytlar = await k.sayfa.evaluate(() => ZEGOR.slaytlar().filter((s) => s.urun).map((s) => s.b + ' ' + s.e));
+  const slaytlar = await k.sayfa.evaluate(() => ZEGOR.slayt.liste().filter((s) => s.urun).map((s) => s.b + ' ' + s.e));
   assert.deepEqual(slaytlar, ['Oran 1 %38 indirim', 'Oran 2 %38 indirim', 'Oran 3 %25 indirim']);
   await k.kapat();
 });
@@ -337,7 +337,7 @@ test('nothing leaves the result panel for any price up to 9.999.999,99 with an o
   for (const boyut of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, { width: 1280, height: 1024 }]) {
     await k.sayfa.setViewportSize(boyut);
     for (let i = 0; i < fiyatlar.length; i++) {
-      await k.sayfa.evaluate((c) => ZEGOR.goster(c), urunler[i].barkod);
+      await k.sayfa.evaluate((c) => ZEGOR.ekran.goster(c), urunler[i].barkod);
       await k.ileri(400); // past the entry animation
       const tasan = await k.sayfa.evaluate(() => {
         const panel = document.getElementById('sonuc').getBoundingClientRect();
