@@ -1,5 +1,5 @@
 // The test driver's speed, with the machine's load:
-//   node bench/uzak_hiz.mjs [calls] [products] [runs]        (5,000 calls; 50,000 products; 3 runs)
+//   node bench/surucu/uzak_hiz.mjs [calls] [products] [runs]        (5,000 calls; 50,000 products; 3 runs)
 // 1. bridge calls per second end to end through zenira-uzak: a posted web message, the
 //    host function, the dispatch queue and the settling script back over the driver pipe;
 // 2. the product list (12 MB at 50,000) to the page and back through zenira-uzak-zeraf in
@@ -8,11 +8,11 @@
 //    as it did before (Playwright's request interception, bodies as JSON text in the lines),
 //    and the pipe alone both ways.
 import { loadavg } from 'node:os';
-import { uzak, profil, varsayilanYanit } from '../tests/surucu/uzak.mjs';
-import { tarayiciAc } from '../tests/pages/tarayici.mjs';
-import { GOVDE_ADRESI } from '../tests/pages/uzak_sayfa.mjs';
-import { zerafAc } from '../tests/pages/zeraf/zeraf.mjs';
-import { urunUret } from '../tests/pages/zeraf/urun_uret.mjs';
+import { uzak, profil, varsayilanYanit } from '../../tests/surucu/uzak.mjs';
+import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
+import { GOVDE_ADRESI } from '../../tests/pages/uzak_sayfa.mjs';
+import { zerafAc } from '../../tests/pages/zeraf/zeraf.mjs';
+import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
 
 const N = Number(process.argv[2] || 5000);
 const URUN = Number(process.argv[3] || 50000);
