@@ -1,120 +1,76 @@
-// ZERAF's import and save with 50,000 products, on the page as the host assembles it
-// (zenira-uzak-zeraf, headless Chromium): importing 50,000 pasted rows into a list of
-// 50,000 (parse, hint, merge into the list, save), and one save with the merge against
-// the stored list. The page's work is measured: once loaded, the host's store is
-// answered in the page from memory, so the test driver's slow carrying of a 12 MB
-// text between processes stays out of the figures (the desktop store's own share is
-// measured by bench/veri_bm.cpp). Prints figures; asserts nothing.
-// Usage: node bench/zeraf/kayit.mjs [products] [runs]
-import { loadavg, cpus } from 'node:os';
+// ZERAF's save with the merge at 50,000 products, on the page as the host assembles it
+// (zenira-uzak-zeraf, headless Chromium), beside the plain write of the same list in the
+// same page: once with the host's store through the test driver, once with the store
+// answered from memory in the page (the versioned read and the conditional write too),
+// which leaves the page's own work. Three saves each: a price changed here and nothing
+// stored elsewhere since (the conditional write on the known version, no re-read), a
+// price stored by the kiosk meanwhile (read, merge, write), and the whole list written
+// plainly (the yardstick). Prints figures; asserts nothing.
+//   node bench/zeraf/kayit.mjs [products] [runs]
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { zerafAc } from '../../tests/pages/zeraf/zeraf.mjs';
-import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
+import { urunListesi, orta, ms, yuk, makine, bellekDeposu } from './ortak.mjs';
 
 const N = Number(process.argv[2] || 50000);
-const TEKRAR = Number(process.argv[3] || 5);
-const urunler = urunUret(N);
-
-// Pasted rows, tab-separated as a spreadsheet gives them: half the barcodes known
-// (new prices), half new products.
-function satirlar() {
-  const l = ['Barkod\tÜrün adı\tFiyat\tEski fiyat\tBirim\tMiktar\tRaf\tKategori'];
-  for (let i = 0; i < N; i++) {
-    const u = urunler[i];
-    const yeni = i % 2 === 1 || !u.barkod;
-    const barkod = yeni ? String(2900000000000 + i) : u.barkod;
-    const fiyat = (u.fiyat * 1.07).toFixed(2).replace('.', ',');
-    l.push([barkod, yeni ? u.ad + ' Yeni' : u.ad, fiyat, '', u.birim, u.miktar || '', u.raf, u.kategori].join('\t'));
-  }
-  return l.join('\r\n');
-}
-
-const orta = (l) => { const s = [...l].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const ms = (x) => x.toFixed(1).padStart(7) + ' ms';
-const yuk = () => loadavg().map((x) => x.toFixed(1)).join(' / ');
+const TEKRAR = Number(process.argv[3] || 3);
+const urunler = urunListesi(N);
 
 const tarayici = await tarayiciAc();
 try {
-  console.log(`ZERAF import and save, ${N} products, median of ${TEKRAR} runs; ${cpus().length} cores, load average ${yuk()} (1/5/15 min)`);
-  const metin = satirlar();
-  const sonuc = { coz: [], on: [], aktar: [], kayit: [], toplam: [], sade: [], birlesik: [], getirdi: [] };
+  console.log(`ZERAF's save with the merge, ${N} products, median of ${TEKRAR} runs; ${makine()}`);
+  const sonuc = {};
   for (let i = 0; i < TEKRAR; i++) {
-    const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
-    const r = await w.sayfa.evaluate(async (metin) => {
-      // The store, answered from memory from here on.
-      let depo = JSON.stringify(ZERAF.U);
-      window.znVeri = () => Promise.resolve(depo);
-      window.znVeriYaz = (ad, t) => { depo = t; return Promise.resolve(true); };
-      const an = () => performance.now();
-      const olc = {};
-      let t = an();
-      const n = ZN.urunleriCoz(metin).length;
-      olc.coz = an() - t;
-
-      // One save of the list as loaded: a price changed here, nothing from elsewhere; then a
-      // price the kiosk stored meanwhile (the merge brings it in and the table is redrawn).
-      const bekle = (x) => new Promise((r) => setTimeout(r, x));
-      ZERAF.U[10].fiyat += 1;
-      ZERAF.kaydet();
-      await bekle(0);
-      t = an();
-      await ZN.bekleyenleriYaz();
-      olc.birlesik = an() - t;
-      const kiosk = JSON.parse(depo);
-      kiosk[20].fiyat += 1;
-      kiosk[20].fiyatTarih = Date.now();
-      depo = JSON.stringify(kiosk);
-      ZERAF.U[11].fiyat += 1;
-      ZERAF.kaydet();
-      await bekle(0);
-      t = an();
-      await ZN.bekleyenleriYaz();
-      void document.getElementById('govde').offsetHeight;
-      olc.getirdi = an() - t;
-      // The same list written whole, without reading and merging: what the merge adds.
-      t = an();
-      await ZN.yaz('urunler', ZERAF.U, true);
-      olc.sade = an() - t;
-
-      // The import: paste, hint, "Aktar", the save it asks for.
-      ZERAF.iceAktarAc();
-      const alan = document.getElementById('aMetin');
-      const t0 = an();
-      alan.value = metin;
-      alan.dispatchEvent(new Event('input'));
-      void document.getElementById('aIpucu').offsetHeight;
-      olc.on = an() - t0;
-      t = an();
-      const sayi = ZERAF.aktar();
-      void document.getElementById('govde').offsetHeight;
-      olc.aktar = an() - t;
-      t = an();
-      await ZN.bekleyenleriYaz();
-      olc.kayit = an() - t;
-      olc.toplam = an() - t0;
-      olc.satir = n;
-      olc.sayi = sayi;
-      olc.liste = ZERAF.U.length;
-      olc.mb = depo.length / 1048576;
-      return olc;
-    }, metin);
-    for (const k of Object.keys(sonuc)) sonuc[k].push(r[k]);
-    if (i === 0) {
-      console.log(`  ${r.satir} rows pasted (${(metin.length / 1048576).toFixed(1)} MB of text) into ${N} products: ` +
-        `${r.sayi.eklenen} added, ${r.sayi.fiyatlanan} repriced; ${r.liste} products stored (${r.mb.toFixed(1)} MB)`);
+    for (const depo of ['host', 'bellek']) {
+      const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
+      if (depo === 'bellek') await w.sayfa.evaluate(bellekDeposu);
+      const r = await w.sayfa.evaluate(async (bellek) => {
+        const an = () => performance.now();
+        const bekle = (x) => new Promise((coz) => setTimeout(coz, x));
+        const kaydet = async (i) => {
+          ZERAF.U[i].fiyat += 1;
+          ZERAF.kaydet();
+          await bekle(0);
+          const t = an();
+          const tamam = await ZN.bekleyenleriYaz();
+          void document.getElementById('govde').offsetHeight;
+          return { sure: an() - t, tamam };
+        };
+        // The kiosk stores a price meanwhile, as another program would.
+        const kiosk = async (fn) => {
+          if (bellek) return window.__depoDegistir((m) => JSON.stringify(fn(JSON.parse(m))));
+          await window.znVeriYaz('urunler', JSON.stringify(fn(JSON.parse(await window.znVeri('urunler')))));
+        };
+        const o = {};
+        // From memory the page knows no version yet: one save learns it.
+        if (bellek) await kaydet(9);
+        const a = await kaydet(10);
+        o.birlesik = a.sure;
+        await kiosk((l) => { l[20].fiyat += 1; l[20].fiyatTarih = Date.now(); return l; });
+        const b = await kaydet(11);
+        o.getirdi = b.sure;
+        o.tamam = a.tamam && b.tamam;
+        const t = an();
+        await ZN.yaz('urunler', ZERAF.U, true);
+        o.sade = an() - t;
+        // Both changes are in the stored list.
+        const son = JSON.parse(bellek ? window.__depo : await window.znVeri('urunler'));
+        o.dogru = son[11].fiyat === ZERAF.U[11].fiyat && son[20].fiyat === ZERAF.U[20].fiyat;
+        return o;
+      }, depo === 'bellek');
+      if (!r.tamam || !r.dogru) console.log(`  ${depo}: a save did not store what it should (${JSON.stringify(r)})`);
+      for (const k of ['birlesik', 'getirdi', 'sade']) (sonuc[`${depo}.${k}`] ??= []).push(r[k]);
+      await w.kapat();
     }
-    await w.kapat();
   }
-  console.log('  import of 50,000 pasted rows into 50,000 products:');
-  console.log(`    parse (ZN.urunleriCoz):                        ${ms(orta(sonuc.coz))}`);
-  console.log(`    paste to hint shown (parse, index, counts):    ${ms(orta(sonuc.on))}`);
-  console.log(`    "Aktar": merge into the list, table redrawn:   ${ms(orta(sonuc.aktar))}`);
-  console.log(`    save: read, merge by id, write:                ${ms(orta(sonuc.kayit))}`);
-  console.log(`    paste to saved, all of it:                     ${ms(orta(sonuc.toplam))}   (target 1500 ms)`);
-  console.log(`  one save of ${N} products with the merge:`);
-  console.log(`    nothing stored elsewhere:                      ${ms(orta(sonuc.birlesik))}   (target 150 ms)`);
-  console.log(`    a kiosk price brought in, table redrawn:       ${ms(orta(sonuc.getirdi))}`);
-  console.log(`    the same list written whole, no read/merge:    ${ms(orta(sonuc.sade))}`);
+  const o = (k) => orta(sonuc[k]);
+  const satir = (ad, x, olcut) => console.log(`    ${ad.padEnd(52)}${ms(x)}${olcut ? `  (${(x / olcut).toFixed(2)}×)` : ''}`);
+  for (const [depo, ad] of [['host', 'the host\'s store through the test driver'],
+    ['bellek', 'the store answered from memory in the page (the page\'s own work)']]) {
+    console.log(`  ${ad}:`);
+    satir('the whole list written plainly (yardstick)', o(`${depo}.sade`));
+    satir('save, nothing stored elsewhere (150 ms, 1.2×)', o(`${depo}.birlesik`), o(`${depo}.sade`));
+    satir('save, a kiosk price brought in', o(`${depo}.getirdi`), o(`${depo}.sade`));
+  }
   console.log(`  load average after: ${yuk()}`);
 } finally {
   await tarayici.close();

@@ -4,54 +4,30 @@
 // and the save it asks for, to the host's answer ("paste → saved"). A page that leaves
 // the paste to the browser gets what the browser does: the text put into the text area
 // and an input event. Beside it, in the same page: parsing the same text alone
-// (ZN.urunleriCoz) and one plain write of the resulting list. The store is the host's;
-// "bellek" answers the plain reads and writes from memory in the page, but the save of
-// the list goes through the versioned host functions, so the test driver's carrying of
-// the document stays in the save's figure. ZENIRA_UZAK_ZERAF names another build (main's, for "before").
+// (ZN.urunleriCoz) and one plain write of the resulting list. The store is the host's,
+// the 12 MB list carried by the test driver; "bellek" answers every read and write from
+// memory in the page instead. ZENIRA_UZAK_ZERAF names another build (main's, for "before").
 // Prints figures; asserts nothing.   node bench/zeraf/yapistir.mjs [products] [runs] [bellek]
-import { loadavg, cpus } from 'node:os';
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { zerafAc, ZERAF } from '../../tests/pages/zeraf/zeraf.mjs';
-import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
+import { urunListesi, satirlar, orta, ms, yuk, makine, bellekDeposu } from './ortak.mjs';
 
 const N = Number(process.argv[2] || 50000);
 const TEKRAR = Number(process.argv[3] || 2);
 const BELLEK = process.argv[4] === 'bellek';
-const urunler = urunUret(N);
-
-// Rows as a spreadsheet copies them (tabs, CR LF): half the barcodes known (new prices),
-// half new products.
-function satirlar() {
-  const l = ['Barkod\tÜrün adı\tFiyat\tEski fiyat\tBirim\tMiktar\tRaf\tKategori'];
-  for (let i = 0; i < N; i++) {
-    const u = urunler[i];
-    const yeni = i % 2 === 1 || !u.barkod;
-    const barkod = yeni ? String(2900000000000 + i) : u.barkod;
-    const fiyat = (u.fiyat * 1.07).toFixed(2).replace('.', ',');
-    l.push([barkod, yeni ? u.ad + ' Yeni' : u.ad, fiyat, '', u.birim, u.miktar || '', u.raf, u.kategori].join('\t'));
-  }
-  return l.join('\r\n');
-}
-
-const orta = (l) => { const s = [...l].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const ms = (x) => x.toFixed(1).padStart(8) + ' ms';
-const yuk = () => loadavg().map((x) => x.toFixed(1)).join(' / ');
+const urunler = urunListesi(N);
 
 const tarayici = await tarayiciAc();
 try {
-  const metin = satirlar();
+  const metin = satirlar(urunler);
   console.log(`Paste ${N} rows (${(metin.length / 1048576).toFixed(1)} MB) into ${N} products, headless Chromium, median of ${TEKRAR};` +
-    ` store ${BELLEK ? 'in the page\'s memory' : 'the host\'s'}; ${cpus().length} cores, load average ${yuk()} (1/5/15 min)`);
+    ` store ${BELLEK ? 'in the page\'s memory' : 'the host\'s through the test driver'}; ${makine()}`);
   console.log(`  ZERAF from ${ZERAF}`);
   const sonuc = { sayildi: [], aktar: [], kayit: [], toplam: [], coz: [], sade: [], alan: [] };
   for (let i = 0; i < TEKRAR; i++) {
     const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
-    const r = await w.sayfa.evaluate(async ({ metin, bellek }) => {
-      if (bellek) {
-        let depo = JSON.stringify(ZERAF.U);
-        window.znVeri = () => Promise.resolve(depo);
-        window.znVeriYaz = (ad, t) => { depo = t; return Promise.resolve(true); };
-      }
+    if (BELLEK) await w.sayfa.evaluate(bellekDeposu);
+    const r = await w.sayfa.evaluate(async ({ metin }) => {
       const an = () => performance.now();
       const alan = document.getElementById('aMetin');
       const ipucu = document.getElementById('aIpucu');
@@ -94,7 +70,7 @@ try {
       await ZN.yaz('urunler', ZERAF.U, true);
       o.sade = an() - t;
       return o;
-    }, { metin, bellek: BELLEK });
+    }, { metin });
     for (const k of Object.keys(sonuc)) sonuc[k].push(r[k]);
     if (i === 0) console.log(`  ${r.liste} products after the import; the text area held ${r.alan} characters`);
     await w.kapat();

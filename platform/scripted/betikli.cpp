@@ -662,17 +662,20 @@ void Betikli::komutuYap(json& k) {
         std::string().swap(i.govde);
       }
     }
-    geriCagri([this, no, i = std::move(i)]() mutable {
+    // The driver may take the answer's body as bytes after the event's line.
+    bool ham = komutAlani<bool>(k, "ham", false);
+    geriCagri([this, no, ham, i = std::move(i)]() mutable {
       platform::GovdeYaniti y = tarayici_ ? tarayici_->GovdeIstendi(i) : platform::GovdeYaniti{};
       json basliklar = json::object();
       for (auto& [ad, deger] : y.basliklar) basliklar[ad] = std::move(deger);
-      olay({{"olay", "govdeYaniti"},
-            {"no", no},
-            {"durum", y.durum},
-            {"tur", std::move(y.tur)},
-            {"basliklar", std::move(basliklar)},
-            {"govde", std::move(y.govde)}},
-           Tur::bildirim);
+      json e = {{"olay", "govdeYaniti"},
+                {"no", no},
+                {"durum", y.durum},
+                {"tur", std::move(y.tur)},
+                {"basliklar", std::move(basliklar)},
+                {"govde", std::move(y.govde)}};
+      if (ham) e["ham"] = true;
+      olay(std::move(e), Tur::bildirim);
     });
   } else if (ad == "surecBitti") {
     // A process of the browser ends (ProcessFailed with the kind "tur").

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/platform.h"
 #include "temel/metin.h"
 
 namespace betikli {
@@ -65,6 +66,39 @@ class SatirOkuyucu {
     }
   }
 
+  // The next n bytes as they stand, of which the first `tut` are kept in `hedef` and
+  // the rest read and dropped; false when the input ends first.
+  bool bayt(uint64_t n, size_t tut, std::string& hedef) {
+    hedef.clear();
+    size_t hazir = static_cast<size_t>(std::min<uint64_t>(n, tampon_.size() - bas_));
+    hedef.assign(tampon_, bas_, std::min(hazir, tut));
+    bas_ += hazir;
+    n -= hazir;
+    if (n == 0) return true;
+    tampon_.clear();
+    bas_ = 0;
+    if (hedef.size() < tut) hedef.reserve(static_cast<size_t>(std::min<uint64_t>(hedef.size() + n, tut)));
+    char parca[1 << 16];
+    while (n > 0) {
+      // Straight into the body while it is kept, then through a small block.
+      size_t yer = tut - std::min(tut, hedef.size());
+      size_t istek = static_cast<size_t>(std::min<uint64_t>(n, yer > 0 ? yer : sizeof parca));
+      size_t eski = hedef.size();
+      char* nereye = parca;
+      if (yer > 0) {
+        hedef.resize(eski + istek);
+        nereye = hedef.data() + eski;
+      }
+      ssize_t r;
+      do r = ::read(0, nereye, istek);
+      while (r < 0 && errno == EINTR);
+      if (yer > 0) hedef.resize(eski + (r > 0 ? static_cast<size_t>(r) : 0));
+      if (r <= 0) return false;
+      n -= static_cast<uint64_t>(r);
+    }
+    return true;
+  }
+
  private:
   std::string tampon_;
   size_t bas_ = 0;
@@ -83,6 +117,23 @@ void Surucu::oku() {
     if (j.is_discarded() || !j.is_object()) {
       metin::gunluk("zenira-uzak: unreadable driver line ignored: " + metin::kisalt(satir));
       continue;
+    }
+    // A body of "bayt" bytes follows the line as it stands: a document is neither
+    // escaped nor parsed on its way. Past the body limit it is read and dropped, and
+    // what is kept is one byte too long, so the request is answered as too large.
+    if (auto b = j.find("bayt"); b != j.end()) {
+      if (!b->is_number_unsigned()) {
+        metin::gunluk("zenira-uzak: driver line with a \"bayt\" that is no byte count ignored: " + metin::kisalt(satir));
+        continue;
+      }
+      std::string govde;
+      bool tam = okuyucu.bayt(b->get<uint64_t>(), platform::EN_BUYUK_GOVDE + 1, govde);
+      j.erase(b);
+      if (!tam) {
+        metin::gunluk("zenira-uzak: the input ended inside a body: " + metin::kisalt(satir));
+        break;
+      }
+      j["govde"] = std::move(govde);
     }
     std::lock_guard<std::mutex> k(m_);
     auto id = j.find("id");
@@ -105,10 +156,25 @@ void Surucu::oku() {
 }
 
 void Surucu::yaz(const json& olay) {
-  std::string s = olay.dump(-1, ' ', false, json::error_handler_t::replace);
+  // An event marked "ham" carries its "govde" text after the line as it stands, its
+  // length in "bayt", as the driver asked.
+  const std::string* govde = nullptr;
+  std::string s;
+  if (auto h = olay.find("ham"); h != olay.end() && h->is_boolean() && h->get<bool>() && olay.contains("govde") &&
+                                 olay["govde"].is_string()) {
+    govde = &olay["govde"].get_ref<const std::string&>();
+    json bas = json::object();
+    for (auto it = olay.begin(); it != olay.end(); ++it)
+      if (it.key() != "govde" && it.key() != "ham") bas[it.key()] = it.value();
+    bas["bayt"] = govde->size();
+    s = bas.dump(-1, ' ', false, json::error_handler_t::replace);
+  } else {
+    s = olay.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
   s += '\n';
   std::lock_guard<std::mutex> k(yazKilidi_);
   std::fwrite(s.data(), 1, s.size(), stdout);
+  if (govde) std::fwrite(govde->data(), 1, govde->size(), stdout);
   std::fflush(stdout);
 }
 

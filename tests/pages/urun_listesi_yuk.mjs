@@ -4,7 +4,7 @@
 // management screen, reloads, and kill -9 of either process at any moment. A model keeps
 // every change the user was told is saved (a save answered true, the kiosk's success
 // notice); each must be in the stored list at every check, the end included. The test
-// command runs it briefly (tests/pages/urun_listesi.test.mjs), bench/urun_listesi_yuk.mjs
+// command runs it briefly (tests/pages/urun_listesi.test.mjs), bench/urun_listesi/yuk.mjs
 // for minutes.
 import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';

@@ -1,7 +1,16 @@
 // Pages exactly as the host assembles them, answered by the real host: zenira-uzak
 // runs the program, this harness plays its browser in headless Chromium. The
 // document-creation scripts, page text, web messages and settling scripts all pass
-// through zenira-uzak's driver protocol.
+// through zenira-uzak's driver protocol. The window's browser context reaches the
+// network only through a proxy of its own here, which serves page text and hands
+// requests for the body address to the program: a document of many megabytes then
+// travels as bytes, never through the browser's debugging protocol.
+import { createServer as httpSunucusu } from 'node:http';
+import { createServer as httpsSunucusu } from 'node:https';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { uzak, varsayilanYanit, profil } from '../surucu/uzak.mjs';
 
 // Where zenira-uzak shows page text (its htmlGoster events carry it too).
@@ -16,8 +25,24 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
   ortam = ortam || profil().ortam;
   const p = uzak(argumanlar, { program, ortam, yanitla: varsayilanYanit(yanitla) });
   const ilk = await p.olayBekle((o) => o.olay === 'gezin' || o.olay === 'htmlGoster');
+  const adres = ilk.adres ?? YEREL_ADRES;
   const betikler = p.olaylar.filter((o) => o.olay === 'belgeBetigi').map((o) => o.betik);
-  const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 }, ...baglamAyari });
+  const vekil = await vekilAc(async (url, istek, govde) => {
+    if (url.startsWith(GOVDE_ADRESI)) {
+      // The browser names the asking document in the Referer header (its origin
+      // only, when it asks another origin), and its origin in the Origin header.
+      const y = await p.govdeIste({ yontem: istek.method, adres: url, koken: istek.headers.origin ?? '',
+        belge: istek.headers.referer ?? '', govde });
+      return { durum: y.durum, basliklar: { ...y.basliklar, 'content-type': y.tur }, govde: y.ham ?? y.govde };
+    }
+    // Page text is served where the program says the text lives.
+    const metin = url === adres && ilk.olay === 'htmlGoster' ? ilk.html
+      : sayfalar[url] ?? '<!doctype html><html><head><title>Sayfa</title></head><body>Sayfa</body></html>';
+    return { durum: 200, basliklar: { 'content-type': 'text/html; charset=utf-8' }, govde: metin };
+  });
+  const baglam = await tarayici.newContext({ viewport: { width: 1080, height: 720 }, ...baglamAyari,
+    proxy: { server: vekil.adres }, ignoreHTTPSErrors: true });
+  baglam.on('close', () => vekil.kapat());
   const sayfa = await baglam.newPage();
   if (saat) {
     // `durdur`: the clock stands still from that time on, before the page's first script.
@@ -35,25 +60,6 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
   for (const b of betikler) await sayfa.addInitScript(b);
   p.dinle((o) => {
     if (o.olay === 'betikCalistir') sayfa.evaluate(o.betik).catch(() => {});
-  });
-  // Page text is served where the program says the text lives.
-  const adres = ilk.adres ?? YEREL_ADRES;
-  await sayfa.route('**/*', (route) => {
-    const url = route.request().url();
-    const govde = url === adres && ilk.olay === 'htmlGoster' ? ilk.html
-      : sayfalar[url] ?? '<!doctype html><html><head><title>Sayfa</title></head><body>Sayfa</body></html>';
-    route.fulfill({ contentType: 'text/html; charset=utf-8', body: govde });
-  });
-  // Bodies (documents) go to the host and back as request and response bodies, from
-  // whichever frame asks: the host decides whom it answers.
-  await sayfa.route((u) => u.href.startsWith(GOVDE_ADRESI), async (route) => {
-    const r = route.request();
-    let belge = '';
-    try { belge = r.frame().url(); } catch (e) { /* no frame: a worker */ }
-    const y = await p.govdeIste({ yontem: r.method(), adres: r.url(), koken: r.headers().origin ?? '', belge,
-      govde: r.postDataBuffer()?.toString('utf8') });
-    await route.fulfill({ status: y.durum, headers: { ...y.basliklar, 'content-type': y.tur }, body: y.govde })
-      .catch(() => {});
   });
   await sayfa.goto(adres);
   return {
@@ -98,4 +104,69 @@ export async function hostYardimciBetigi() {
   const bas = html.indexOf('<script>window.__msKabuk');
   if (bas < 0) throw new Error('the helper script is not in the label page');
   return html.slice(bas + '<script>'.length, html.indexOf('</script>', bas));
+}
+
+// A self-signed certificate for every name: the contexts take it (ignoreHTTPSErrors).
+let sertifika;
+function sertifikaAl() {
+  if (!sertifika) {
+    const k = mkdtempSync(join(tmpdir(), 'zenira-vekil-'));
+    try {
+      execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
+        '-days', '2', '-subj', '/CN=zenira.test', '-keyout', join(k, 'anahtar'), '-out', join(k, 'sertifika')],
+      { stdio: 'ignore' });
+      sertifika = { key: readFileSync(join(k, 'anahtar')), cert: readFileSync(join(k, 'sertifika')) };
+    } finally {
+      rmSync(k, { recursive: true, force: true });
+    }
+  }
+  return sertifika;
+}
+
+// The body of a request kept up to one byte past the limit the engines hold to; the
+// rest is read and dropped.
+const EN_BUYUK_GOVDE = 40 * 1024 * 1024;
+
+// A proxy on 127.0.0.1 answering every address itself: http as it comes, https by
+// taking each CONNECT tunnel's TLS here. `yanitla(url, istek, govde)` gives
+// { durum, basliklar, govde }; govde is null when the request has none.
+async function vekilAc(yanitla) {
+  const soketler = new Set();
+  const isle = (istek, cevap) => {
+    const parcalar = [];
+    let uzunluk = 0;
+    istek.on('data', (d) => {
+      if (uzunluk > EN_BUYUK_GOVDE) return;
+      parcalar.push(d);
+      uzunluk += d.length;
+    });
+    istek.on('end', async () => {
+      const url = istek.url.startsWith('/') ? `https://${istek.headers.host}${istek.url}` : istek.url;
+      let govde = parcalar.length || ['POST', 'PUT', 'PATCH'].includes(istek.method) ? Buffer.concat(parcalar) : null;
+      if (govde && govde.length > EN_BUYUK_GOVDE + 1) govde = govde.subarray(0, EN_BUYUK_GOVDE + 1);
+      try {
+        const y = await yanitla(url, istek, govde);
+        cevap.writeHead(y.durum, { 'cache-control': 'no-store', ...y.basliklar });
+        cevap.end(y.govde);
+      } catch (e) {
+        cevap.destroy();
+      }
+    });
+  };
+  const tls = httpsSunucusu(sertifikaAl(), isle);
+  const duz = httpSunucusu(isle);
+  duz.on('connection', (s) => { soketler.add(s); s.on('close', () => soketler.delete(s)); });
+  duz.on('connect', (istek, soket, bas) => {
+    soket.write('HTTP/1.1 200 Connection Established\r\n\r\n');
+    if (bas.length) soket.unshift(bas);
+    tls.emit('connection', soket);
+  });
+  await new Promise((coz) => duz.listen(0, '127.0.0.1', coz));
+  return {
+    adres: `http://127.0.0.1:${duz.address().port}`,
+    kapat() {
+      duz.close();
+      for (const s of soketler) s.destroy();
+    },
+  };
 }

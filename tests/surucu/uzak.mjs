@@ -1,7 +1,6 @@
 // Drives zenira-uzak over its JSON-lines protocol: every event is kept, questions
 // are answered by the test's function, commands can be sent at any time.
 import { spawn } from 'node:child_process';
-import { createInterface } from 'node:readline';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -42,7 +41,7 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
   cocuk.stderr.on('data', (d) => { hata += d; });
   const gonder = (nesne) => { if (cocuk.stdin.writable) cocuk.stdin.write(JSON.stringify(nesne) + '\n'); };
   cocuk.stdin.on('error', () => {});  // the program may end before it reads everything
-  createInterface({ input: cocuk.stdout }).on('line', async (satir) => {
+  const satirIsle = async (satir, ham) => {
     let olay;
     try {
       olay = JSON.parse(satir);
@@ -50,6 +49,7 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
       if (cocuk.killed) return; // the line a killed program was writing, cut short
       throw e;
     }
+    if (ham) govdeyiKoy(olay, ham);
     // Bodies may be documents of many megabytes: answered, never kept.
     if (olay.olay === 'govdeYaniti' && govdeler.has(olay.no)) {
       govdeler.get(olay.no)(olay);
@@ -60,7 +60,8 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     for (const d of dinleyiciler) d(olay);
     for (const b of [...bekleyenler]) if (b.kosul(olay)) { bekleyenler.splice(bekleyenler.indexOf(b), 1); b.coz(olay); }
     if (olay.id !== undefined) gonder({ id: olay.id, ...(await yanitla(olay, gonder)) });
-  });
+  };
+  satirlar(cocuk.stdout, satirIsle);
   const bitis = new Promise((coz) => cocuk.on('close', (kod) => coz({ kod, olaylar, hata })));
   return {
     olaylar,
@@ -74,11 +75,17 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     },
     // Hands a request of the page for the body address to the program (the govdeIstegi
     // command); answers its govdeYaniti event: durum, tur, basliklar, govde.
-    govdeIste(istek) {
+    // The body (a text or a Buffer) goes as bytes after the command's line and the
+    // answer's comes back so: `ham` its bytes, `govde` them as text.
+    govdeIste({ govde, ...istek }) {
       const no = ++govdeNo;
+      const bayt = govde === undefined || govde === null ? null : Buffer.isBuffer(govde) ? govde : Buffer.from(String(govde));
       return new Promise((coz) => {
         govdeler.set(no, coz);
-        gonder({ komut: 'govdeIstegi', no, ...istek });
+        if (!cocuk.stdin.writable) return;
+        cocuk.stdin.write(JSON.stringify({ komut: 'govdeIstegi', no, ...istek, ham: true,
+          ...(bayt ? { bayt: bayt.length } : {}) }) + '\n');
+        if (bayt) cocuk.stdin.write(bayt);
       });
     },
     // Calls the function with every event from now on.
@@ -88,6 +95,69 @@ export function uzak(argumanlar, { ortam = {}, yanitla = () => ({}), program = U
     kapat() { cocuk.stdin.end(); },
     oldur() { cocuk.kill('SIGKILL'); },
   };
+}
+
+// Calls `isle(line)` with each line of the program's output, and `isle(line, body)`
+// for a line holding "bayt", the count of the body's bytes that follow it. Chunks are
+// kept until a line or a body is whole, then joined once.
+function satirlar(akis, isle) {
+  let parcalar = [];
+  let uzunluk = 0;
+  let tarandi = 0; // bytes of the kept chunks already seen to hold no newline
+  let bekleyen = null; // a line whose body is still arriving, and its length
+  const al = (n) => {
+    const hepsi = parcalar.length === 1 ? parcalar[0] : Buffer.concat(parcalar, uzunluk);
+    parcalar = hepsi.length > n ? [hepsi.subarray(n)] : [];
+    uzunluk = hepsi.length - n;
+    tarandi = 0;
+    return hepsi.subarray(0, n);
+  };
+  const ilerle = () => {
+    for (;;) {
+      if (bekleyen) {
+        if (uzunluk < bekleyen.bayt) return;
+        const { satir, bayt } = bekleyen;
+        bekleyen = null;
+        isle(satir, al(bayt));
+        continue;
+      }
+      let n = -1;
+      let once = 0;
+      for (const p of parcalar) {
+        if (once + p.length > tarandi) {
+          const i = p.indexOf(10, Math.max(0, tarandi - once));
+          if (i >= 0) { n = once + i; break; }
+        }
+        once += p.length;
+      }
+      if (n < 0) { tarandi = uzunluk; return; }
+      const satir = al(n + 1).toString('utf8', 0, n);
+      if (satir === '' || satir === '\r') continue;
+      const bayt = satir.includes('"bayt":') ? baytSayisi(satir) : undefined;
+      if (bayt === undefined) isle(satir);
+      else bekleyen = { satir, bayt };
+    }
+  };
+  akis.on('data', (d) => { parcalar.push(d); uzunluk += d.length; ilerle(); });
+  akis.on('end', () => { if (!bekleyen && uzunluk > 0) isle(al(uzunluk).toString('utf8')); });
+}
+
+// The body length an event line announces, or undefined.
+function baytSayisi(satir) {
+  try {
+    const b = JSON.parse(satir).bayt;
+    return Number.isSafeInteger(b) && b >= 0 ? b : undefined;
+  } catch (e) {
+    return undefined;
+  }
+}
+
+// The body of an answer that came as bytes: `ham` the Buffer, `govde` it as text.
+function govdeyiKoy(olay, ham) {
+  delete olay.bayt;
+  Object.defineProperty(olay, 'ham', { value: ham, enumerable: false });
+  let metin;
+  Object.defineProperty(olay, 'govde', { get: () => (metin ??= ham.toString('utf8')), enumerable: true });
 }
 
 // The runtime is installed, message boxes are closed with OK; anything else as the test says.

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, mkdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdirSync, writeFileSync, existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { uzak, profil, varsayilanYanit, cagir, UZAK } from './uzak.mjs';
@@ -177,10 +177,32 @@ test('the documents\' body address answers only the window\'s own documents', as
   assert.equal(JSON.parse(y.govde).durum, 'yazildi');
   // A command the driver cannot make into a request is refused with a log line.
   p.gonder({ komut: 'govdeIstegi', no: 99, adres: 5 });
+
+  // The body may also come as JSON text in the line, and the answer so; bytes after the
+  // line are taken as they stand, newlines and all, and the lines after them still read.
+  const satirli = '[{"ad":"Süt\\n"}]\n\n{"komut":"kapat"}\n';
+  p.gonder({ komut: 'govdeIstegi', no: 100, yontem: 'POST', adres: taban + 'veri?ad=metin', belge, govde: liste });
+  y = await p.olayBekle((o) => o.olay === 'govdeYaniti' && o.no === 100);
+  assert.deepEqual([y.durum, JSON.parse(y.govde).durum, y.bayt], [200, 'yazildi', undefined]);
+  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=satirli', belge, govde: satirli });
+  assert.equal(y.durum, 200);
+  y = await p.govdeIste({ adres: taban + 'veri?ad=satirli', belge });
+  assert.deepEqual([y.ham.length, y.govde], [Buffer.byteLength(satirli), satirli]);
+  assert.equal(readFileSync(join(veri, 'metin.json'), 'utf8'), liste);
+  // A byte count that is none: the line is dropped, and the driver's next line read.
+  for (const bayt of [-1, '12', 1.5]) p.yaz(JSON.stringify({ komut: 'govdeIstegi', no: 101, adres: taban + 'veri?ad=x', bayt }));
+  y = await p.govdeIste({ adres: taban + 'veri?ad=metin', belge });
+  assert.equal(y.govde, liste);
+  // Input that ends inside a body ends the program as closed input does.
+  p.yaz(JSON.stringify({ komut: 'govdeIstegi', no: 102, yontem: 'POST', adres: taban + 'veri?ad=yarim', belge, bayt: 1000 }));
+  p.yaz('[{"ad"');
   p.kapat();
   const { kod, hata } = await p.bitis;
   assert.equal(kod, 0);
   assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), liste);
+  assert.ok(!existsSync(join(veri, 'yarim.json')));
   assert.match(hata, /body request refused \(a foreign document\)/);
   assert.match(hata, /command govdeIstegi refused: "adres" is not a text/);
+  assert.equal(hata.match(/with a "bayt" that is no byte count ignored/g).length, 3);
+  assert.match(hata, /the input ended inside a body/);
 });

@@ -16,7 +16,7 @@
 // shadow, blur, filter or gradient), measured in the same run.
 // Figures are printed, never checked.
 //
-//   node bench/masaustu/zegor_boya.mjs [scans] [build folder...]
+//   node bench/zegor/boya.mjs [scans] [build folder...]
 // scans: per row (default 15). Each build folder (default ./build) gives one set of rows,
 // so an older build measured in the same run stands beside this one; a folder needs
 // zenira-zegor, masaustu_sahne and gen/sayfalar/zegor.html of its build, and the probe

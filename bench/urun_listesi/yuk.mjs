@@ -2,9 +2,9 @@
 // imports, reloads and kill -9 of either host process, against a model of every change
 // the user was told is saved. Prints rounds, acknowledged changes, conflicts retried
 // and lost changes (which must be 0).
-//   node bench/urun_listesi_yuk.mjs [seconds=150] [products=5000] [seed]
-import { tarayiciAc } from '../tests/pages/tarayici.mjs';
-import { yukTesti } from '../tests/pages/urun_listesi_yuk.mjs';
+//   node bench/urun_listesi/yuk.mjs [seconds=150] [products=5000] [seed]
+import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
+import { yukTesti } from '../../tests/pages/urun_listesi_yuk.mjs';
 
 const [saniye = 150, urunSayisi = 5000, tohum] = process.argv.slice(2).map(Number);
 const tarayici = await tarayiciAc();

@@ -4,9 +4,9 @@
 // compared with the heap after the first 100 scans; then, on the real clock, the
 // time from the scan's last key to the next painted frame. Figures are printed,
 // nothing about time is asserted.
-// Usage: node bench/zegor_soak.mjs [scans] [products]   (defaults 10000 and 50000)
-import { tarayiciAc } from '../tests/pages/tarayici.mjs';
-import { kioskAc, kioskProfili } from '../tests/pages/zegor/kiosk.mjs';
+// Usage: node bench/zegor/soak.mjs [scans] [products]   (defaults 10000 and 50000)
+import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
+import { kioskAc, kioskProfili } from '../../tests/pages/zegor/kiosk.mjs';
 
 const TARAMA = Number(process.argv[2] || 10000);
 const URUN = Number(process.argv[3] || 50000);
