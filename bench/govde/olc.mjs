@@ -7,7 +7,8 @@
 // start-up on the list both ways. Chromium through the test driver (zenira-uzak-zeraf):
 // the list to the page and back, and ZERAF's save with the merge beside the plain write
 // of the same list; each also with today's build (ZENIRA_ONCEKI: a build folder of the
-// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part).
+// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part;
+// SURUCU=0: no Chromium part).
 import { existsSync, readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -245,6 +246,7 @@ async function surucu(program, ad, tekrar) {
   }
 }
 
+if (process.env.SURUCU === '0') process.exit(0);
 await surucu(ZERAF, 'this build', TEKRAR);
 const onceki = join(ONCEKI, 'zenira-uzak-zeraf');
 if (existsSync(onceki) && process.env.ONCEKI !== '0') await surucu(onceki, `before (${onceki}, one run)`, 1);
