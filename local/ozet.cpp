@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define OZET_SHA_KOMUTLARI 1
+#endif
+
 namespace ozet {
 
 namespace {
@@ -52,14 +58,71 @@ void blok(std::array<uint32_t, 8>& h, const unsigned char* p) {
   h[7] += k;
 }
 
+// Blocks one after another.
+void bloklar(std::array<uint32_t, 8>& h, const unsigned char* p, size_t adet) {
+  for (size_t i = 0; i < adet; ++i) blok(h, p + 64 * i);
+}
+
+#ifdef OZET_SHA_KOMUTLARI
+// The same with the processor's SHA instructions, about eight times as fast: a stored
+// 12 MB list's version otherwise costs a noticeable part of every read and save.
+__attribute__((target("sha,ssse3,sse4.1"))) void shaBloklari(std::array<uint32_t, 8>& h, const unsigned char* p,
+                                                             size_t adet) {
+  const __m128i sira = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  // The state as the instructions hold it: ABEF and CDGH.
+  __m128i t = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0])), 0xB1);
+  __m128i durum1 = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4])), 0x1B);
+  __m128i durum0 = _mm_alignr_epi8(t, durum1, 8);
+  durum1 = _mm_blend_epi16(durum1, t, 0xF0);
+  for (size_t b = 0; b < adet; ++b, p += 64) {
+    const __m128i abef = durum0, cdgh = durum1;
+    __m128i m[4];
+    for (int i = 0; i < 16; ++i) {
+      if (i < 4) {
+        m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), sira);
+      } else {
+        __m128i w = _mm_sha256msg1_epu32(m[i % 4], m[(i + 1) % 4]);
+        w = _mm_add_epi32(w, _mm_alignr_epi8(m[(i + 3) % 4], m[(i + 2) % 4], 4));
+        m[i % 4] = _mm_sha256msg2_epu32(w, m[(i + 3) % 4]);
+      }
+      __m128i k = _mm_add_epi32(m[i % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&K[4 * i])));
+      durum1 = _mm_sha256rnds2_epu32(durum1, durum0, k);
+      durum0 = _mm_sha256rnds2_epu32(durum0, durum1, _mm_shuffle_epi32(k, 0x0E));
+    }
+    durum0 = _mm_add_epi32(durum0, abef);
+    durum1 = _mm_add_epi32(durum1, cdgh);
+  }
+  t = _mm_shuffle_epi32(durum0, 0x1B);
+  durum1 = _mm_shuffle_epi32(durum1, 0xB1);
+  durum0 = _mm_blend_epi16(t, durum1, 0xF0);
+  durum1 = _mm_alignr_epi8(durum1, t, 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), durum0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), durum1);
+}
+
+bool shaKomutlariVar() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1)) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+}
+#endif
+
+void blokla(std::array<uint32_t, 8>& h, const unsigned char* p, size_t adet) {
+#ifdef OZET_SHA_KOMUTLARI
+  static const bool var = shaKomutlariVar();
+  if (var) return shaBloklari(h, p, adet);
+#endif
+  bloklar(h, p, adet);
+}
+
 }  // namespace
 
 std::string sha256(std::string_view veri) {
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   const auto* p = reinterpret_cast<const unsigned char*>(veri.data());
-  size_t n = veri.size(), i = 0;
-  for (; i + 64 <= n; i += 64) blok(h, p + i);
+  size_t n = veri.size(), i = n / 64 * 64;
+  blokla(h, p, n / 64);
   unsigned char son[128] = {};
   size_t kalan = n - i;
   std::memcpy(son, p + i, kalan);
@@ -67,8 +130,7 @@ std::string sha256(std::string_view veri) {
   size_t uzunluk = kalan + 1 + 8 <= 64 ? 64 : 128;
   uint64_t bit = uint64_t(n) * 8;
   for (int j = 0; j < 8; ++j) son[uzunluk - 1 - j] = static_cast<unsigned char>(bit >> (8 * j));
-  blok(h, son);
-  if (uzunluk == 128) blok(h, son + 64);
+  blokla(h, son, uzunluk / 64);
   static constexpr char hex[] = "0123456789abcdef";
   std::string s(64, '0');
   for (int j = 0; j < 8; ++j)

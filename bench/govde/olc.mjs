@@ -7,7 +7,8 @@
 // start-up on the list both ways. Chromium through the test driver (zenira-uzak-zeraf):
 // the list to the page and back, and ZERAF's save with the merge beside the plain write
 // of the same list; each also with today's build (ZENIRA_ONCEKI: a build folder of the
-// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part).
+// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part;
+// SURUCU=0: no Chromium part).
 import { existsSync, readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -47,12 +48,15 @@ async function gercekPencere(ekran, html) {
   const dosya = join(p.ev, 'olcum.html');
   writeFileSync(dosya, html);
   const bas = process.hrtime.bigint();
-  const s = baslat(YEREL, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const s = baslat(YEREL, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_OLCUM: '1' });
   const sonuc = join(p.veri, 'olcum-sonuc.json');
   const r = await beklenen('the figures', () => (existsSync(sonuc) ? JSON.parse(readFileSync(sonuc, 'utf8')) : undefined),
     180000, 50);
   r.duvar = Number(process.hrtime.bigint() - bas) / 1e6;
   await s.bitis;
+  // The host's own time answering each read of the list (file read and version), as it logs it.
+  r.ev = [...s.hata.matchAll(/govde GET \d+\/(\d+) bytes: .*host ([\d.]+) ms/g)]
+    .filter((m) => Number(m[1]) > 1e6).map((m) => Number(m[2]));
   rmSync(p.ev, { recursive: true, force: true });
   return r;
 }
@@ -74,6 +78,18 @@ ${KOPRUYU_TUT}<!--ORTAK--><script>
     await olc('govdeYaz', () => window.znVeriYaz('olcum-kopya', s));
     await olc('kopruOku', () => __kopru.znVeri('urunler'));
     await olc('kopruYaz', () => __kopru.znVeriYaz('olcum-kopya', s));
+    // Where a read's time goes: the answer's headers, the body after them, its decoding.
+    const c = await olc('basliklar', async () => fetch((await window.znGovde()) + 'veri?ad=urunler', { cache: 'no-store' }));
+    const b = await olc('baytlar', () => c.arrayBuffer());
+    await olc('cozme', () => new TextDecoder().decode(b));
+    // The same body decoded piece by piece as it arrives, overlapping the transfer.
+    await olc('akis', async () => {
+      const o = (await fetch((await window.znGovde()) + 'veri?ad=urunler', { cache: 'no-store' })).body.getReader();
+      const d = new TextDecoder();
+      const p = [];
+      for (let x = await o.read(); !x.done; x = await o.read()) p.push(d.decode(x.value, { stream: true }));
+      return p.join('') + d.decode();
+    });
   }
   ${BITIR}
 })();
@@ -102,6 +118,11 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     console.log(`WebKitGTK ${'(real window)'}: the list into the page and back, load ${yuk()}`);
     satir('JSON.parse of it in the page (yardstick)', o('parse'));
     satir('read as a body', o('govdeOku'), o('parse'));
+    satir('  the host answering (file read, version)', orta(k.ev));
+    satir('  request to headers in the page', o('basliklar'));
+    satir('  the body after its headers, as bytes', o('baytlar'));
+    satir('  UTF-8 decoding of those bytes in the page', o('cozme'));
+    satir('read as a body, decoded piece by piece as it arrives', o('akis'), o('parse'));
     satir('read through the bridge as script text (before)', o('kopruOku'), o('parse'));
     satir('JSON.stringify of it in the page (yardstick)', o('stringify'));
     satir('write as a body', o('govdeYaz'), o('stringify'));
@@ -225,6 +246,7 @@ async function surucu(program, ad, tekrar) {
   }
 }
 
+if (process.env.SURUCU === '0') process.exit(0);
 await surucu(ZERAF, 'this build', TEKRAR);
 const onceki = join(ONCEKI, 'zenira-uzak-zeraf');
 if (existsSync(onceki) && process.env.ONCEKI !== '0') await surucu(onceki, `before (${onceki}, one run)`, 1);

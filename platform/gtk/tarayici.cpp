@@ -1,5 +1,6 @@
 // The one browser: a WebKitGTK view standing in for WebView2, its own URI scheme
 // for page text and bodies, and the script bridge reached from the top document only.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -211,6 +212,7 @@ void govdeOku(WebKitURISchemeRequest* istek, platform::GovdeIstegi& i) {
 // A request of the page to the body address: handed to the host as it stands, and
 // its answer is the response, body moved into the stream without a copy.
 void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
+  const gint64 t0 = g_get_monotonic_time();
   platform::GovdeIstegi i;
   const gchar* y = webkit_uri_scheme_request_get_http_method(istek);
   i.yontem = y ? y : "GET";
@@ -219,8 +221,12 @@ void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
   if (SoupMessageHeaders* b = webkit_uri_scheme_request_get_http_headers(istek))
     if (const char* k = soup_message_headers_get_one(b, "Origin")) i.koken = k;
   govdeOku(istek, i);
+  const size_t gelen = i.govde.size();
+  const gint64 t1 = g_get_monotonic_time();
   platform::GovdeYaniti c;
   if (olaylarAcik_ && olaylar_) c = olaylar_->GovdeIstendi(i);
+  const gint64 t2 = g_get_monotonic_time();
+  const size_t giden = c.govde.size();
   auto* govde = new std::string(std::move(c.govde));
   GBytes* veri = g_bytes_new_with_free_func(
       govde->data(), govde->size(), [](gpointer g) { delete static_cast<std::string*>(g); }, govde);
@@ -235,6 +241,11 @@ void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
   g_object_unref(yanit);
   g_object_unref(akis);
   g_bytes_unref(veri);
+  // For the body benchmark (bench/govde): this side's share of a request.
+  if (std::getenv("ZENIRA_OLCUM"))
+    std::fprintf(stderr, "zenira-olcum: govde %s %zu/%zu bytes: body read %.1f ms, host %.1f ms, handover %.1f ms\n",
+                 i.yontem.c_str(), gelen, giden, (t1 - t0) / 1e3, (t2 - t1) / 1e3,
+                 (g_get_monotonic_time() - t2) / 1e3);
 }
 
 void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
