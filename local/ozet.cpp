@@ -107,22 +107,20 @@ bool shaKomutlariVar() {
 }
 #endif
 
-void blokla(std::array<uint32_t, 8>& h, const unsigned char* p, size_t adet) {
+void blokla(std::array<uint32_t, 8>& h, const unsigned char* p, size_t adet, bool komutlarla) {
 #ifdef OZET_SHA_KOMUTLARI
   static const bool var = shaKomutlariVar();
-  if (var) return shaBloklari(h, p, adet);
+  if (var && komutlarla) return shaBloklari(h, p, adet);
 #endif
   bloklar(h, p, adet);
 }
 
-}  // namespace
-
-std::string sha256(std::string_view veri) {
+std::string ozetle(std::string_view veri, bool komutlarla) {
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   const auto* p = reinterpret_cast<const unsigned char*>(veri.data());
   size_t n = veri.size(), i = n / 64 * 64;
-  blokla(h, p, n / 64);
+  blokla(h, p, n / 64, komutlarla);
   unsigned char son[128] = {};
   size_t kalan = n - i;
   std::memcpy(son, p + i, kalan);
@@ -130,12 +128,18 @@ std::string sha256(std::string_view veri) {
   size_t uzunluk = kalan + 1 + 8 <= 64 ? 64 : 128;
   uint64_t bit = uint64_t(n) * 8;
   for (int j = 0; j < 8; ++j) son[uzunluk - 1 - j] = static_cast<unsigned char>(bit >> (8 * j));
-  blokla(h, son, uzunluk / 64);
+  blokla(h, son, uzunluk / 64, komutlarla);
   static constexpr char hex[] = "0123456789abcdef";
   std::string s(64, '0');
   for (int j = 0; j < 8; ++j)
     for (int b = 0; b < 8; ++b) s[j * 8 + b] = hex[(h[j] >> (28 - 4 * b)) & 0xF];
   return s;
 }
+
+}  // namespace
+
+std::string sha256(std::string_view veri) { return ozetle(veri, true); }
+
+std::string sha256Tasinabilir(std::string_view veri) { return ozetle(veri, false); }
 
 }  // namespace ozet

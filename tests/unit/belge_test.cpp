@@ -52,7 +52,15 @@ TEST(Ozet, Sha256BilinenDegerler) {
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
            {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
        })
+  {
     EXPECT_EQ(ozet::sha256(d.girdi), d.ozet) << d.girdi.size() << " bytes";
+    EXPECT_EQ(ozet::sha256Tasinabilir(d.girdi), d.ozet) << d.girdi.size() << " bytes";
+  }
+  // Every length around the block edges: the processor's instructions and the portable
+  // rounds agree, so two machines (or one with and one without) give one version.
+  std::string t;
+  for (int n = 0; n < 300; ++n, t += static_cast<char>('a' + n * 7 % 26))
+    EXPECT_EQ(ozet::sha256(t), ozet::sha256Tasinabilir(t)) << n << " bytes";
   EXPECT_EQ(belgeSurumu("abc"), "3-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
