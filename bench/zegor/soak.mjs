@@ -6,7 +6,8 @@
 // nothing about time is asserted.
 // Usage: node bench/zegor/soak.mjs [scans] [products]   (defaults 10000 and 50000)
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
-import { kioskAc, kioskProfili } from '../../tests/pages/zegor/kiosk.mjs';
+import { programProfili } from '../../tests/surucu/uzak.mjs';
+import { kioskAc } from '../../tests/pages/zegor/kiosk.mjs';
 
 const TARAMA = Number(process.argv[2] || 10000);
 const URUN = Number(process.argv[3] || 50000);
@@ -47,7 +48,7 @@ const mb = (b) => (b / 1048576).toFixed(1) + ' MB';
 const tarayici = await tarayiciAc();
 try {
   const belge = urunler.map(({ tam, ...u }) => u);
-  const pr = kioskProfili({ urunler: belge });
+  const pr = programProfili('zegor', { urunler: belge });
   console.log(`${URUN} products, ${(JSON.stringify(belge).length / 1048576).toFixed(1)} MB of JSON; ${TARAMA} scans at 30 ms a key`);
 
   // ---- on Playwright's clock: correctness and heap ----
@@ -89,7 +90,7 @@ try {
   await k.kapat();
 
   // ---- on the real clock: scan to the next painted frame ----
-  k = await kioskAc(tarayici, { profil: kioskProfili({ urunler: belge }), saat: false });
+  k = await kioskAc(tarayici, { profil: programProfili('zegor', { urunler: belge }), saat: false });
   await k.sayfa.evaluate(() => {
     window.__boya = [];
     document.addEventListener('keydown', (e) => {

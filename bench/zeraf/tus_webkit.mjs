@@ -11,8 +11,8 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir, loadavg, cpus } from 'node:os';
+import { programProfili } from '../../tests/surucu/uzak.mjs';
 import { ZERAF as ZERAF_DERLEME, atla, baslat, pencereBul, xdotool, kapat, bekle } from '../../tests/masaustu/ortak.mjs';
-import { zerafProfili } from '../../tests/pages/zeraf/zeraf.mjs';
 import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
 import { olcutSun } from './olcut.mjs';
 
@@ -62,7 +62,7 @@ function olc(ekran, pencere) {
 
 // A profile whose browser caret does not blink.
 function sakinProfil(belgeler) {
-  const p = zerafProfili(belgeler);
+  const p = programProfili('zeraf', belgeler);
   mkdirSync(join(p.ev, '.config', 'gtk-3.0'), { recursive: true });
   writeFileSync(join(p.ev, '.config', 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-cursor-blink = false\n');
   return p;

@@ -7,7 +7,8 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, existsSync, unlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { SAHNE, ZERAF, atla, bekle, beklenen, ekranAc, profil, baslat, pencereBul, kapat, komutVar } from './ortak.mjs';
-import { zerafProfili, belge, urun } from '../pages/zeraf/zeraf.mjs';
+import { programProfili } from '../surucu/uzak.mjs';
+import { belge, urun } from '../pages/zeraf/zeraf.mjs';
 
 const neden = atla || (!komutVar('pdfinfo') || !komutVar('pdftoppm') ? 'pdfinfo and pdftoppm (poppler-utils) are needed' : false);
 
@@ -170,7 +171,7 @@ describe('printing from the label program', { skip: neden || (!existsSync(ZERAF)
   // "Yazdır", as a user does; answers the PDF's page sizes and the file once every
   // product of the print is marked printed.
   async function zerafYazdir(belgeler) {
-    const p = zerafProfili(belgeler);
+    const p = programProfili('zeraf', belgeler);
     const pdf = join(p.ev, 'etiketler.pdf');
     const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_BASKI_DOSYASI: pdf });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);

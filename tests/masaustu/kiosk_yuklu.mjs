@@ -3,8 +3,8 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync } from 'node:fs';
+import { programProfili } from '../surucu/uzak.mjs';
 import { ZEGOR, atla, bekle, beklenen, ekranAc, baslat, pencereBul, geometri, kapat, profil } from './ortak.mjs';
 
 const neden = atla || (!existsSync(ZEGOR) ? `${ZEGOR} is not built` : false);
@@ -12,18 +12,6 @@ const neden = atla || (!existsSync(ZEGOR) ? `${ZEGOR} is not built` : false);
 let ekran;
 before(async () => { if (!neden) ekran = await ekranAc(); });
 after(() => ekran?.kapat());
-
-// A profile where ZEGÖR is installed (so it opens without asking) holding `belgeler`.
-export function kioskProfili(belgeler) {
-  const p = profil();
-  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZEGOR.exe'), '');
-  mkdirSync(p.veri, { recursive: true });
-  for (const [ad, v] of Object.entries(belgeler)) writeFileSync(join(p.veri, ad + '.json'), JSON.stringify(v));
-  p.belge = (ad) => { try { return JSON.parse(readFileSync(join(p.veri, ad + '.json'), 'utf8')); } catch { return undefined; } };
-  return p;
-}
 
 function ean(d) {
   let t = 0;
@@ -39,7 +27,7 @@ function yukBaslat(adet = 2) {
 describe('the kiosk program', { skip: neden }, () => {
   test('opens full screen by itself; 200 scans at 4–6 ms a key on a machine with both cores busy are read whole', async () => {
     const kodlar = Array.from({ length: 20 }, (_, i) => ean('869100' + String(100000 + i * 4871).slice(0, 6)));
-    const p = kioskProfili({ urunler: kodlar.map((barkod, i) => ({ id: 'u' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i })) });
+    const p = programProfili('zegor', { urunler: kodlar.map((barkod, i) => ({ id: 'u' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i })) }, profil());
     const s = baslat(ZEGOR, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
     const xd = (...a) => execFileSync('xdotool', a, { env: { ...process.env, DISPLAY: ekran.DISPLAY } });

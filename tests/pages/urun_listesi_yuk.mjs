@@ -9,8 +9,9 @@
 import { readFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { uzakSayfa } from './uzak_sayfa.mjs';
+import { programProfili } from '../surucu/uzak.mjs';
 import { ZERAF } from './zeraf/zeraf.mjs';
-import { kioskAc, kioskProfili, urun } from './zegor/kiosk.mjs';
+import { kioskAc, urun } from './zegor/kiosk.mjs';
 
 function ean13(on2) {
   let t = 0;
@@ -43,7 +44,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
   }
   const etiketin = liste.filter((_, i) => i % 3 === 0), hizlinin = liste.filter((_, i) => i % 3 === 1),
     aktarimin = liste.filter((_, i) => i % 3 === 2);
-  const pr = kioskProfili({ urunler: liste });
+  const pr = programProfili('zegor', { urunler: liste });
   const klasor = join(pr.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
   mkdirSync(klasor, { recursive: true });
   writeFileSync(join(klasor, 'ZERAF.exe'), '');

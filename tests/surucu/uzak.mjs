@@ -1,7 +1,7 @@
 // Drives zenira-uzak over its JSON-lines protocol: every event is kept, questions
 // are answered by the test's function, commands can be sent at any time.
 import { spawn } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -21,6 +21,23 @@ export function profil() {
       TEMP: join(ev, 'Temp'),
     },
   };
+}
+
+// A profile where the single program `anahtar` ('zeraf', 'zegor') is installed, so it
+// opens without asking, holding `belgeler` (objects or JSON text) in its data folder.
+// `temel` is the fresh profile to build on (the desktop tests' own has a HOME).
+export function programProfili(anahtar, belgeler = {}, temel = profil()) {
+  const p = temel;
+  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-' + anahtar);
+  mkdirSync(klasor, { recursive: true });
+  writeFileSync(join(klasor, anahtar.toUpperCase() + '.exe'), '');
+  p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
+  mkdirSync(p.veri, { recursive: true });
+  p.yaz = (ad, v) => writeFileSync(join(p.veri, ad + '.json'), typeof v === 'string' ? v : JSON.stringify(v));
+  p.metin = (ad) => { try { return readFileSync(join(p.veri, ad + '.json'), 'utf8'); } catch { return null; } };
+  p.belge = (ad) => { const t = p.metin(ad); return t === null ? undefined : JSON.parse(t); };
+  for (const [ad, v] of Object.entries(belgeler)) p.yaz(ad, v);
+  return p;
 }
 
 // The sanitizer build's settings (where its reports go) reach the program.

@@ -6,8 +6,9 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tarayiciAc } from '../tarayici.mjs';
 import { uzakSayfa } from '../uzak_sayfa.mjs';
+import { programProfili } from '../../surucu/uzak.mjs';
 import { ZERAF } from '../zeraf/zeraf.mjs';
-import { kioskAc, kioskProfili, urun, izle, kalanlariKapat } from './kiosk.mjs';
+import { kioskAc, urun, izle, kalanlariKapat } from './kiosk.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
@@ -20,7 +21,7 @@ const LISTE = [
 ];
 
 function ortakProfil() {
-  const pr = kioskProfili({ urunler: LISTE });
+  const pr = programProfili('zegor', { urunler: LISTE });
   const klasor = join(pr.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
   mkdirSync(klasor, { recursive: true });
   writeFileSync(join(klasor, 'ZERAF.exe'), '');

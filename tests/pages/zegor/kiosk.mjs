@@ -1,28 +1,12 @@
 // The kiosk as the host runs it: zenira-uzak-zegor answers the page in headless
 // Chromium, its documents in a fresh profile's data folder.
-import { mkdirSync, writeFileSync, readFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
-import { profil, UZAK } from '../../surucu/uzak.mjs';
+import { programProfili, UZAK } from '../../surucu/uzak.mjs';
 import { uzakSayfa } from '../uzak_sayfa.mjs';
 
 export const ZEGOR = process.env.ZENIRA_UZAK_ZEGOR || join(dirname(UZAK), 'zenira-uzak-zegor');
 // Monday 13 January 2025, 09:05 local time.
 export const BASLANGIC = new Date(2025, 0, 13, 9, 5, 0).getTime();
-
-// A profile where ZEGÖR is installed (so it opens without asking) holding `belgeler`.
-export function kioskProfili(belgeler = {}) {
-  const p = profil();
-  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZEGOR.exe'), '');
-  p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
-  mkdirSync(p.veri, { recursive: true });
-  p.yaz = (ad, v) => writeFileSync(join(p.veri, ad + '.json'), typeof v === 'string' ? v : JSON.stringify(v));
-  p.metin = (ad) => { try { return readFileSync(join(p.veri, ad + '.json'), 'utf8'); } catch { return null; } };
-  p.belge = (ad) => { const t = p.metin(ad); return t === null ? null : JSON.parse(t); };
-  for (const [ad, v] of Object.entries(belgeler)) p.yaz(ad, v);
-  return p;
-}
 
 // Windows still open: a test that failed half-way leaves its host process behind,
 // which would keep the test file from ever ending; `kalanlariKapat` in `after` ends them.
@@ -42,7 +26,7 @@ export function kalanlariKapat() {
 // Opens the kiosk and waits for its start-up. With `saat` the page runs on
 // Playwright's clock, paused at BASLANGIC: time moves only by `ileri`.
 export async function kioskAc(tarayici, { belgeler = {}, profil: pr, saat = true, yanitla } = {}) {
-  pr = pr || kioskProfili(belgeler);
+  pr = pr || programProfili('zegor', belgeler);
   const w = izle(await uzakSayfa(tarayici, { program: ZEGOR, ortam: pr.ortam, yanitla, saat: saat ? { time: BASLANGIC - 5000, durdur: BASLANGIC } : undefined }));
   const { sayfa } = w;
   await sayfa.waitForFunction(() => window.ZEGOR);

@@ -1,25 +1,11 @@
 // ZERAF as the user gets it: the real zenira-uzak-zeraf answers the page, played in
 // headless Chromium; documents are laid into the profile's data folder beforehand.
-import { mkdirSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
+import { readFileSync, existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
-import { UZAK, profil } from '../../surucu/uzak.mjs';
+import { UZAK, programProfili } from '../../surucu/uzak.mjs';
 import { uzakSayfa } from '../uzak_sayfa.mjs';
 
 export const ZERAF = process.env.ZENIRA_UZAK_ZERAF || join(dirname(UZAK), 'zenira-uzak-zeraf');
-
-// A profile where ZERAF is installed (so it opens without asking), with its documents.
-export function zerafProfili(belgeler = {}) {
-  const p = profil();
-  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZERAF.exe'), '');
-  p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
-  mkdirSync(p.veri, { recursive: true });
-  for (const [ad, deger] of Object.entries(belgeler)) {
-    writeFileSync(join(p.veri, ad + '.json'), typeof deger === 'string' ? deger : JSON.stringify(deger));
-  }
-  return p;
-}
 
 // The stored document as the host wrote it, or undefined.
 export function belge(p, ad) {
@@ -29,7 +15,7 @@ export function belge(p, ad) {
 
 // Opens ZERAF on the documents and waits for its start-up. `boyut` is the viewport.
 export async function zerafAc(tarayici, { belgeler = {}, boyut, saat, ...secenek } = {}) {
-  const p = zerafProfili(belgeler);
+  const p = programProfili('zeraf', belgeler);
   const w = await uzakSayfa(tarayici, { program: ZERAF, ortam: p.ortam, saat, ...secenek });
   if (boyut) await w.sayfa.setViewportSize(boyut);
   await w.sayfa.evaluate(() => window.ZERAF.hazir);
