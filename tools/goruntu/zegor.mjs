@@ -1,10 +1,10 @@
 // Screenshots of every state of the kiosk, at the three common kiosk screen sizes,
 // taken from the page as the host runs it (zenira-uzak-zegor).
-// Usage: node tools/zegor_goruntu.mjs [folder]   (default /work/shots/zegor)
+// Usage: node tools/goruntu/zegor.mjs [folder]   (default /work/shots/zegor)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { tarayiciAc } from '../tests/pages/tarayici.mjs';
-import { kioskAc, urun } from '../tests/pages/zegor/kiosk.mjs';
+import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
+import { kioskAc, urun } from '../../tests/pages/zegor/kiosk.mjs';
 
 const klasor = process.argv[2] || '/work/shots/zegor';
 mkdirSync(klasor, { recursive: true });

@@ -1,11 +1,11 @@
 // Screenshots of ZERAF as the host shows it, with a few hundred realistic products:
 // the three screens, the preview of each template family and the dialogs, at 1366 × 768
-// and 1920 × 1080. Not a test: for looking at. Usage: node tests/pages/zeraf/goruntu.mjs [folder]
+// and 1920 × 1080. Not a test: for looking at. Usage: node tools/goruntu/zeraf.mjs [folder]
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { tarayiciAc } from '../tarayici.mjs';
-import { zerafAc } from './zeraf.mjs';
-import { urunUret } from './urun_uret.mjs';
+import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
+import { zerafAc } from '../../tests/pages/zeraf/zeraf.mjs';
+import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
 
 const klasor = process.argv[2] || '/work/shots/zeraf';
 mkdirSync(klasor, { recursive: true });
