@@ -42,7 +42,7 @@ try {
     const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
     const r = await w.sayfa.evaluate(async (metin) => {
       // The store, answered from memory from here on.
-      let depo = JSON.stringify(ZERAF.U);
+      let depo = JSON.stringify(ZERAF.durum.urunler);
       window.znVeri = () => Promise.resolve(depo);
       window.znVeriYaz = (ad, t) => { depo = t; return Promise.resolve(true); };
       const an = () => performance.now();
@@ -54,8 +54,8 @@ try {
       // One save of the list as loaded: a price changed here, nothing from elsewhere; then a
       // price the kiosk stored meanwhile (the merge brings it in and the table is redrawn).
       const bekle = (x) => new Promise((r) => setTimeout(r, x));
-      ZERAF.U[10].fiyat += 1;
-      ZERAF.kaydet();
+      ZERAF.durum.urunler[10].fiyat += 1;
+      ZERAF.kayit.kaydet();
       await bekle(0);
       t = an();
       await ZN.bekleyenleriYaz();
@@ -64,8 +64,8 @@ try {
       kiosk[20].fiyat += 1;
       kiosk[20].fiyatTarih = Date.now();
       depo = JSON.stringify(kiosk);
-      ZERAF.U[11].fiyat += 1;
-      ZERAF.kaydet();
+      ZERAF.durum.urunler[11].fiyat += 1;
+      ZERAF.kayit.kaydet();
       await bekle(0);
       t = an();
       await ZN.bekleyenleriYaz();
@@ -73,11 +73,11 @@ try {
       olc.getirdi = an() - t;
       // The same list written whole, without reading and merging: what the merge adds.
       t = an();
-      await ZN.yaz('urunler', ZERAF.U, true);
+      await ZN.yaz('urunler', ZERAF.durum.urunler, true);
       olc.sade = an() - t;
 
       // The import: paste, hint, "Aktar", the save it asks for.
-      ZERAF.iceAktarAc();
+      ZERAF.aktar.iceAktarAc();
       const alan = document.getElementById('aMetin');
       const t0 = an();
       alan.value = metin;
@@ -85,7 +85,7 @@ try {
       void document.getElementById('aIpucu').offsetHeight;
       olc.on = an() - t0;
       t = an();
-      const sayi = ZERAF.aktar();
+      const sayi = ZERAF.aktar.aktar();
       void document.getElementById('govde').offsetHeight;
       olc.aktar = an() - t;
       t = an();
@@ -94,7 +94,7 @@ try {
       olc.toplam = an() - t0;
       olc.satir = n;
       olc.sayi = sayi;
-      olc.liste = ZERAF.U.length;
+      olc.liste = ZERAF.durum.urunler.length;
       olc.mb = depo.length / 1048576;
       return olc;
     }, metin);

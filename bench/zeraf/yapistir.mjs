@@ -48,7 +48,7 @@ try {
     const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
     const r = await w.sayfa.evaluate(async ({ metin, bellek }) => {
       if (bellek) {
-        let depo = JSON.stringify(ZERAF.U);
+        let depo = JSON.stringify(ZERAF.durum.urunler);
         window.znVeri = () => Promise.resolve(depo);
         window.znVeriYaz = (ad, t) => { depo = t; return Promise.resolve(true); };
       }
@@ -61,7 +61,7 @@ try {
         const mo = new MutationObserver(() => { if (bak()) { mo.disconnect(); coz(); } });
         mo.observe(ipucu, { childList: true, characterData: true, subtree: true });
       });
-      ZERAF.iceAktarAc();
+      ZERAF.aktar.iceAktarAc();
       const o = {};
       const t0 = an();
       alan.focus();
@@ -85,13 +85,13 @@ try {
       o.kayit = an() - t;
       o.toplam = an() - t0;
       o.alan = alan.value.length;
-      o.liste = ZERAF.U.length;
+      o.liste = ZERAF.durum.urunler.length;
       // The yardsticks, in the same page: the parse alone, one plain write of the list.
       t = an();
       ZN.urunleriCoz(metin);
       o.coz = an() - t;
       t = an();
-      await ZN.yaz('urunler', ZERAF.U, true);
+      await ZN.yaz('urunler', ZERAF.durum.urunler, true);
       o.sade = an() - t;
       return o;
     }, { metin, bellek: BELLEK });
