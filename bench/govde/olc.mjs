@@ -169,22 +169,22 @@ async function surucu(program, ad, tekrar) {
         await window.znVeriYaz('olcum-kopya', s);
         o.don = an() - t;
         // A save with nothing stored elsewhere since this page's last read or write.
-        ZERAF.U[10].fiyat += 1;
-        ZERAF.kaydet();
+        ZERAF.durum.urunler[10].fiyat += 1;
+        ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
         o.birlesik = an() - t;
         // The same list written whole, plainly: the yardstick.
         t = an();
-        await ZN.yaz('urunler', ZERAF.U, true);
+        await ZN.yaz('urunler', ZERAF.durum.urunler, true);
         o.sade = an() - t;
         // Another program stored a price meanwhile: the save reads, merges and brings it in.
         const kiosk = JSON.parse(await window.znVeri('urunler'));
         kiosk[20].fiyat += 1;
         await window.znVeriYaz('urunler', JSON.stringify(kiosk));
-        ZERAF.U[11].fiyat += 1;
-        ZERAF.kaydet();
+        ZERAF.durum.urunler[11].fiyat += 1;
+        ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
@@ -202,12 +202,12 @@ async function surucu(program, ad, tekrar) {
         };
         window.znVeriYaz = async (ad, m) => { depo = m; yeni(); return true; };
         t = an();
-        await ZN.yaz('urunler', ZERAF.U, true);
+        await ZN.yaz('urunler', ZERAF.durum.urunler, true);
         o.bellekSade = an() - t;
-        ZERAF.kaydet(); // reads once: the plain write leaves no known version
+        ZERAF.kayit.kaydet(); // reads once: the plain write leaves no known version
         await ZN.bekleyenleriYaz();
-        ZERAF.U[12].fiyat += 1;
-        ZERAF.kaydet();
+        ZERAF.durum.urunler[12].fiyat += 1;
+        ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
@@ -216,8 +216,8 @@ async function surucu(program, ad, tekrar) {
         k2[30].fiyat += 1;
         depo = JSON.stringify(k2);
         yeni();
-        ZERAF.U[13].fiyat += 1;
-        ZERAF.kaydet();
+        ZERAF.durum.urunler[13].fiyat += 1;
+        ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();

@@ -27,8 +27,8 @@ try {
         const an = () => performance.now();
         const bekle = (x) => new Promise((coz) => setTimeout(coz, x));
         const kaydet = async (i) => {
-          ZERAF.U[i].fiyat += 1;
-          ZERAF.kaydet();
+          ZERAF.durum.urunler[i].fiyat += 1;
+          ZERAF.kayit.kaydet();
           await bekle(0);
           const t = an();
           const tamam = await ZN.bekleyenleriYaz();
@@ -50,11 +50,11 @@ try {
         o.getirdi = b.sure;
         o.tamam = a.tamam && b.tamam;
         const t = an();
-        await ZN.yaz('urunler', ZERAF.U, true);
+        await ZN.yaz('urunler', ZERAF.durum.urunler, true);
         o.sade = an() - t;
         // Both changes are in the stored list.
         const son = JSON.parse(bellek ? window.__depo : await window.znVeri('urunler'));
-        o.dogru = son[11].fiyat === ZERAF.U[11].fiyat && son[20].fiyat === ZERAF.U[20].fiyat;
+        o.dogru = son[11].fiyat === ZERAF.durum.urunler[11].fiyat && son[20].fiyat === ZERAF.durum.urunler[20].fiyat;
         return o;
       }, depo === 'bellek');
       if (!r.tamam || !r.dogru) console.log(`  ${depo}: a save did not store what it should (${JSON.stringify(r)})`);

@@ -41,7 +41,7 @@ try {
     const olc = (q) => {
       ara.value = q;
       const t0 = performance.now();
-      ZERAF.ciz();
+      ZERAF.liste.ciz();
       void document.getElementById('govde').offsetHeight;
       return performance.now() - t0;
     };
@@ -50,8 +50,8 @@ try {
       const l = [];
       for (let i = 0; i < tekrar; i++) l.push(olc(q));
       l.sort((a, b) => a - b);
-      ZERAF.ciz();
-      sonuc[q || '(empty)'] = [l[Math.floor(l.length / 2)], ZERAF.suzulmus().length];
+      ZERAF.liste.ciz();
+      sonuc[q || '(empty)'] = [l[Math.floor(l.length / 2)], ZERAF.liste.suzulmus().length];
     }
     return sonuc;
   }, Math.max(TEKRAR, 7));
@@ -60,14 +60,14 @@ try {
 
   // 2,400 labels on a4-3x8: 100 pages.
   const baski = await w.sayfa.evaluate((tekrar) => {
-    ZERAF.secili.clear();
-    for (const u of ZERAF.U.slice(0, 2400)) { ZERAF.secili.add(u.id); u.adet = 1; }
-    ZERAF.A.sablon = 'a4-3x8';
+    ZERAF.durum.secili.clear();
+    for (const u of ZERAF.durum.urunler.slice(0, 2400)) { ZERAF.durum.secili.add(u.id); u.adet = 1; }
+    ZERAF.durum.ayar.sablon = 'a4-3x8';
     const l = [], d = [];
     let r;
     for (let i = 0; i < tekrar; i++) {
       const t0 = performance.now();
-      r = ZERAF.baskiHazirla();
+      r = ZERAF.yazdir.baskiHazirla();
       const t1 = performance.now();
       l.push(t1 - t0);
     }

@@ -29,7 +29,7 @@ export const makine = () => `${cpus().length} cores, load average ${yuk()} (1/5/
 // so the figures are the page's own work. `window.__depo` holds the stored text and
 // `__depoDegistir(fn)` changes it as another program would, giving a new version.
 export function bellekDeposu() {
-  let depo = JSON.stringify(ZERAF.U);
+  let depo = JSON.stringify(ZERAF.durum.urunler);
   let no = 0;
   let surum = 'bellek-0';
   const yeni = () => { surum = 'bellek-' + ++no; };

@@ -37,7 +37,7 @@ try {
         const mo = new MutationObserver(() => { if (bak()) { mo.disconnect(); coz(); } });
         mo.observe(ipucu, { childList: true, characterData: true, subtree: true });
       });
-      ZERAF.iceAktarAc();
+      ZERAF.aktar.iceAktarAc();
       const o = {};
       const t0 = an();
       alan.focus();
@@ -61,13 +61,13 @@ try {
       o.kayit = an() - t;
       o.toplam = an() - t0;
       o.alan = alan.value.length;
-      o.liste = ZERAF.U.length;
+      o.liste = ZERAF.durum.urunler.length;
       // The yardsticks, in the same page: the parse alone, one plain write of the list.
       t = an();
       ZN.urunleriCoz(metin);
       o.coz = an() - t;
       t = an();
-      await ZN.yaz('urunler', ZERAF.U, true);
+      await ZN.yaz('urunler', ZERAF.durum.urunler, true);
       o.sade = an() - t;
       return o;
     }, { metin });

@@ -1,437 +1,441 @@
 // Import (#aktarDlg), export, and the bulk price change (#topluDlg).
 
-// ---- import ------------------------------------------------------------------------
+const Aktar = (function () {
+  // ---- import ------------------------------------------------------------------------
 
-let aktarilacak = []; // the rows of the text as it stands
-// A chosen file or a paste too large for the text area: its text, kept aside and
-// imported whole, while the text area shows its beginning (a text area holding
-// megabytes takes seconds to lay out). null: the text area's text is imported.
-let dosyaMetni = null;
-let kenarKaynak = ''; // 'dosya' or 'yapistir': where the text kept aside came from
-let dosyaUyarisi = '';
-let okuma = 0; // the current file reading; a newer choice, or opening the dialog again, ends an older one
+  let aktarilacak = []; // the rows of the text as it stands
+  // A chosen file or a paste too large for the text area: its text, kept aside and
+  // imported whole, while the text area shows its beginning (a text area holding
+  // megabytes takes seconds to lay out). null: the text area's text is imported.
+  let dosyaMetni = null;
+  let kenarKaynak = ''; // 'dosya' or 'yapistir': where the text kept aside came from
+  let dosyaUyarisi = '';
+  let okuma = 0; // the current file reading; a newer choice, or opening the dialog again, ends an older one
 
-// A screenful of text: more than this stays out of the text area.
-const EKRAN_SATIR = 50;
-const EKRAN_KARAKTER = 10000;
-// Characters parsed between two looks at the screen.
-const PARCA = 1 << 19;
+  // A screenful of text: more than this stays out of the text area.
+  const EKRAN_SATIR = 50;
+  const EKRAN_KARAKTER = 10000;
+  // Characters parsed between two looks at the screen.
+  const PARCA = 1 << 19;
 
-function iceAktarAc() {
-  okuma++;
-  dosyayiBirak();
-  $('aMetin').value = '';
-  $('aDosya').value = '';
-  aktarOn();
-  diyalogAc($('aktarDlg'));
-  setTimeout(() => {
-    if ($('aktarDlg').classList.contains('ac')) $('aMetin').focus();
-  }, ODAK_BEKLE);
-}
-
-// Every non-empty barcode of the list, to its product.
-function barkodDizini() {
-  const dizin = new Map();
-  for (const u of U) {
-    const k = ZN.yazi(u.barkod);
-    if (k !== '' && !dizin.has(k)) dizin.set(k, u);
+  function iceAktarAc() {
+    okuma++;
+    dosyayiBirak();
+    $('aMetin').value = '';
+    $('aDosya').value = '';
+    aktarOn();
+    Cerceve.diyalogAc($('aktarDlg'), 'aMetin');
   }
-  return dizin;
-}
 
-// Parses the text area and shows what the import would do; with a file kept aside,
-// its rows are already read.
-function aktarOn() {
-  if (dosyaMetni === null) {
-    aktarilacak = ZN.urunleriCoz($('aMetin').value);
-    dosyaUyarisi = tirnakUyarisi($('aMetin').value, tirnakTara($('aMetin').value, 0).acik);
+  // Every non-empty barcode of the list, to its product.
+  function barkodDizini() {
+    const dizin = new Map();
+    for (const u of Durum.urunler) {
+      const k = ZN.yazi(u.barkod);
+      if (k !== '' && !dizin.has(k)) dizin.set(k, u);
+    }
+    return dizin;
   }
-  ipucuYaz();
-}
 
-// The hint: "New" is a preview only: rows the import will skip are counted in it too.
-function ipucuYaz() {
-  const n = aktarilacak.length;
-  $('aAktar').disabled = n === 0;
-  const ipucu = $('aIpucu');
-  let metin;
-  if (n === 0) {
-    metin = ZN.esc('Henüz okunacak satır yok.');
-  } else {
-    const dizin = barkodDizini();
-    let guncel = 0;
-    for (const r of aktarilacak) if (r.barkod !== '' && dizin.has(r.barkod)) guncel++;
-    const ilk = aktarilacak[0];
-    metin = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
-      '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
+  // Parses the text area and shows what the import would do; with a file kept aside,
+  // its rows are already read.
+  function aktarOn() {
+    if (dosyaMetni === null) {
+      aktarilacak = ZN.urunleriCoz($('aMetin').value);
+      dosyaUyarisi = tirnakUyarisi($('aMetin').value, tirnakTara($('aMetin').value, 0).acik);
+    }
+    ipucuYaz();
   }
-  if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
-  if (dosyaUyarisi) metin += '<span class="aktar-uyari">' + ZN.esc(dosyaUyarisi) + '</span>';
-  ipucu.innerHTML = metin;
-}
 
-// Where the row ending at or after i ends, past its CR LF, CR or LF; -1: none.
-const SATIR_SONU = /\r\n?|\n/g;
-function satirSonu(s, i) {
-  SATIR_SONU.lastIndex = i;
-  const m = SATIR_SONU.exec(s);
-  return m ? m.index + m[0].length : -1;
-}
-
-// One pass over the quotes, as the CSV reader sees them: where rows end outside
-// quotes about every `parca` characters (0: none wanted), where the first row ends,
-// and where a quote opened that never closes (-1: none).
-function tirnakTara(s, parca) {
-  const sinirlar = [];
-  let i = 0;
-  let acik = -1;
-  let hedef = parca;
-  let ilkSatir = -1;
-  for (;;) {
-    if (acik < 0) {
-      const q = s.indexOf('"', i);
-      const son = q < 0 ? s.length : q;
-      if (ilkSatir < 0) {
-        const b = satirSonu(s, i);
-        if (b >= 0 && b <= son) ilkSatir = b;
-      }
-      while (parca > 0 && hedef < son) {
-        const b = satirSonu(s, Math.max(hedef, i));
-        if (b < 0 || b > son) break;
-        sinirlar.push(b);
-        hedef = b + parca;
-      }
-      if (q < 0) break;
-      acik = q;
-      i = q + 1;
+  // The hint: "New" is a preview only: rows the import will skip are counted in it too.
+  function ipucuYaz() {
+    const n = aktarilacak.length;
+    $('aAktar').disabled = n === 0;
+    const ipucu = $('aIpucu');
+    let metin;
+    if (n === 0) {
+      metin = ZN.esc('Henüz okunacak satır yok.');
     } else {
-      const q = s.indexOf('"', i);
-      if (q < 0) break;
-      if (s.charCodeAt(q + 1) === 34) {
-        i = q + 2;
-      } else {
-        acik = -1;
+      const dizin = barkodDizini();
+      let guncel = 0;
+      for (const r of aktarilacak) if (r.barkod !== '' && dizin.has(r.barkod)) guncel++;
+      const ilk = aktarilacak[0];
+      metin = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
+        '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
+    }
+    if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
+    if (dosyaUyarisi) metin += '<span class="aktar-uyari">' + ZN.esc(dosyaUyarisi) + '</span>';
+    ipucu.innerHTML = metin;
+  }
+
+  // Where the row ending at or after i ends, past its CR LF, CR or LF; -1: none.
+  const SATIR_SONU = /\r\n?|\n/g;
+  function satirSonu(s, i) {
+    SATIR_SONU.lastIndex = i;
+    const m = SATIR_SONU.exec(s);
+    return m ? m.index + m[0].length : -1;
+  }
+
+  // One pass over the quotes, as the CSV reader sees them: where rows end outside
+  // quotes about every `parca` characters (0: none wanted), where the first row ends,
+  // and where a quote opened that never closes (-1: none).
+  function tirnakTara(s, parca) {
+    const sinirlar = [];
+    let i = 0;
+    let acik = -1;
+    let hedef = parca;
+    let ilkSatir = -1;
+    for (;;) {
+      if (acik < 0) {
+        const q = s.indexOf('"', i);
+        const son = q < 0 ? s.length : q;
+        if (ilkSatir < 0) {
+          const b = satirSonu(s, i);
+          if (b >= 0 && b <= son) ilkSatir = b;
+        }
+        while (parca > 0 && hedef < son) {
+          const b = satirSonu(s, Math.max(hedef, i));
+          if (b < 0 || b > son) break;
+          sinirlar.push(b);
+          hedef = b + parca;
+        }
+        if (q < 0) break;
+        acik = q;
         i = q + 1;
+      } else {
+        const q = s.indexOf('"', i);
+        if (q < 0) break;
+        if (s.charCodeAt(q + 1) === 34) {
+          i = q + 2;
+        } else {
+          acik = -1;
+          i = q + 1;
+        }
       }
     }
+    return { sinirlar: sinirlar, ilkSatir: ilkSatir < 0 ? s.length : ilkSatir, acik: acik };
   }
-  return { sinirlar: sinirlar, ilkSatir: ilkSatir < 0 ? s.length : ilkSatir, acik: acik };
-}
 
-function kenarNotu() {
-  return kenarKaynak === 'yapistir'
-    ? 'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.'
-    : 'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.';
-}
-
-// A quote that never closes takes everything after it into one field.
-function tirnakUyarisi(s, acik) {
-  if (acik < 0) return '';
-  let satir = 1;
-  for (let i = satirSonu(s, 0); i >= 0 && i <= acik; i = satirSonu(s, i)) satir++;
-  return 'Dikkat: ' + satir + '. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.';
-}
-
-// The beginning of a text, at most a screenful, cut at a row's end where it can be.
-function ekranlik(s) {
-  let son = 0;
-  for (let n = 0; n < EKRAN_SATIR && son < s.length; n++) {
-    const b = satirSonu(s, son);
-    const bitis = b < 0 ? s.length : b;
-    if (bitis > EKRAN_KARAKTER) break;
-    son = bitis;
+  function kenarNotu() {
+    return kenarKaynak === 'yapistir'
+      ? 'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.'
+      : 'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.';
   }
-  return s.slice(0, son || Math.min(s.length, EKRAN_KARAKTER));
-}
 
-// A task's turn for the screen. Not a timer: a paused clock would stop the import.
-function sahneyeBirak() {
-  return new Promise((coz) => {
-    const k = new MessageChannel();
-    k.port1.onmessage = () => coz();
-    k.port2.postMessage(0);
-  });
-}
-
-function durumYaz(metin) {
-  $('aAktar').disabled = true;
-  ZN.metinYaz($('aIpucu'), metin);
-}
-
-function dosyayiBirak() {
-  dosyaMetni = null;
-  kenarKaynak = '';
-  dosyaUyarisi = '';
-  aktarilacak = [];
-  $('aMetin').readOnly = false;
-  $('aDosyaBirak').hidden = true;
-}
-
-// The file's bytes, with the share read shown as it comes.
-function baytlariOku(dosya, no) {
-  return new Promise((coz, red) => {
-    const r = new FileReader();
-    r.onprogress = (e) => {
-      if (no === okuma && e.lengthComputable && e.total > 0) durumYaz('Dosya okunuyor… %' + Math.floor(e.loaded / e.total * 100));
-    };
-    r.onload = () => coz(r.result);
-    r.onerror = () => red(r.error);
-    r.readAsArrayBuffer(dosya);
-  });
-}
-
-// The rows of a large text a part at a time, each part read with the file's first
-// row in front (its header, or one that maps the columns as a headerless file's),
-// so the page keeps drawing and shows how far it got.
-async function parcaParcaCoz(s, tarama, no) {
-  const ilk = s.slice(0, tarama.ilkSatir);
-  const basliksiz = ZN.urunleriCoz(ilk).length > 0;
-  let on = ilk;
-  if (basliksiz) {
-    // the reader takes the separator the first row has most of
-    const say = (c) => ilk.split(c).length;
-    const ayrac = say('\t') >= say(';') && say('\t') >= say(',') ? '\t' : say(';') >= say(',') ? ';' : ',';
-    on = ['Barkod', 'Ürün adı', 'Fiyat', 'Eski fiyat'].join(ayrac) + '\n';
+  // A quote that never closes takes everything after it into one field.
+  function tirnakUyarisi(s, acik) {
+    if (acik < 0) return '';
+    let satir = 1;
+    for (let i = satirSonu(s, 0); i >= 0 && i <= acik; i = satirSonu(s, i)) satir++;
+    return 'Dikkat: ' + satir + '. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.';
   }
-  const satirlar = [];
-  const sinirlar = [0].concat(tarama.sinirlar.filter((b) => b > tarama.ilkSatir), [s.length]);
-  for (let k = 0; k + 1 < sinirlar.length; k++) {
-    const parca = s.slice(sinirlar[k], sinirlar[k + 1]);
-    const r = ZN.urunleriCoz(k === 0 && !basliksiz ? parca : on + parca);
-    for (const x of r) satirlar.push(x);
-    durumYaz('Satırlar ayrılıyor… %' + Math.floor(sinirlar[k + 1] / s.length * 100));
-    await sahneyeBirak();
-    if (no !== okuma) return null;
-  }
-  return satirlar;
-}
 
-// The chosen file's bytes as text: UTF-8, or the Turkish code page spreadsheets save
-// CSV in when the bytes are not UTF-8. A screenful goes into the text area; a larger
-// text is kept aside and read a part at a time.
-async function dosyaOku() {
-  const no = ++okuma;
-  const dosya = $('aDosya').files && $('aDosya').files[0];
-  dosyayiBirak();
-  if (!dosya) {
-    aktarOn();
-    return false;
-  }
-  durumYaz('Dosya okunuyor…');
-  let metin;
-  try {
-    metin = ZN.metinCoz(await baytlariOku(dosya, no));
-  } catch (e) {
-    if (no === okuma) {
-      aktarOn();
-      ZN.bildir('Dosya okunamadı.', 'h');
+  // The beginning of a text, at most a screenful, cut at a row's end where it can be.
+  function ekranlik(s) {
+    let son = 0;
+    for (let n = 0; n < EKRAN_SATIR && son < s.length; n++) {
+      const b = satirSonu(s, son);
+      const bitis = b < 0 ? s.length : b;
+      if (bitis > EKRAN_KARAKTER) break;
+      son = bitis;
     }
-    return false;
+    return s.slice(0, son || Math.min(s.length, EKRAN_KARAKTER));
   }
-  if (no !== okuma) return false;
-  return metniAl(metin, no, 'dosya');
-}
 
-// A text to import: a screenful goes into the text area; a larger one is kept aside,
-// its beginning shown, and read a part at a time.
-async function metniAl(metin, no, kaynak) {
-  const bas = ekranlik(metin);
-  if (bas.length === metin.length) {
-    $('aMetin').value = metin;
-    aktarOn();
+  // A task's turn for the screen. Not a timer: a paused clock would stop the import.
+  function sahneyeBirak() {
+    return new Promise((coz) => {
+      const k = new MessageChannel();
+      k.port1.onmessage = () => coz();
+      k.port2.postMessage(0);
+    });
+  }
+
+  function durumYaz(metin) {
+    $('aAktar').disabled = true;
+    ZN.metinYaz($('aIpucu'), metin);
+  }
+
+  function dosyayiBirak() {
+    dosyaMetni = null;
+    kenarKaynak = '';
+    dosyaUyarisi = '';
+    aktarilacak = [];
+    $('aMetin').readOnly = false;
+    $('aDosyaBirak').hidden = true;
+  }
+
+  // The file's bytes, with the share read shown as it comes.
+  function baytlariOku(dosya, no) {
+    return new Promise((coz, red) => {
+      const r = new FileReader();
+      r.onprogress = (e) => {
+        if (no === okuma && e.lengthComputable && e.total > 0) durumYaz('Dosya okunuyor… %' + Math.floor(e.loaded / e.total * 100));
+      };
+      r.onload = () => coz(r.result);
+      r.onerror = () => red(r.error);
+      r.readAsArrayBuffer(dosya);
+    });
+  }
+
+  // The rows of a large text a part at a time, each part read with the file's first
+  // row in front (its header, or one that maps the columns as a headerless file's),
+  // so the page keeps drawing and shows how far it got.
+  async function parcaParcaCoz(s, tarama, no) {
+    const ilk = s.slice(0, tarama.ilkSatir);
+    const basliksiz = ZN.urunleriCoz(ilk).length > 0;
+    let on = ilk;
+    if (basliksiz) {
+      // the reader takes the separator the first row has most of
+      const say = (c) => ilk.split(c).length;
+      const ayrac = say('\t') >= say(';') && say('\t') >= say(',') ? '\t' : say(';') >= say(',') ? ';' : ',';
+      on = ['Barkod', 'Ürün adı', 'Fiyat', 'Eski fiyat'].join(ayrac) + '\n';
+    }
+    const satirlar = [];
+    const sinirlar = [0].concat(tarama.sinirlar.filter((b) => b > tarama.ilkSatir), [s.length]);
+    for (let k = 0; k + 1 < sinirlar.length; k++) {
+      const parca = s.slice(sinirlar[k], sinirlar[k + 1]);
+      const r = ZN.urunleriCoz(k === 0 && !basliksiz ? parca : on + parca);
+      for (const x of r) satirlar.push(x);
+      durumYaz('Satırlar ayrılıyor… %' + Math.floor(sinirlar[k + 1] / s.length * 100));
+      await sahneyeBirak();
+      if (no !== okuma) return null;
+    }
+    return satirlar;
+  }
+
+  // The chosen file's bytes as text: UTF-8, or the Turkish code page spreadsheets save
+  // CSV in when the bytes are not UTF-8. A screenful goes into the text area; a larger
+  // text is kept aside and read a part at a time.
+  async function dosyaOku() {
+    const no = ++okuma;
+    const dosya = $('aDosya').files && $('aDosya').files[0];
+    dosyayiBirak();
+    if (!dosya) {
+      aktarOn();
+      return false;
+    }
+    durumYaz('Dosya okunuyor…');
+    let metin;
+    try {
+      metin = ZN.metinCoz(await baytlariOku(dosya, no));
+    } catch (e) {
+      if (no === okuma) {
+        aktarOn();
+        ZN.bildir('Dosya okunamadı.', 'h');
+      }
+      return false;
+    }
+    if (no !== okuma) return false;
+    return metniAl(metin, no, 'dosya');
+  }
+
+  // A text to import: a screenful goes into the text area; a larger one is kept aside,
+  // its beginning shown, and read a part at a time.
+  async function metniAl(metin, no, kaynak) {
+    const bas = ekranlik(metin);
+    if (bas.length === metin.length) {
+      $('aMetin').value = metin;
+      aktarOn();
+      return true;
+    }
+    $('aMetin').value = bas;
+    $('aMetin').readOnly = true;
+    $('aDosyaBirak').hidden = false;
+    ZN.metinYaz($('aDosyaBirak'), kaynak === 'yapistir' ? 'Yapıştırılanı kaldır' : 'Dosyayı kaldır');
+    dosyaMetni = metin;
+    kenarKaynak = kaynak;
+    durumYaz('Satırlar ayrılıyor…');
+    await sahneyeBirak();
+    if (no !== okuma) return false;
+    const tarama = tirnakTara(metin, PARCA);
+    const satirlar = await parcaParcaCoz(metin, tarama, no);
+    if (satirlar === null) return false;
+    aktarilacak = satirlar;
+    dosyaUyarisi = tirnakUyarisi(metin, tarama.acik);
+    ipucuYaz();
     return true;
   }
-  $('aMetin').value = bas;
-  $('aMetin').readOnly = true;
-  $('aDosyaBirak').hidden = false;
-  ZN.metinYaz($('aDosyaBirak'), kaynak === 'yapistir' ? 'Yapıştırılanı kaldır' : 'Dosyayı kaldır');
-  dosyaMetni = metin;
-  kenarKaynak = kaynak;
-  durumYaz('Satırlar ayrılıyor…');
-  await sahneyeBirak();
-  if (no !== okuma) return false;
-  const tarama = tirnakTara(metin, PARCA);
-  const satirlar = await parcaParcaCoz(metin, tarama, no);
-  if (satirlar === null) return false;
-  aktarilacak = satirlar;
-  dosyaUyarisi = tirnakUyarisi(metin, tarama.acik);
-  ipucuYaz();
-  return true;
-}
 
-// A paste is read from the paste event: what fits a screen the text area takes as
-// usual; a larger text never enters it (laying out megabytes in a text area takes
-// seconds), it is kept aside as a large file is.
-function yapistir(e) {
-  const alan = $('aMetin');
-  if (alan.readOnly || !e.clipboardData) return;
-  const parca = e.clipboardData.getData('text/plain');
-  const metin = alan.value.slice(0, alan.selectionStart) + parca + alan.value.slice(alan.selectionEnd);
-  if (ekranlik(metin).length === metin.length) return;
-  e.preventDefault();
-  const no = ++okuma;
-  dosyayiBirak();
-  $('aDosya').value = '';
-  return metniAl(metin, no, 'yapistir');
-}
+  // A paste is read from the paste event: what fits a screen the text area takes as
+  // usual; a larger text never enters it (laying out megabytes in a text area takes
+  // seconds), it is kept aside as a large file is.
+  function yapistir(e) {
+    const alan = $('aMetin');
+    if (alan.readOnly || !e.clipboardData) return;
+    const parca = e.clipboardData.getData('text/plain');
+    const metin = alan.value.slice(0, alan.selectionStart) + parca + alan.value.slice(alan.selectionEnd);
+    if (ekranlik(metin).length === metin.length) return;
+    e.preventDefault();
+    const no = ++okuma;
+    dosyayiBirak();
+    $('aDosya').value = '';
+    return metniAl(metin, no, 'yapistir');
+  }
 
-// Back to pasting: the file's text leaves, the text area empties.
-function dosyaBirakTik() {
-  okuma++;
-  dosyayiBirak();
-  $('aDosya').value = '';
-  $('aMetin').value = '';
-  aktarOn();
-  $('aMetin').focus();
-}
+  // Back to pasting: the file's text leaves, the text area empties.
+  function dosyaBirakTik() {
+    okuma++;
+    dosyayiBirak();
+    $('aDosya').value = '';
+    $('aMetin').value = '';
+    aktarOn();
+    $('aMetin').focus();
+  }
 
-const AKTAR_METIN = ['ad', 'birim', 'mensei', 'raf', 'kategori'];
+  const AKTAR_METIN = ['ad', 'birim', 'mensei', 'raf', 'kategori'];
 
-// Merges the rows into the list by barcode, with one time stamp for all of them.
-function aktar() {
-  const simdi = Date.now();
-  const dizin = barkodDizini();
-  const idler = new Set(U.map((u) => u.id));
-  let eklenen = 0;
-  let fiyatlanan = 0;
-  for (const r of aktarilacak) {
-    const u = r.barkod !== '' ? dizin.get(r.barkod) : undefined;
-    if (u) {
-      // A price of 0 or below is no price: it never replaces the product's.
-      const fiyatli = r.fiyat > 0;
-      if (fiyatli && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
-        u.fiyatTarih = simdi;
-        fiyatlanan++;
+  // Merges the rows into the list by barcode, with one time stamp for all of them.
+  function aktar() {
+    const simdi = Date.now();
+    const dizin = barkodDizini();
+    const idler = new Set(Durum.urunler.map((u) => u.id));
+    let eklenen = 0;
+    let fiyatlanan = 0;
+    for (const r of aktarilacak) {
+      const u = r.barkod !== '' ? dizin.get(r.barkod) : undefined;
+      if (u) {
+        // A price of 0 or below is no price: it never replaces the product's.
+        const fiyatli = r.fiyat > 0;
+        const alanlar = {};
+        if (fiyatli && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
+          alanlar.fiyatTarih = simdi;
+          fiyatlanan++;
+        }
+        for (const k of AKTAR_METIN) if (r[k] !== '' && !(k === 'birim' && r[k] === 'adet')) alanlar[k] = r[k];
+        if (fiyatli) {
+          alanlar.fiyat = r.fiyat;
+          alanlar.eski = r.eski || 0;
+        }
+        if (r.miktar !== 0) alanlar.miktar = r.miktar;
+        Durum.urunDegistir(u, alanlar);
+      } else if (r.ad !== '' && r.fiyat > 0) {
+        const id = Kayit.yeniKimlik(idler);
+        idler.add(id);
+        const yeni = Object.assign({ id: id, adet: 1, eklendi: simdi, fiyatTarih: simdi }, r);
+        if (yeni.mensei === '') yeni.mensei = ZN.yazi(Durum.ayar.mensei);
+        Durum.sonaEkle(yeni);
+        if (r.barkod !== '') dizin.set(r.barkod, yeni);
+        eklenen++;
       }
-      for (const k of AKTAR_METIN) if (r[k] !== '' && !(k === 'birim' && r[k] === 'adet')) u[k] = r[k];
-      if (fiyatli) {
-        u.fiyat = r.fiyat;
-        u.eski = r.eski || 0;
+    }
+    Kayit.kaydet();
+    Liste.ciz();
+    Cerceve.diyalogKapat($('aktarDlg'));
+    ZN.bildir(eklenen + ' ürün eklendi, ' + fiyatlanan + ' ürünün fiyatı güncellendi.', 'ok');
+    return { eklenen: eklenen, fiyatlanan: fiyatlanan };
+  }
+
+  // ---- export ------------------------------------------------------------------------
+
+  // The file name by the date in UTC, so an export just after local midnight carries
+  // the previous day.
+  function disaAktarAdi(t) {
+    const d = new Date(t);
+    return 'urunler-' + d.getUTCFullYear() + '-' + ZN.ikiHane(d.getUTCMonth() + 1) + '-' + ZN.ikiHane(d.getUTCDate()) + '.csv';
+  }
+
+  // The whole list in stored order, whatever the search, filters or selection. A backup
+  // that fails says so: a silent failure would leave the user trusting a file that is
+  // not there.
+  function disaAktar() {
+    return ZN.disaKaydet(disaAktarAdi(Date.now()), ZN.csvYaz(Durum.urunler)).then((yol) => {
+      if (yol) ZN.bildir('Kaydedildi: ' + yol, 'ok');
+      else ZN.bildir('Dışa aktarılamadı: dosya kaydedilemedi.', 'h');
+      return yol;
+    });
+  }
+
+  // ---- bulk price change ----------------------------------------------------------------
+
+  // Whole kuruş first (halves up), then the rounding mode of the settings. "0.9" and
+  // "0.99" keep the whole lira, so they can lower a price.
+  function yuvarla(v) {
+    const yukari = (x) => Math.round(+x.toPrecision(12)); // 1.005 × 100 is 100.49999…
+    const k = yukari(v * 100) / 100;
+    switch (ZN.yazi(Durum.ayar.yuv)) {
+      case '0.5': return yukari(k * 2) / 2;
+      case '1': return yukari(k);
+      case '0.9': return Math.floor(k) + 0.9;
+      case '0.99': return Math.floor(k) + 0.99;
+      default: return k;
+    }
+  }
+
+  // The new price and old price of a product under the chosen operation. A discount
+  // starts from the price before discount, so discounts never compound.
+  function topluHesap(u) {
+    const f = ZN.sayi(u.fiyat);
+    const e = ZN.sayi(u.eski);
+    const d = ZN.sayi($('tDeger').value);
+    switch ($('tTur').value) {
+      case 'yuzdeAz': return { fiyat: yuvarla(f * (1 - d / 100)), eski: e };
+      case 'tutar': return { fiyat: yuvarla(f + d), eski: e };
+      case 'indirim': {
+        const b = e > f ? e : f;
+        return { fiyat: yuvarla(b * (1 - d / 100)), eski: b };
       }
-      if (r.miktar !== 0) u.miktar = r.miktar;
-    } else if (r.ad !== '' && r.fiyat > 0) {
-      const id = yeniKimlik(idler);
-      idler.add(id);
-      const yeni = Object.assign({ id: id, adet: 1, eklendi: simdi, fiyatTarih: simdi }, r);
-      if (yeni.mensei === '') yeni.mensei = ZN.yazi(A.mensei);
-      U.push(yeni);
-      if (r.barkod !== '') dizin.set(r.barkod, yeni);
-      eklenen++;
+      case 'indirimBitir': return { fiyat: e > f ? e : f, eski: 0 };
+      default: return { fiyat: yuvarla(f * (1 + d / 100)), eski: e };
     }
   }
-  kaydet();
-  ciz();
-  diyalogKapat($('aktarDlg'));
-  ZN.bildir(eklenen + ' ürün eklendi, ' + fiyatlanan + ' ürünün fiyatı güncellendi.', 'ok');
-  return { eklenen: eklenen, fiyatlanan: fiyatlanan };
-}
 
-// ---- export ------------------------------------------------------------------------
+  const ONIZLEME_SATIR = 4;
 
-// The file name by the date in UTC, so an export just after local midnight carries
-// the previous day.
-function disaAktarAdi(t) {
-  const d = new Date(t);
-  return 'urunler-' + d.getUTCFullYear() + '-' + ZN.ikiHane(d.getUTCMonth() + 1) + '-' + ZN.ikiHane(d.getUTCDate()) + '.csv';
-}
-
-// The whole list in stored order, whatever the search, filters or selection. A backup
-// that fails says so: a silent failure would leave the user trusting a file that is
-// not there.
-function disaAktar() {
-  return ZN.disaKaydet(disaAktarAdi(Date.now()), ZN.csvYaz(U)).then((yol) => {
-    if (yol) ZN.bildir('Kaydedildi: ' + yol, 'ok');
-    else ZN.bildir('Dışa aktarılamadı: dosya kaydedilemedi.', 'h');
-    return yol;
-  });
-}
-
-// ---- bulk price change ----------------------------------------------------------------
-
-// Whole kuruş first (halves up), then the rounding mode of the settings. "0.9" and
-// "0.99" keep the whole lira, so they can lower a price.
-function yuvarla(v) {
-  const yukari = (x) => Math.round(+x.toPrecision(12)); // 1.005 × 100 is 100.49999…
-  const k = yukari(v * 100) / 100;
-  switch (ZN.yazi(A.yuv)) {
-    case '0.5': return yukari(k * 2) / 2;
-    case '1': return yukari(k);
-    case '0.9': return Math.floor(k) + 0.9;
-    case '0.99': return Math.floor(k) + 0.99;
-    default: return k;
+  function seciliUrunler() {
+    return Durum.urunler.filter((u) => Durum.seciliMi(u.id));
   }
-}
 
-// The new price and old price of a product under the chosen operation. A discount
-// starts from the price before discount, so discounts never compound.
-function topluHesap(u) {
-  const f = ZN.sayi(u.fiyat);
-  const e = ZN.sayi(u.eski);
-  const d = ZN.sayi($('tDeger').value);
-  switch ($('tTur').value) {
-    case 'yuzdeAz': return { fiyat: yuvarla(f * (1 - d / 100)), eski: e };
-    case 'tutar': return { fiyat: yuvarla(f + d), eski: e };
-    case 'indirim': {
-      const b = e > f ? e : f;
-      return { fiyat: yuvarla(b * (1 - d / 100)), eski: b };
+  function topluOn() {
+    const secilen = seciliUrunler();
+    ZN.metinYaz($('tSayi'), secilen.length);
+    $('tDeger').disabled = $('tTur').value === 'indirimBitir';
+    const satirlar = secilen.slice(0, ONIZLEME_SATIR).map((u) => {
+      const r = topluHesap(u);
+      return '<div>' + ZN.esc(u.ad) + ': ' + ZN.esc(ZN.para(u.fiyat)) + ' → <b>' + ZN.esc(ZN.para(r.fiyat)) + '</b>' +
+        (r.eski > r.fiyat ? ' (eski ' + ZN.esc(ZN.para(r.eski)) + ')' : '') + '</div>';
+    });
+    if (secilen.length > ONIZLEME_SATIR) satirlar.push('<div>…</div>');
+    $('tOn').innerHTML = satirlar.join('');
+  }
+
+  function topluAc() {
+    topluOn();
+    Cerceve.diyalogAc($('topluDlg'));
+  }
+
+  // One time stamp; a price that would drop to 0 or below leaves its product as it was,
+  // and a product the operation does not change is not counted.
+  function topluUygula() {
+    const simdi = Date.now();
+    let n = 0;
+    for (const u of seciliUrunler()) {
+      const r = topluHesap(u);
+      if (r.fiyat > 0 && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
+        Durum.urunDegistir(u, { fiyat: r.fiyat, eski: r.eski, fiyatTarih: simdi });
+        n++;
+      }
     }
-    case 'indirimBitir': return { fiyat: e > f ? e : f, eski: 0 };
-    default: return { fiyat: yuvarla(f * (1 + d / 100)), eski: e };
+    Kayit.kaydet();
+    Liste.ciz();
+    Cerceve.diyalogKapat($('topluDlg'));
+    ZN.bildir(n + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.', 'ok');
+    return n;
   }
-}
 
-const ONIZLEME_SATIR = 4;
-
-function seciliUrunler() {
-  return U.filter((u) => secili.has(u.id));
-}
-
-function topluOn() {
-  const secilen = seciliUrunler();
-  ZN.metinYaz($('tSayi'), secilen.length);
-  $('tDeger').disabled = $('tTur').value === 'indirimBitir';
-  const satirlar = secilen.slice(0, ONIZLEME_SATIR).map((u) => {
-    const r = topluHesap(u);
-    return '<div>' + ZN.esc(u.ad) + ': ' + ZN.esc(ZN.para(u.fiyat)) + ' → <b>' + ZN.esc(ZN.para(r.fiyat)) + '</b>' +
-      (r.eski > r.fiyat ? ' (eski ' + ZN.esc(ZN.para(r.eski)) + ')' : '') + '</div>';
-  });
-  if (secilen.length > ONIZLEME_SATIR) satirlar.push('<div>…</div>');
-  $('tOn').innerHTML = satirlar.join('');
-}
-
-function topluAc() {
-  topluOn();
-  diyalogAc($('topluDlg'));
-}
-
-// One time stamp; a price that would drop to 0 or below leaves its product as it was,
-// and a product the operation does not change is not counted.
-function topluUygula() {
-  const simdi = Date.now();
-  let n = 0;
-  for (const u of seciliUrunler()) {
-    const r = topluHesap(u);
-    if (r.fiyat > 0 && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
-      u.fiyat = r.fiyat;
-      u.eski = r.eski;
-      u.fiyatTarih = simdi;
-      n++;
-    }
+  function olaylar() {
+    $('aMetin').addEventListener('input', aktarOn);
+    $('aMetin').addEventListener('paste', yapistir);
+    $('aDosya').addEventListener('change', dosyaOku);
+    $('aDosyaBirak').addEventListener('click', dosyaBirakTik);
+    $('aAktar').addEventListener('click', () => { if (aktarilacak.length) aktar(); });
+    $('tTur').addEventListener('input', topluOn);
+    $('tDeger').addEventListener('input', topluOn);
+    $('tUygula').addEventListener('click', topluUygula);
   }
-  kaydet();
-  ciz();
-  diyalogKapat($('topluDlg'));
-  ZN.bildir(n + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.', 'ok');
-  return n;
-}
 
-function aktarOlaylari() {
-  $('aMetin').addEventListener('input', aktarOn);
-  $('aMetin').addEventListener('paste', yapistir);
-  $('aDosya').addEventListener('change', dosyaOku);
-  $('aDosyaBirak').addEventListener('click', dosyaBirakTik);
-  $('aAktar').addEventListener('click', () => { if (aktarilacak.length) aktar(); });
-  $('tTur').addEventListener('input', topluOn);
-  $('tDeger').addEventListener('input', topluOn);
-  $('tUygula').addEventListener('click', topluUygula);
-}
+  return {
+    iceAktarAc, aktarOn, get aktarilacak() { return aktarilacak; }, aktar, disaAktar, disaAktarAdi,
+    topluAc, yuvarla, topluHesap, topluUygula, olaylar,
+  };
+})();

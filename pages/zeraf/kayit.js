@@ -5,167 +5,169 @@
 // the kiosk fixed is not written over by a save here, and no change made here is lost
 // either.
 
-let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
-// Ids given to stored records that had none (or a taken one), by the record's content:
-// the stored copy of such a record stays the same product until the ids are stored.
-const verilenKimlik = new Map();
+const Kayit = (function () {
+  // Ids given to stored records that had none (or a taken one), by the record's content:
+  // the stored copy of such a record stays the same product until the ids are stored.
+  const verilenKimlik = new Map();
 
-// Records as they are stored: anything that is not an object cannot be a product.
-// Every product gets an id, unique in the list.
-function urunleriHazirla(v) {
-  const liste = Array.isArray(v) ? v.filter((u) => u !== null && typeof u === 'object' && !Array.isArray(u)) : [];
-  const goruldu = new Set();
-  const eksik = [];
-  for (const u of liste) {
-    const id = ZN.yazi(u.id);
-    if (id === '' || goruldu.has(id)) {
-      eksik.push(u);
-      continue;
+  // Records as they are stored: anything that is not an object cannot be a product.
+  // Every product gets an id, unique in the list.
+  function urunleriHazirla(v) {
+    const liste = Array.isArray(v) ? v.filter((u) => u !== null && typeof u === 'object' && !Array.isArray(u)) : [];
+    const goruldu = new Set();
+    const eksik = [];
+    for (const u of liste) {
+      const id = ZN.yazi(u.id);
+      if (id === '' || goruldu.has(id)) {
+        eksik.push(u);
+        continue;
+      }
+      if (u.id !== id) u.id = id;
+      goruldu.add(id);
     }
-    if (u.id !== id) u.id = id;
-    goruldu.add(id);
-  }
-  for (const u of eksik) {
-    const anahtar = icerikAnahtari(u);
-    const verilen = verilenKimlik.get(anahtar) || [];
-    let id = verilen.find((k) => !goruldu.has(k));
-    if (id === undefined) {
-      id = yeniKimlik(goruldu);
-      verilen.push(id);
-      verilenKimlik.set(anahtar, verilen);
+    for (const u of eksik) {
+      const anahtar = icerikAnahtari(u);
+      const verilen = verilenKimlik.get(anahtar) || [];
+      let id = verilen.find((k) => !goruldu.has(k));
+      if (id === undefined) {
+        id = yeniKimlik(goruldu);
+        verilen.push(id);
+        verilenKimlik.set(anahtar, verilen);
+      }
+      u.id = id;
+      goruldu.add(id);
     }
-    u.id = id;
-    goruldu.add(id);
+    return liste;
   }
-  return liste;
-}
 
-function icerikAnahtari(u) {
-  const geri = Object.assign({}, u);
-  delete geri.id;
-  return JSON.stringify(geri);
-}
-
-// A fresh id that no product in `kullanilan` has (ids made in the same millisecond
-// differ only by five random characters).
-function yeniKimlik(kullanilan) {
-  let id = ZN.kimlik();
-  while (kullanilan.has(id)) id = ZN.kimlik();
-  return id;
-}
-
-// The same record: the same fields with the same values; nested values compare by
-// their JSON, an undefined field counts as absent (JSON leaves it out).
-function ayniKayit(a, b) {
-  if (a === b) return true;
-  let n = 0;
-  for (const k in a) {
-    const x = a[k];
-    if (x === undefined) continue;
-    n++;
-    const y = b[k];
-    if (x !== y && !(typeof x === 'object' && typeof y === 'object' && x !== null && y !== null &&
-      JSON.stringify(x) === JSON.stringify(y))) return false;
+  function icerikAnahtari(u) {
+    const geri = Object.assign({}, u);
+    delete geri.id;
+    return JSON.stringify(geri);
   }
-  for (const k in b) if (b[k] !== undefined) n--;
-  return n === 0;
-}
 
-// A record the same as its base entry (its JSON text; a record object where a caller
-// gives one): the same text, or the same fields in another order.
-function tabandaki(u, t) {
-  if (typeof t !== 'string') return ayniKayit(u, t);
-  return JSON.stringify(u) === t || ayniKayit(u, JSON.parse(t));
-}
+  // A fresh id that no product in `kullanilan` has (ids made in the same millisecond
+  // differ only by five random characters).
+  function yeniKimlik(kullanilan) {
+    let id = ZN.kimlik();
+    while (kullanilan.has(id)) id = ZN.kimlik();
+    return id;
+  }
 
-// The merged list, from the base (id -> record), this page's list and the stored list
-// (null when there is none to merge with). Records changed here win; records unchanged
-// here take the stored version; records deleted here stay deleted; records deleted
-// elsewhere and unchanged here go; records added elsewhere are kept, after this
-// page's records, in their stored order. `getirdi`: the merge brought something in.
-function birlestir(taban, benim, kayitli) {
-  if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false };
-  const kayit = new Map();
-  for (const s of kayitli) kayit.set(s.id, s);
-  const bende = new Set();
-  const liste = [];
-  let getirdi = false;
-  for (const u of benim) {
-    bende.add(u.id);
-    const t = taban.get(u.id);
-    if (t === undefined || !tabandaki(u, t)) {
-      liste.push(u); // new or changed here
-      continue;
+  // The same record: the same fields with the same values; nested values compare by
+  // their JSON, an undefined field counts as absent (JSON leaves it out).
+  function ayniKayit(a, b) {
+    if (a === b) return true;
+    let n = 0;
+    for (const k in a) {
+      const x = a[k];
+      if (x === undefined) continue;
+      n++;
+      const y = b[k];
+      if (x !== y && !(typeof x === 'object' && typeof y === 'object' && x !== null && y !== null &&
+        JSON.stringify(x) === JSON.stringify(y))) return false;
     }
-    const s = kayit.get(u.id);
-    if (s === undefined) getirdi = true; // deleted elsewhere
-    else if (tabandaki(s, t)) liste.push(u);
-    else {
-      liste.push(s); // changed elsewhere only
+    for (const k in b) if (b[k] !== undefined) n--;
+    return n === 0;
+  }
+
+  // A record the same as its base entry (its JSON text; a record object where a caller
+  // gives one): the same text, or the same fields in another order.
+  function tabandaki(u, t) {
+    if (typeof t !== 'string') return ayniKayit(u, t);
+    return JSON.stringify(u) === t || ayniKayit(u, JSON.parse(t));
+  }
+
+  // The merged list, from the base (id -> record), this page's list and the stored list
+  // (null when there is none to merge with). Records changed here win; records unchanged
+  // here take the stored version; records deleted here stay deleted; records deleted
+  // elsewhere and unchanged here go; records added elsewhere are kept, after this
+  // page's records, in their stored order. `getirdi`: the merge brought something in.
+  function birlestir(taban, benim, kayitli) {
+    if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false };
+    const kayit = new Map();
+    for (const s of kayitli) kayit.set(s.id, s);
+    const bende = new Set();
+    const liste = [];
+    let getirdi = false;
+    for (const u of benim) {
+      bende.add(u.id);
+      const t = taban.get(u.id);
+      if (t === undefined || !tabandaki(u, t)) {
+        liste.push(u); // new or changed here
+        continue;
+      }
+      const s = kayit.get(u.id);
+      if (s === undefined) getirdi = true; // deleted elsewhere
+      else if (tabandaki(s, t)) liste.push(u);
+      else {
+        liste.push(s); // changed elsewhere only
+        getirdi = true;
+      }
+    }
+    for (const s of kayitli) {
+      if (bende.has(s.id) || taban.has(s.id)) continue; // ours, or deleted here
+      liste.push(s);
       getirdi = true;
     }
+    return { liste: liste, getirdi: getirdi };
   }
-  for (const s of kayitli) {
-    if (bende.has(s.id) || taban.has(s.id)) continue; // ours, or deleted here
-    liste.push(s);
-    getirdi = true;
+
+  // A base of the list: each record's JSON text, as the store keeps it (a value JSON
+  // cannot keep, NaN or an undefined field, is as it is stored, so it never counts later
+  // as a change made elsewhere). `metinler`: the texts already made, in list order.
+  function tabanYap(liste, metinler) {
+    const t = new Map();
+    const hazir = Array.isArray(metinler);
+    for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : JSON.stringify(liste[i]));
+    return t;
   }
-  return { liste: liste, getirdi: getirdi };
-}
 
-// A base of the list: each record's JSON text, as the store keeps it (a value JSON
-// cannot keep, NaN or an undefined field, is as it is stored, so it never counts later
-// as a change made elsewhere). `metinler`: the texts already made, in list order.
-function tabanYap(liste, metinler) {
-  const t = new Map();
-  const hazir = Array.isArray(metinler);
-  for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : JSON.stringify(liste[i]));
-  return t;
-}
+  // The whole list; new ids and every change reach the store with it, delayed and
+  // coalesced (ZN.yaz), merged with the stored list when the write runs.
+  function kaydet() {
+    if (Durum.yuklendi) ZN.yaz('urunler', listeyiYaz);
+    Liste.sayac();
+  }
 
-// The whole list; new ids and every change reach the store with it, delayed and
-// coalesced (ZN.yaz), merged with the stored list when the write runs.
-function kaydet() {
-  if (yuklendi) ZN.yaz('urunler', listeyiYaz);
-  sayac();
-}
-
-// The write itself, a read-merge-write run by ZN when its turn comes. While the store
-// still holds what this page last read or stored, ZN answers the read with DEGISMEDI
-// and the list is written as it is, conditionally on that version: no read, no parse,
-// no merge. Otherwise it reads the stored list and merges; the host stores the result
-// only if no other program stored the list since that read, else ZN runs this again on
-// a fresh read. Each record is turned into its JSON text once: the texts make the
-// written list and the new base. The merge, the texts and both possible bases are
-// made in one go, before the writer takes the text, so an edit made while the host
-// writes belongs to the next save.
-function listeyiYaz(yaz, oku, son) {
-  return oku(true).then((v) => {
-    const degismedi = v === ZN.DEGISMEDI;
-    const kayitli = !degismedi && Array.isArray(v) ? urunleriHazirla(v) : null;
-    const { liste, getirdi } = birlestir(taban, U, kayitli);
-    if (getirdi) listeyiAl(liste);
-    const metinler = liste.map((u) => JSON.stringify(u));
-    const yazildiysa = tabanYap(liste, metinler);
-    // Not written (failed, or another program came first): the store holds what was read.
-    const yazilmadiysa = kayitli ? tabanYap(kayitli) : taban;
-    return yaz(ZN.jsonMetin('[' + metinler.join(',') + ']')).then((sonuc) => {
-      taban = sonuc === true ? yazildiysa : yazilmadiysa;
-      if (sonuc === true) verilenKimlik.clear();
-      if (sonuc === ZN.CAKISMA && son) ZN.bildir(KAYIT_CAKISTI, 'h');
-      return sonuc;
+  // The write itself, a read-merge-write run by ZN when its turn comes. While the store
+  // still holds what this page last read or stored, ZN answers the read with DEGISMEDI
+  // and the list is written as it is, conditionally on that version: no read, no parse,
+  // no merge. Otherwise it reads the stored list and merges; the host stores the result
+  // only if no other program stored the list since that read, else ZN runs this again on
+  // a fresh read. Each record is turned into its JSON text once: the texts make the
+  // written list and the new base. The merge, the texts and both possible bases are
+  // made in one go, before the writer takes the text, so an edit made while the host
+  // writes belongs to the next save.
+  function listeyiYaz(yaz, oku, son) {
+    return oku(true).then((v) => {
+      const degismedi = v === ZN.DEGISMEDI;
+      const kayitli = !degismedi && Array.isArray(v) ? urunleriHazirla(v) : null;
+      const taban = Durum.taban;
+      const { liste, getirdi } = birlestir(taban, Durum.urunler, kayitli);
+      if (getirdi) listeyiAl(liste);
+      const metinler = liste.map((u) => JSON.stringify(u));
+      const yazildiysa = tabanYap(liste, metinler);
+      // Not written (failed, or another program came first): the store holds what was read.
+      const yazilmadiysa = kayitli ? tabanYap(kayitli) : taban;
+      return yaz(ZN.jsonMetin('[' + metinler.join(',') + ']')).then((sonuc) => {
+        Durum.tabanKoy(sonuc === true ? yazildiysa : yazilmadiysa);
+        if (sonuc === true) verilenKimlik.clear();
+        if (sonuc === ZN.CAKISMA && son) ZN.bildir(KAYIT_CAKISTI, 'h');
+        return sonuc;
+      });
     });
-  });
-}
+  }
 
-// The list stayed busy through every try: the changes stay on the page for the next save.
-const KAYIT_CAKISTI = 'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.';
+  // The list stayed busy through every try: the changes stay on the page for the next save.
+  const KAYIT_CAKISTI = 'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.';
 
-// The merge brought something in: the page shows the merged list.
-function listeyiAl(liste) {
-  U = liste;
-  const kalan = new Set(liste.map((u) => u.id));
-  for (const id of secili) if (!kalan.has(id)) secili.delete(id);
-  ciz();
-  if (ekranGorunuyor('yazdir')) onizle();
-}
+  // The merge brought something in: the page shows the merged list.
+  function listeyiAl(liste) {
+    Durum.birlesmisiKoy(liste);
+    Liste.ciz();
+    if (Cerceve.ekranGorunuyor('yazdir')) Yazdir.onizle();
+  }
+
+  return { urunleriHazirla, yeniKimlik, birlestir, tabanYap, kaydet };
+})();

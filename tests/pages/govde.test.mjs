@@ -14,10 +14,10 @@ test('a large list reaches the page and the host as bodies: every script the hos
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
   try {
     const r = await w.sayfa.evaluate(async () => {
-      ZERAF.U[7].fiyat = 77;
-      ZERAF.kaydet();
+      ZERAF.durum.urunler[7].fiyat = 77;
+      ZERAF.kayit.kaydet();
       const kaydedildi = await ZN.bekleyenleriYaz();
-      return { n: ZERAF.U.length, ad: ZERAF.U[5].ad, kaydedildi, uzunluk: (await window.znVeri('urunler')).length };
+      return { n: ZERAF.durum.urunler.length, ad: ZERAF.durum.urunler[5].ad, kaydedildi, uzunluk: (await window.znVeri('urunler')).length };
     });
     assert.deepEqual(r.n, 6000);
     assert.equal(r.ad, urunler[5].ad);

@@ -121,7 +121,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     cakismaSay(w.p);
     pencereler.etiket = w;
     await w.sayfa.evaluate(() => window.ZERAF.hazir);
-    kontrol(await w.sayfa.evaluate(() => window.ZERAF.U), izin, 'label program opened');
+    kontrol(await w.sayfa.evaluate(() => window.ZERAF.durum.urunler), izin, 'label program opened');
     etiketBekleyen = new Map();
     r.yeniden++;
   }
@@ -134,9 +134,9 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     dene(anahtar(u.id, alan), v);
     etiketBekleyen.set(anahtar(u.id, alan), v);
     await w.sayfa.evaluate(([id, alan, v]) => {
-      const x = window.ZERAF.U.find((y) => y.id === id);
+      const x = window.ZERAF.durum.urunler.find((y) => y.id === id);
       if (x) x[alan] = v;
-      window.ZERAF.kaydet();
+      window.ZERAF.kayit.kaydet();
     }, [u.id, alan, v]);
     if (rnd() < 0.4) {
       const kayit = new Map(etiketBekleyen);

@@ -49,7 +49,7 @@ try {
     await sayfa.dispatchEvent('#dBirim', 'input');
     await cek('duzen-yeni');
     await sayfa.keyboard.press('Escape');
-    await sayfa.evaluate(() => ZERAF.ac(ZERAF.U.find((u) => ZERAF.indirimde(u) && u.miktar).id));
+    await sayfa.evaluate(() => ZERAF.duzen.ac(ZERAF.durum.urunler.find((u) => ZERAF.etiket.indirimde(u) && u.miktar).id));
     await cek('duzen-indirim');
     await sayfa.keyboard.press('Escape');
     await sayfa.click('#iceAktarBtn');

@@ -45,8 +45,8 @@ async function hizliDuzelt(k, ara, fiyat) {
 }
 
 const etiketteDurum = (w, id) => w.sayfa.evaluate((i) => {
-  const u = window.ZERAF.U.find((x) => x.id === i);
-  return { fiyat: u.fiyat, eski: u.eski, degisti: window.ZERAF.degisti(u) };
+  const u = window.ZERAF.durum.urunler.find((x) => x.id === i);
+  return { fiyat: u.fiyat, eski: u.eski, degisti: window.ZERAF.etiket.degisti(u) };
 }, id);
 
 test('a label-program save, then a quick fix in the kiosk: both stay, and the label program opened next shows the change', async () => {
@@ -54,7 +54,7 @@ test('a label-program save, then a quick fix in the kiosk: both stay, and the la
   const etiket = await etiketAc(pr);
   const k = await kioskAc(tarayici, { profil: pr });
 
-  await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 4; window.ZERAF.kaydet(); });
+  await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunler.find((u) => u.id === 'b').adet = 4; window.ZERAF.kayit.kaydet(); });
   await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
 
   await hizliDuzelt(k, 'ekmeğ', '12,90');
@@ -74,7 +74,7 @@ test('a quick fix, then a label-program save, then a kiosk reload: the fixed pri
     const etiket = await etiketAc(pr);
     const k = await kioskAc(tarayici, { profil: pr });
     await hizliDuzelt(k, 'ekmeğ', '12,90');
-    await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 4; window.ZERAF.kaydet(); });
+    await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunler.find((u) => u.id === 'b').adet = 4; window.ZERAF.kayit.kaydet(); });
     await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
     try {
       await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
@@ -106,23 +106,23 @@ test('kiosk quick fixes and an import while the label page is open; its edit win
       // Here: a count, a price edit of c and the deletion of d, saved in one write.
       await etiket.sayfa.evaluate(() => {
         const Z = window.ZERAF;
-        Z.U.find((u) => u.id === 'b').adet = 4;
-        Z.U.find((u) => u.id === 'c').fiyat = 125;
-        Z.U.splice(Z.U.findIndex((u) => u.id === 'd'), 1);
-        Z.kaydet();
+        Z.durum.urunler.find((u) => u.id === 'b').adet = 4;
+        Z.durum.urunler.find((u) => u.id === 'c').fiyat = 125;
+        Z.durum.urunler.splice(Z.durum.urunler.findIndex((u) => u.id === 'd'), 1);
+        Z.kayit.kaydet();
       });
       let l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 4);
       assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 125], ['Ayran', 9.5]]);
       // The label page shows what the kiosk stored: the fixed price as changed, the new product.
       assert.deepEqual(await etiketteDurum(etiket, 'a'), { fiyat: 12.9, eski: 15, degisti: true });
-      assert.equal(await etiket.sayfa.evaluate(() => window.ZERAF.U.some((u) => u.ad === 'Ayran')), true);
+      assert.equal(await etiket.sayfa.evaluate(() => window.ZERAF.durum.urunler.some((u) => u.ad === 'Ayran')), true);
 
       // The kiosk fixes c again; a later save here (a count) keeps both fixes and its own edit's successor.
       await k.sayfa.fill('#hAra', 'peynir');
       await k.sayfa.fill('#hFiyat', '119');
       await k.sayfa.click('#hKaydet');
       await k.yazildi('urunler', (x) => x.find((u) => u.id === 'c').fiyat === 119);
-      await etiket.sayfa.evaluate(() => { window.ZERAF.U.find((u) => u.id === 'b').adet = 5; window.ZERAF.kaydet(); });
+      await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunler.find((u) => u.id === 'b').adet = 5; window.ZERAF.kayit.kaydet(); });
       l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 5);
       assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 119], ['Ayran', 9.5]]);
     } finally {

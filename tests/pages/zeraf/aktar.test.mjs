@@ -69,7 +69,7 @@ test('import merges by barcode, row by row, with one time stamp', async () => {
   ];
   const w = await ac({ urunler, 'etiket-ayar': { mensei: 'Türkiye' } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.secili.add('c'));
+  await sayfa.evaluate(() => ZERAF.durum.secili.add('c'));
   await sayfa.click('#iceAktarBtn');
   await sayfa.fill('#aMetin', [
     'Barkod;Ürün adı;Fiyat;Eski fiyat;Birim;Miktar;Menşe;Raf;Kategori',
@@ -85,7 +85,7 @@ test('import merges by barcode, row by row, with one time stamp', async () => {
     '<b>7</b> satır okundu · <b>5</b> yeni ürün · <b>2</b> güncelleme. İlk satır: Toz Şeker · ₺0,00');
   await sayfa.click('#aAktar');
 
-  const r = await sayfa.evaluate(() => ({ U: ZERAF.U, secili: [...ZERAF.secili], acik: document.getElementById('aktarDlg').classList.contains('ac') }));
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler, secili: [...ZERAF.durum.secili], acik: document.getElementById('aktarDlg').classList.contains('ac') }));
   assert.deepEqual(r.U[0], { ...urunler[0], ad: 'Toz Şeker', birim: 'kg', miktar: 5, mensei: 'Bursa', raf: 'B-2', kategori: 'Kuru gıda' });
   assert.deepEqual(r.U[1], { ...urunler[1], eski: 30, fiyatTarih: SIMDI });
   assert.deepEqual(r.U[2], urunler[2]);
@@ -122,7 +122,7 @@ test('a CSV file saved by Excel in the Turkish code page is read from its bytes'
   assert.equal(await sayfa.innerHTML('#aIpucu'),
     '<b>3</b> satır okundu · <b>3</b> yeni ürün · <b>0</b> güncelleme. İlk satır: Toz Şeker 1 kg · ₺54,90');
   await sayfa.click('#aAktar');
-  assert.deepEqual(await sayfa.evaluate(() => ZERAF.U.map((u) => [u.ad, u.mensei])),
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.durum.urunler.map((u) => [u.ad, u.mensei])),
     [['Toz Şeker 1 kg', 'Türkiye'], ['Dağ Çileği Reçeli', 'Isparta'], ['Işıklı İnegöl Köftesi', 'İnegöl']]);
   await w.kapat();
 });
@@ -137,8 +137,8 @@ test('export: the whole list in stored order, named by the UTC date, through the
   assert.equal(await sayfa.evaluate(() => new Date().getDate()), 10, 'the page runs in Türkiye time');
   // Search, filter and selection play no part.
   await sayfa.fill('#ara', 'çay');
-  await sayfa.evaluate(() => ZERAF.secili.add('b'));
-  const yol = await sayfa.evaluate(() => ZERAF.disaAktar());
+  await sayfa.evaluate(() => ZERAF.durum.secili.add('b'));
+  const yol = await sayfa.evaluate(() => ZERAF.aktar.disaAktar());
   const klasor = join(w.profil.ev, 'Documents', 'ZENİRA');
   assert.equal(yol, join(klasor, 'urunler-2025-03-09.csv'));
   const bayt = readFileSync(yol);
@@ -151,7 +151,7 @@ test('export: the whole list in stored order, named by the UTC date, through the
   await sayfa.click('[data-git="ayarlar"]');
   await sayfa.click('#yedekBtn');
   await sayfa.waitForFunction(() => document.querySelectorAll('.bld.ok').length === 1 && document.querySelector('.bld.ok').textContent.includes('03-10'));
-  assert.equal(await sayfa.evaluate(() => ZERAF.disaAktarAdi(Date.now())), 'urunler-2025-03-10.csv');
+  assert.equal(await sayfa.evaluate(() => ZERAF.aktar.disaAktarAdi(Date.now())), 'urunler-2025-03-10.csv');
   await w.kapat();
 });
 
@@ -160,7 +160,7 @@ test('a failed export says so', async () => {
   // Where the export folder belongs stands a file: the host cannot write there.
   mkdirSync(join(w.profil.ev, 'Documents'), { recursive: true });
   writeFileSync(join(w.profil.ev, 'Documents', 'ZENİRA'), '');
-  assert.equal(await w.sayfa.evaluate(() => ZERAF.disaAktar()), '');
+  assert.equal(await w.sayfa.evaluate(() => ZERAF.aktar.disaAktar()), '');
   assert.deepEqual(await bildirimler(w.sayfa), [['Dışa aktarılamadı: dosya kaydedilemedi.', 'bld h']]);
   await w.kapat();
 });
@@ -203,13 +203,13 @@ test('a large file stays out of the text area, is read a part at a time with a p
   assert.equal(r.ipucu, '120000 satır okundu · 120000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
     'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.');
   // The rows as the whole text gives them, part joins included.
-  assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
+  assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
   assert.equal(await sayfa.isDisabled('#aAktar'), false);
 
   // "Dosyayı kaldır" goes back to pasting.
   await sayfa.click('#aDosyaBirak');
   assert.deepEqual(await sayfa.evaluate(() => [document.getElementById('aMetin').value, document.getElementById('aMetin').readOnly,
-    document.getElementById('aDosyaBirak').hidden, ZERAF.aktarilacak.length]), ['', false, true, 0]);
+    document.getElementById('aDosyaBirak').hidden, ZERAF.aktar.aktarilacak.length]), ['', false, true, 0]);
   assert.equal(await sayfa.textContent('#aIpucu'), 'Henüz okunacak satır yok.');
   await w.kapat();
 });
@@ -230,8 +230,8 @@ test('files without a header, with CR ends, or with a quote that never closes re
   for (const [ad, metin, uyari] of durumlar) {
     await dosyaSec(sayfa, ad, metin);
     const r = await sayfa.evaluate((m) => ({
-      ayni: JSON.stringify(ZERAF.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)),
-      n: ZERAF.aktarilacak.length,
+      ayni: JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)),
+      n: ZERAF.aktar.aktarilacak.length,
       uzunluk: document.getElementById('aMetin').value.length,
       uyari: document.querySelector('#aIpucu .aktar-uyari')?.textContent ?? '',
     }), metin);
@@ -241,7 +241,7 @@ test('files without a header, with CR ends, or with a quote that never closes re
   }
   // The swallowed row has no price left: only the row before it imports.
   await sayfa.click('#aAktar');
-  assert.deepEqual(await sayfa.evaluate(() => ZERAF.U.map((u) => [u.barkod, u.ad.length])), [['8690000000011', 3]]);
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.durum.urunler.map((u) => [u.barkod, u.ad.length])), [['8690000000011', 3]]);
   // Pasted text gets the same warning.
   await sayfa.click('#iceAktarBtn');
   await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n1;"Su;5\n2;Çay;6');
@@ -301,6 +301,6 @@ test('a large paste never enters the text area: a screenful shows, the rows are 
   await sayfa.waitForFunction(() => document.getElementById('aIpucu').textContent.includes('satır okundu'), null, { timeout: 60000 });
   await sayfa.click('#aDosyaBirak');
   assert.deepEqual(await sayfa.evaluate(() => [document.getElementById('aMetin').value, document.getElementById('aMetin').readOnly,
-    ZERAF.aktarilacak.length]), ['', false, 0]);
+    ZERAF.aktar.aktarilacak.length]), ['', false, 0]);
   await w.kapat();
 });

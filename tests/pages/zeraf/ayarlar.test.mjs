@@ -24,8 +24,8 @@ test('store settings: shown from the document, all three stored on any input, te
   assert.deepEqual([ayar.magaza, ayar.mensei, ayar.yuv, ayar.sablon], ['Yıldız Market', 'Türkiye', '0.99', 't-58x40']);
   assert.equal(await sayfa.inputValue('#aMagaza'), '  Yıldız Market ', 'the field stays as typed');
   // The store name reaches the labels, the origin new products.
-  assert.match(await sayfa.evaluate(() => ZERAF.etiketHtml({ ad: 'x', fiyat: 1 }, ZERAF.SABLON['a4-3x8'])), /Yıldız Market/);
-  await sayfa.evaluate(() => ZERAF.ac());
+  assert.match(await sayfa.evaluate(() => ZERAF.etiket.etiketHtml({ ad: 'x', fiyat: 1 }, ZERAF.etiket.SABLON['a4-3x8'])), /Yıldız Market/);
+  await sayfa.evaluate(() => ZERAF.duzen.ac());
   assert.equal(await sayfa.inputValue('#dMensei'), 'Türkiye');
   await w.kapat();
 });
@@ -51,14 +51,14 @@ test('backup and delete-all blocks; about block with version and address', async
   const w2 = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a' }), urun({ id: 'b' }), urun({ id: 'c' })] } });
   const s2 = w2.sayfa;
   s2.on('dialog', (d) => { sorular.push(d.message()); cevap ? d.accept() : d.dismiss(); });
-  await s2.evaluate(() => ZERAF.secili.add('a'));
+  await s2.evaluate(() => ZERAF.durum.secili.add('a'));
   await s2.click('[data-git="ayarlar"]');
   await s2.click('#hepsiniSilBtn');
-  assert.equal(await s2.evaluate(() => ZERAF.U.length), 3);
+  assert.equal(await s2.evaluate(() => ZERAF.durum.urunler.length), 3);
   cevap = true;
   await s2.click('#hepsiniSilBtn');
   assert.deepEqual(sorular, ['Tüm ürünler (3) silinsin mi? Bu işlem geri alınamaz.', 'Tüm ürünler (3) silinsin mi? Bu işlem geri alınamaz.']);
-  assert.deepEqual(await s2.evaluate(() => [ZERAF.U.length, ZERAF.secili.size, document.querySelectorAll('.bld').length,
+  assert.deepEqual(await s2.evaluate(() => [ZERAF.durum.urunler.length, ZERAF.durum.secili.size, document.querySelectorAll('.bld').length,
     !document.getElementById('bosKutu').hidden]), [0, 0, 0, true]);
   await belgeBekle(w2, 'urunler', (b) => b.length === 0);
   await w2.kapat();
@@ -86,11 +86,11 @@ test('keys: Escape, Ctrl N, Ctrl P twice, Ctrl F and "/", F11; the browser\'s ow
     await sayfa.keyboard.press('Escape');
     assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 0, tus);
   }
-  assert.equal(await sayfa.evaluate(() => ZERAF.U.length), 1, 'nothing saved');
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler.length), 1, 'nothing saved');
   assert.deepEqual((await olaylar()).filter((o) => o.endsWith('önlendi')), ['n önlendi', 'N önlendi', 'n önlendi']);
 
   // Ctrl P: the print screen first, then printing.
-  await sayfa.evaluate(() => ZERAF.secili.add('a'));
+  await sayfa.evaluate(() => ZERAF.durum.secili.add('a'));
   await sayfa.keyboard.press('Control+p');
   assert.equal(await ekran(sayfa), 'yazdir');
   await sayfa.clock.runFor(100);
@@ -132,7 +132,7 @@ test('Delete: the selected products, also those hidden, only outside fields and 
   await sayfa.keyboard.press('Delete');
   await sayfa.click('[data-git="yazdir"]');
   await sayfa.keyboard.press('Delete');
-  assert.deepEqual([sorular, await sayfa.evaluate(() => ZERAF.U.length)], [[], 3]);
+  assert.deepEqual([sorular, await sayfa.evaluate(() => ZERAF.durum.urunler.length)], [[], 3]);
 
   // Back on the products screen, "c" hidden by the search, the focus outside fields.
   await sayfa.click('[data-git="urunler"]');
@@ -141,7 +141,7 @@ test('Delete: the selected products, also those hidden, only outside fields and 
   await sayfa.evaluate(() => document.activeElement.blur());
   await sayfa.keyboard.press('Delete');
   assert.deepEqual(sorular, ['2 seçili ürün silinsin mi?']);
-  assert.deepEqual(await sayfa.evaluate(() => [ZERAF.U.map((u) => u.id), ZERAF.secili.size]), [['b'], 0]);
+  assert.deepEqual(await sayfa.evaluate(() => [ZERAF.durum.urunler.map((u) => u.id), ZERAF.durum.secili.size]), [['b'], 0]);
   // Nothing selected: Delete asks nothing.
   await sayfa.keyboard.press('Delete');
   assert.equal(sorular.length, 1);

@@ -27,8 +27,8 @@ test('first start with no documents: defaults, the empty-state box and the versi
   const w = await zerafAc(tarayici);
   const { sayfa } = w;
   const r = await sayfa.evaluate(() => ({
-    A: { ...ZERAF.A },
-    U: ZERAF.U.length,
+    A: { ...ZERAF.durum.ayar },
+    U: ZERAF.durum.urunler.length,
     bos: !document.getElementById('bosKutu').hidden,
     bosMetin: document.getElementById('bosKutu').textContent,
     tablo: !document.getElementById('tabloKap').hidden,
@@ -65,10 +65,10 @@ test('first start with no documents: defaults, the empty-state box and the versi
 
 test('stored documents: a non-array list is empty, ids are given, settings overlay the defaults', async () => {
   const w1 = await zerafAc(tarayici, { belgeler: { urunler: { ad: 'nesne, liste değil' }, 'etiket-ayar': [1, 2] } });
-  assert.equal(await w1.sayfa.evaluate(() => ZERAF.U.length), 0);
-  assert.equal(await w1.sayfa.evaluate(() => ZERAF.A.sablon), 'a4-3x8');
+  assert.equal(await w1.sayfa.evaluate(() => ZERAF.durum.urunler.length), 0);
+  assert.equal(await w1.sayfa.evaluate(() => ZERAF.durum.ayar.sablon), 'a4-3x8');
   // The first save replaces the stored object with the (empty) list.
-  await w1.sayfa.evaluate(() => ZERAF.kaydet());
+  await w1.sayfa.evaluate(() => ZERAF.kayit.kaydet());
   await belgeBekle(w1, 'urunler', (b) => Array.isArray(b) && b.length === 0);
   await w1.kapat();
 
@@ -83,7 +83,7 @@ test('stored documents: a non-array list is empty, ids are given, settings overl
   const w = await zerafAc(tarayici, {
     belgeler: { urunler: kayitlar, 'etiket-ayar': { sablon: 't-58x40', gTarih: false, bosluk: 3.5, ozel: { x: 1 } } },
   });
-  const r = await w.sayfa.evaluate(() => ({ U: ZERAF.U.map((u) => [u.id, u.ad]), A: { ...ZERAF.A } }));
+  const r = await w.sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => [u.id, u.ad]), A: { ...ZERAF.durum.ayar } }));
   assert.deepEqual(r.U.map((x) => x[1]), ['Kimliksiz', 'Var', 'Aynı kimlik', 'Boş kimlik']);
   const idler = r.U.map((x) => x[0]);
   assert.equal(idler[1], 'a1');
@@ -93,7 +93,7 @@ test('stored documents: a non-array list is empty, ids are given, settings overl
   assert.equal(await w.sayfa.$eval('#sablon', (s) => s.value), 't-58x40');
   // Ids reach the store only with the next save; the settings keep their unknown field.
   assert.equal(w.belge('urunler').length, 6);
-  await w.sayfa.evaluate(() => ZERAF.kaydet());
+  await w.sayfa.evaluate(() => ZERAF.kayit.kaydet());
   const kayitli = await belgeBekle(w, 'urunler', (b) => b.length === 4);
   assert.deepEqual(kayitli.map((u) => u.id), idler);
   await w.sayfa.click('[data-git="yazdir"]');
@@ -132,7 +132,7 @@ test('navigation shows exactly one screen and marks its entry; counters in the s
   assert.equal(yan[1], 'Ürün listesi ZEGÖR Kiosk ile ortaktır.');
   assert.match(yan[2], /ZERAF\s+Raf ve fiyat etiketi/);
   // With every product printed the red pill goes.
-  await sayfa.evaluate(() => { for (const u of ZERAF.U) u.basildi = 1e13; ZERAF.sayac(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) u.basildi = 1e13; ZERAF.liste.sayac(); });
   assert.equal((await durum()).degisen, null);
   await w.kapat();
 });
@@ -140,8 +140,8 @@ test('navigation shows exactly one screen and marks its entry; counters in the s
 test('dialogs close by their own buttons, not by the dimmed background; notices stack bottom right', async () => {
   const w = await zerafAc(tarayici);
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.topluAc());
-  await sayfa.evaluate(() => ZERAF.iceAktarAc());
+  await sayfa.evaluate(() => ZERAF.aktar.topluAc());
+  await sayfa.evaluate(() => ZERAF.aktar.iceAktarAc());
   assert.deepEqual(await sayfa.evaluate(() => [...document.querySelectorAll('.dlg.ac')].map((d) => d.id)), ['aktarDlg', 'topluDlg']);
   const kart = await sayfa.$eval('#aktarDlg .dlg-kart', (k) => k.getBoundingClientRect().width);
   assert.ok(kart <= 640);
@@ -149,7 +149,7 @@ test('dialogs close by their own buttons, not by the dimmed background; notices 
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 2);
   await sayfa.click('#topluDlg .dlg-alt [data-kapat]');
   assert.deepEqual(await sayfa.evaluate(() => [...document.querySelectorAll('.dlg.ac')].map((d) => d.id)), ['aktarDlg']);
-  await sayfa.evaluate(() => ZERAF.diyaloglariKapat());
+  await sayfa.evaluate(() => ZERAF.cerceve.diyaloglariKapat());
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 0);
 
   const bld = await sayfa.evaluate(() => {

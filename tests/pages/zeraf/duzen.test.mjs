@@ -52,7 +52,7 @@ test('a new product: blank fields with the default origin, the hint, saved at th
   await sayfa.press('#dAd', 'Enter');
 
   assert.equal(await acik(sayfa), false);
-  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.U[0], secili: [...ZERAF.secili], satir: document.querySelector('#govde tr[data-id]').dataset.id,
+  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.durum.urunler[0], secili: [...ZERAF.durum.secili], satir: document.querySelector('#govde tr[data-id]').dataset.id,
     tik: document.querySelector('#govde tr[data-id] .tik-sec').checked, kart: document.getElementById('kartSecili').textContent }));
   assert.deepEqual(r.ilk, { id: r.ilk.id, adet: 1, eklendi: an, fiyatTarih: an, barkod: '8690000000005', ad: 'Ayran 1 L', fiyat: 12.5,
     eski: 0, miktar: 1, birim: 'lt', mensei: 'Türkiye', raf: '', kategori: 'İçecek' });
@@ -72,11 +72,11 @@ test('barcodes: check digit added, a wrong one kept as Code 128, spaces removed,
   ]);
   const { sayfa } = w;
   const kaydet = async (id, barkod) => {
-    await sayfa.evaluate((id) => ZERAF.ac(id), id);
+    await sayfa.evaluate((id) => ZERAF.duzen.ac(id), id);
     await sayfa.fill('#dBarkod', barkod);
     const hint = await ipucu(sayfa);
     await sayfa.click('#dKaydet');
-    return { hint, barkod: await sayfa.evaluate((id) => ZERAF.U.find((u) => u.id === id).barkod, id), acik: await acik(sayfa) };
+    return { hint, barkod: await sayfa.evaluate((id) => ZERAF.durum.urunler.find((u) => u.id === id).barkod, id), acik: await acik(sayfa) };
   };
   // Hints as typed, and what is stored.
   const durumlar = [
@@ -100,7 +100,7 @@ test('barcodes: check digit added, a wrong one kept as Code 128, spaces removed,
 test('name and price are required; price time only for price and old price', async () => {
   const w = await ac([urun({ id: 'a', ad: 'Peynir', fiyat: 89.9, eski: 99.9, miktar: 500, birim: 'g', kategori: 'Şarküteri', fiyatTarih: 100, basildi: 200 })]);
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.ac('a'));
+  await sayfa.evaluate(() => ZERAF.duzen.ac('a'));
   assert.equal(await sayfa.textContent('#duzenBaslik'), 'Ürünü düzenle');
   assert.deepEqual(await alanlar(sayfa), { dBarkod: '', dKategori: 'Şarküteri', dAd: 'Peynir', dFiyat: '89,90', dEski: '99,90', dMiktar: '500',
     dBirim: 'g', dMensei: '', dRaf: '' });
@@ -116,17 +116,17 @@ test('name and price are required; price time only for price and old price', asy
     assert.equal(await acik(sayfa), true, `${ad}/${fiyat}`);
     assert.deepEqual((await bildirimler(sayfa)).at(-1), ['Ürün adı ve fiyat zorunlu.', 'bld h']);
   }
-  assert.equal(await sayfa.evaluate(() => ZERAF.U[0].fiyat), 89.9, 'nothing changed');
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[0].fiyat), 89.9, 'nothing changed');
 
   // The price time after a save, and the time of the save.
   let an;
   const kaydetVeTarih = async (doldur) => {
-    await sayfa.evaluate(() => ZERAF.ac('a'));
+    await sayfa.evaluate(() => ZERAF.duzen.ac('a'));
     await doldur();
     an = await sayfa.evaluate(() => Date.now());
     await sayfa.click('#dKaydet');
     await sayfa.clock.runFor(1000);
-    return sayfa.evaluate(() => ZERAF.U[0].fiyatTarih);
+    return sayfa.evaluate(() => ZERAF.durum.urunler[0].fiyatTarih);
   };
   // Name, category, origin, shelf, amount and unit leave the product printed.
   assert.equal(await kaydetVeTarih(async () => {
@@ -137,33 +137,33 @@ test('name and price are required; price time only for price and old price', asy
     await sayfa.fill('#dMiktar', '1');
     await sayfa.selectOption('#dBirim', 'kg');
   }), 100);
-  assert.equal(await sayfa.evaluate(() => ZERAF.degisti(ZERAF.U[0])), false);
+  assert.equal(await sayfa.evaluate(() => ZERAF.etiket.degisti(ZERAF.durum.urunler[0])), false);
   assert.deepEqual((await bildirimler(sayfa)).at(-1), ['Ürün güncellendi.', 'bld ok']);
   // The same price written another way is no change either.
   assert.equal(await kaydetVeTarih(() => sayfa.fill('#dFiyat', '89.9')), 100);
   // The old price alone sets the price time.
   assert.equal(await kaydetVeTarih(() => sayfa.fill('#dEski', '')), an);
-  const u = await sayfa.evaluate(() => ZERAF.U[0]);
+  const u = await sayfa.evaluate(() => ZERAF.durum.urunler[0]);
   assert.deepEqual([u.ad, u.eski, u.miktar, u.birim, u.mensei, u.raf, u.adet, u.basildi], ['Tam Yağlı Peynir', 0, 1, 'kg', 'Edirne', 'B-3', 1, 200]);
-  assert.equal(await sayfa.evaluate(() => ZERAF.degisti(ZERAF.U[0])), true);
+  assert.equal(await sayfa.evaluate(() => ZERAF.etiket.degisti(ZERAF.durum.urunler[0])), true);
   await w.kapat();
 });
 
 test('deleting asks with the name in typographic quotes; no answer keeps the product', async () => {
   const w = await ac([urun({ id: 'a', ad: 'Zeytin "Gemlik"' }), urun({ id: 'b', ad: 'Simit' })]);
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.secili.add('a'));
+  await sayfa.evaluate(() => ZERAF.durum.secili.add('a'));
   const sorular = [];
   let cevap = false;
   sayfa.on('dialog', (d) => { sorular.push(d.message()); cevap ? d.accept() : d.dismiss(); });
-  await sayfa.evaluate(() => ZERAF.ac('a'));
+  await sayfa.evaluate(() => ZERAF.duzen.ac('a'));
   await sayfa.click('#dSil');
   assert.equal(await acik(sayfa), true);
-  assert.equal(await sayfa.evaluate(() => ZERAF.U.length), 2);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler.length), 2);
   cevap = true;
   await sayfa.click('#dSil');
   assert.deepEqual(sorular, ['“Zeytin "Gemlik"” silinsin mi?', '“Zeytin "Gemlik"” silinsin mi?']);
-  const r = await sayfa.evaluate(() => ({ U: ZERAF.U.map((u) => u.id), secili: ZERAF.secili.size, acik: document.getElementById('duzenDlg').classList.contains('ac'),
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => u.id), secili: ZERAF.durum.secili.size, acik: document.getElementById('duzenDlg').classList.contains('ac'),
     satir: document.querySelectorAll('#govde tr[data-id]').length, bildirim: document.querySelectorAll('.bld').length }));
   assert.deepEqual(r, { U: ['b'], secili: 0, acik: false, satir: 1, bildirim: 0 });
   await sayfa.clock.runFor(350);
@@ -173,7 +173,7 @@ test('deleting asks with the name in typographic quotes; no answer keeps the pro
 
 test('fields stand in pairs; the name alone', async () => {
   const w = await ac([]);
-  await w.sayfa.evaluate(() => ZERAF.ac());
+  await w.sayfa.evaluate(() => ZERAF.duzen.ac());
   const satirlar = await w.sayfa.evaluate(() => {
     const y = new Map();
     for (const id of ['dBarkod', 'dKategori', 'dAd', 'dFiyat', 'dEski', 'dMiktar', 'dBirim', 'dMensei', 'dRaf']) {

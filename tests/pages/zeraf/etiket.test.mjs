@@ -25,11 +25,11 @@ const INDIRIMLI = { id: 'x', ad: 'Kapadokya Siyah Zeytin 400 g', barkod: '869050
 // measures it; sizes in millimetres, relative to the label box.
 function olc(u, anahtar, ayar = {}) {
   return sayfa.evaluate(([u, anahtar, ayar, PX]) => {
-    Object.assign(ZERAF.A, ZERAF.VARS, ayar);
-    const S = ZERAF.SABLON[anahtar];
+    Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, ayar);
+    const S = ZERAF.etiket.SABLON[anahtar];
     const hucre = document.createElement('div');
     hucre.style.cssText = `position:fixed;left:0;top:0;z-index:99;overflow:hidden;width:${S.w}mm;height:${S.h}mm`;
-    hucre.innerHTML = ZERAF.etiketHtml(u, S);
+    hucre.innerHTML = ZERAF.etiket.etiketHtml(u, S);
     document.body.appendChild(hucre);
     const et = hucre.firstElementChild;
     const k0 = et.getBoundingClientRect();
@@ -85,7 +85,7 @@ function olc(u, anahtar, ayar = {}) {
 }
 
 test('the template table and the defaults, exactly', async () => {
-  const r = await sayfa.evaluate(() => ({ S: ZERAF.SABLON, sira: Object.keys(ZERAF.SABLON), V: ZERAF.VARS, R: ZERAF.RENKLER,
+  const r = await sayfa.evaluate(() => ({ S: ZERAF.etiket.SABLON, sira: Object.keys(ZERAF.etiket.SABLON), V: ZERAF.durum.VARS, R: ZERAF.etiket.RENKLER,
     secenek: [...document.querySelectorAll('#sablon option')].map((o) => [o.value, o.textContent]) }));
   const a4 = { pw: 210, ph: 297, mx: 0, my: 0 };
   const beklenen = {
@@ -121,15 +121,15 @@ test('derived states are the shared ones', async () => {
     [{ fiyat: 10, basildi: 100, barkod: '4006381333932' }, false, 0, false, false],
     [{ fiyat: 87.5, eski: 100 }, true, 13, true, true], // 12.5 rounds half up
   ];
-  const r = await sayfa.evaluate((d) => d.map(([u]) => [ZERAF.indirimde(u), ZERAF.indirimYuzde(u), ZERAF.degisti(u), ZERAF.barkodHatali(u)]),
+  const r = await sayfa.evaluate((d) => d.map(([u]) => [ZERAF.etiket.indirimde(u), ZERAF.etiket.indirimYuzde(u), ZERAF.etiket.degisti(u), ZERAF.etiket.barkodHatali(u)]),
     durumlar);
   durumlar.forEach(([u, ...b], i) => assert.deepEqual(r[i], b, JSON.stringify(u)));
-  assert.equal(await sayfa.evaluate(() => ZERAF.indirimde === ZN.indirimli && ZERAF.degisti === ZN.fiyatDegisti &&
-    ZERAF.barkodHatali === ZN.barkodHatali), true);
+  assert.equal(await sayfa.evaluate(() => ZERAF.etiket.indirimde === ZN.indirimli && ZERAF.etiket.degisti === ZN.fiyatDegisti &&
+    ZERAF.etiket.barkodHatali === ZN.barkodHatali), true);
 });
 
 test('geometry of every template: each size a fraction of h', async () => {
-  const sablonlar = await sayfa.evaluate(() => ZERAF.SABLON);
+  const sablonlar = await sayfa.evaluate(() => ZERAF.etiket.SABLON);
   for (const [anahtar, S] of Object.entries(sablonlar)) {
     const h = S.h;
     const m = await olc(INDIRIMLI, anahtar, { bosluk: 2, magaza: 'Yıldız Market' });
@@ -291,7 +291,7 @@ test('a long name is cut after its second line; only the name gives way', async 
   const uzun = 'Anadolu Sofrası Taş Değirmende Öğütülmüş Tam Buğday Unu Ekstra Lifli Köy Usulü Ev Yapımı Ekmeklik 5 kg';
   for (const anahtar of ['a4-3x8', 'a4-4x10', 't-40x30']) {
     const m = await olc({ ...INDIRIMLI, ad: uzun }, anahtar, { magaza: 'Yıldız Market' });
-    const h = (await sayfa.evaluate((k) => ZERAF.SABLON[k].h, anahtar));
+    const h = (await sayfa.evaluate((k) => ZERAF.etiket.SABLON[k].h, anahtar));
     assert.ok(m.ad.h <= 0.12 * h * 1.12 * 2 + 0.01, `${anahtar}: ${m.ad.h} mm is more than two lines`);
     yakin(m.fiyat.fs, 0.30 * h, 0.02, 'price keeps its size');
     assert.ok(m.fy.y >= m.ad.y + m.ad.h - 0.01, `${anahtar}: name over the price row`);
@@ -304,9 +304,9 @@ test('the accent colour is only ever a colour: #rgb or #rrggbb, else the default
     ['red', '#e11d2e'], ['#12345', '#e11d2e'], ['#1234567', '#e11d2e'], ['#ggg', '#e11d2e'], [' #111111', '#e11d2e'],
     ['#111111;color:red', '#e11d2e'], [123, '#e11d2e'], [null, '#e11d2e']]) {
     const ek = await sayfa.evaluate((renk) => {
-      Object.assign(ZERAF.A, ZERAF.VARS, { renk });
+      Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, { renk });
       const d = document.createElement('div');
-      d.innerHTML = ZERAF.etiketHtml({ ad: 'x', fiyat: 8, eski: 10 }, 'a4-3x8');
+      d.innerHTML = ZERAF.etiket.etiketHtml({ ad: 'x', fiyat: 8, eski: 10 }, 'a4-3x8');
       return [d.firstElementChild.style.getPropertyValue('--ek'), d.firstElementChild.getAttribute('style')];
     }, renk);
     assert.equal(ek[0], beklenen, String(renk));
@@ -316,8 +316,8 @@ test('the accent colour is only ever a colour: #rgb or #rrggbb, else the default
   const w2 = await zerafAc(tarayici, { belgeler: { urunler: [{ id: 'a', ad: 'Çay', fiyat: 80, eski: 100 }], 'etiket-ayar': { renk: kotu } } });
   const istekler = [];
   w2.sayfa.on('request', (r) => istekler.push(r.url()));
-  assert.equal(await w2.sayfa.evaluate(() => ZERAF.A.renk), '#e11d2e');
-  await w2.sayfa.evaluate(() => { ZERAF.secili.add('a'); ZERAF.git('yazdir'); });
+  assert.equal(await w2.sayfa.evaluate(() => ZERAF.durum.ayar.renk), '#e11d2e');
+  await w2.sayfa.evaluate(() => { ZERAF.durum.secili.add('a'); ZERAF.cerceve.git('yazdir'); });
   assert.equal(await w2.sayfa.$eval('#onizleme .et', (e) => getComputedStyle(e).borderTopColor), 'rgb(225, 29, 46)');
   await w2.sayfa.waitForTimeout(300);
   assert.deepEqual(istekler.filter((u) => u.includes('iz.example')), []);

@@ -24,7 +24,7 @@ const FIYATLAR = [9.9, 89.9, 999.9, 1249.9, 9999.9, 124999.9, 9999999.99];
 // and the price's size as drawn and as the template gives it.
 function olcumler(ayar = {}) {
   return w.sayfa.evaluate(([fiyatlar, ayar]) => {
-    Object.assign(ZERAF.A, ZERAF.VARS, ayar);
+    Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, ayar);
     const mm = 25.4 / 96;
     const kutu = (r) => r && r.width ? [r.left * mm, r.top * mm, r.right * mm, r.bottom * mm] : null;
     const metinKutusu = (el) => {
@@ -34,14 +34,14 @@ function olcumler(ayar = {}) {
       return kutu(a.getBoundingClientRect());
     };
     const sonuc = [];
-    for (const [anahtar, S] of Object.entries(ZERAF.SABLON)) {
+    for (const [anahtar, S] of Object.entries(ZERAF.etiket.SABLON)) {
       for (const fiyat of fiyatlar) {
         for (const eski of [0, Math.round(fiyat * 125) / 100]) {
           const u = { ad: 'Ayçiçek Yağı', barkod: '8690504000013', fiyat, eski, birim: 'g', miktar: 500 };
           const hucre = document.createElement('div');
           hucre.className = 'hucre';
           hucre.style.cssText = `left:0;top:0;width:${S.w}mm;height:${S.h}mm;position:fixed;z-index:99`;
-          hucre.innerHTML = ZERAF.etiketHtml(u, S);
+          hucre.innerHTML = ZERAF.etiket.etiketHtml(u, S);
           document.body.appendChild(hucre);
           const et = hucre.firstElementChild;
           const f = et.querySelector('.fiyat');

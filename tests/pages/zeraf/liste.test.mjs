@@ -67,12 +67,12 @@ test('601 matches: the table stands for 600 rows and ends with the notice; selec
   assert.equal(t.alt, 0);
   assert.equal(await sayfa.evaluate(() => !!document.querySelector('#govde tr[data-id="p600"]')), false);
   await sayfa.check('#hepsi');
-  assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 601);
-  assert.equal(await sayfa.evaluate(() => ZERAF.secili.has('p600') && !ZERAF.secili.has('baska')), true);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.size), 601);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.has('p600') && !ZERAF.durum.secili.has('baska')), true);
   assert.equal((await sayilar(sayfa)).kart[3], '601');
   assert.equal(await sayfa.$eval('#hepsi', (h) => h.checked), true);
   await sayfa.uncheck('#hepsi');
-  assert.equal(await sayfa.evaluate(() => ZERAF.secili.size), 0);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.size), 0);
   await w.kapat();
 });
 
@@ -94,7 +94,7 @@ test('scrolling shows the right rows; ticks hold across scrolling; a row far dow
   await kaydir(sayfa, 0);
   assert.equal(await sayfa.$eval('#govde tr[data-id="p3"] .tik-sec', (t) => t.checked), true);
   assert.equal(await sayfa.$eval('#govde tr[data-id="p3"]', (t) => t.classList.contains('sec')), true);
-  assert.deepEqual([(await sayilar(sayfa)).kart[3], await sayfa.evaluate(() => [...ZERAF.secili].sort().join())], ['2', 'p3,p481']);
+  assert.deepEqual([(await sayilar(sayfa)).kart[3], await sayfa.evaluate(() => [...ZERAF.durum.secili].sort().join())], ['2', 'p3,p481']);
 
   // Far down: a price through the editor, a count through the row's field.
   await kaydir(sayfa, 520 * boy);
@@ -129,7 +129,7 @@ test('keyboard: arrows move row by row and Tab goes on past the drawn rows, the 
   await sayfa.keyboard.press('Space');
   for (let i = 0; i < 3; i++) await sayfa.keyboard.press('ArrowUp');
   assert.deepEqual(await odak(), { id: 'p37', ne: 'tik-sec', gorunur: true });
-  assert.deepEqual(await sayfa.evaluate(() => [...ZERAF.secili]), ['p40']);
+  assert.deepEqual(await sayfa.evaluate(() => [...ZERAF.durum.secili]), ['p40']);
   // Düzenle by Enter; Escape closes the editor.
   await sayfa.focus('#govde tr[data-id="p37"] .duzenle');
   await sayfa.keyboard.press('ArrowDown');
@@ -239,9 +239,9 @@ test('Turkish search, state and category filters; 120 ms after the last keystrok
   await sayfa.selectOption('#kategori', 'İçecek');
   await sayfa.clock.runFor(120);
   assert.deepEqual(await satirlar(sayfa), ['3', '4']);
-  await sayfa.evaluate(() => { ZERAF.U.find((u) => u.id === '1').kategori = 'Peynir'; ZERAF.kaydet(); });
+  await sayfa.evaluate(() => { ZERAF.durum.urunler.find((u) => u.id === '1').kategori = 'Peynir'; ZERAF.kayit.kaydet(); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), 'İçecek');
-  await sayfa.evaluate(() => { for (const u of ZERAF.U) if (u.kategori === 'İçecek') u.kategori = ''; ZERAF.kaydet(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) if (u.kategori === 'İçecek') u.kategori = ''; ZERAF.kayit.kaydet(); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), '');
   await sayfa.clock.runFor(120);
   assert.equal((await satirlar(sayfa)).length, 6);
@@ -276,7 +276,7 @@ test('ticks, hidden ticks and the counters everywhere', async () => {
   assert.equal(await sayfa.$eval('#govde tr[data-id="c"] .tik-sec', (t) => t.checked), true);
   await sayfa.uncheck('#govde tr[data-id="b"] .tik-sec');
   assert.deepEqual((await sayilar(sayfa)).kart[3], '1');
-  assert.equal(await sayfa.evaluate(() => [...ZERAF.secili].join()), 'c');
+  assert.equal(await sayfa.evaluate(() => [...ZERAF.durum.secili].join()), 'c');
   // Ticking does not redraw the table.
   const ayni = await sayfa.evaluate(() => {
     const tr = document.querySelector('#govde tr[data-id]');
@@ -304,12 +304,12 @@ test('label counts: the one field comes to the row; 0, 150 and nothing become 1,
   for (const [girdi, beklenen] of [['0', 1], ['150', 99], ['', 1], ['7', 7], ['-4', 1], ['2.9', 2], ['99', 99]]) {
     await sayfa.fill(alan, girdi); // a number field holds no letters: the browser gives the empty text
     await sayfa.press(alan, 'Enter');
-    assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), beklenen, girdi);
+    assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[0].adet), beklenen, girdi);
     assert.equal(await sayfa.inputValue(alan), String(beklenen));
   }
   await sayfa.fill(alan, '150');
   await sayfa.press(alan, 'Tab');
-  assert.equal(await sayfa.evaluate(() => ZERAF.U[0].adet), 99);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[0].adet), 99);
   // The field left: the row shows the count as text again.
   assert.deepEqual(await sayfa.evaluate(() => [document.querySelector('#govde tr[data-id="a"] .adet').tagName,
     document.querySelector('#govde tr[data-id="a"] .adet').textContent]), ['SPAN', '99']);
@@ -317,10 +317,10 @@ test('label counts: the one field comes to the row; 0, 150 and nothing become 1,
   // Typed but not yet stored when the table is redrawn (a search): stored first.
   await sayfa.click('#govde tr[data-id="b"] .adet');
   await sayfa.fill('#govde tr[data-id="b"] .adet', '12');
-  await sayfa.evaluate(() => ZERAF.ciz());
-  assert.equal(await sayfa.evaluate(() => ZERAF.U[1].adet), 12);
+  await sayfa.evaluate(() => ZERAF.liste.ciz());
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[1].adet), 12);
   await belgeBekle(w, 'urunler', (b) => b[1].adet === 12);
-  assert.equal(await sayfa.evaluate((f) => ZERAF.adetSayisi(f), 'x12'), 1);
+  assert.equal(await sayfa.evaluate((f) => ZERAF.liste.adetSayisi(f), 'x12'), 1);
   await w.kapat();
 });
 

@@ -14,10 +14,10 @@ const secililer = (n, alan = {}) => Array.from({ length: n }, (_, i) => urun({ i
 // The composition into the print container: per page its size and its cells.
 function dizilim(sayfa, { sablon, atla = 0 } = {}) {
   return sayfa.evaluate(([sablon, atla]) => {
-    if (sablon) ZERAF.A.sablon = sablon;
+    if (sablon) ZERAF.durum.ayar.sablon = sablon;
     document.getElementById('atla').value = String(atla);
     const hedef = document.createElement('div');
-    const r = ZERAF.sayfalar(hedef, 0);
+    const r = ZERAF.yazdir.sayfalar(hedef, 0);
     return {
       sayfa: r.sayfa,
       urun: r.urunler.length,
@@ -34,7 +34,7 @@ function dizilim(sayfa, { sablon, atla = 0 } = {}) {
 test('sheets: pages, skip clamping and cell boxes in millimetres', async () => {
   const w = await zerafAc(tarayici, { belgeler: { urunler: secililer(25) } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => { for (const u of ZERAF.U) ZERAF.secili.add(u.id); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); });
 
   let d = await dizilim(sayfa, { sablon: 'a4-3x8' });
   assert.equal(d.sayfa, 2);
@@ -48,7 +48,7 @@ test('sheets: pages, skip clamping and cell boxes in millimetres', async () => {
   assert.deepEqual(d.sayfalar[1].hucre, [['0mm', '0mm', '70mm', '37.125mm', 'Ürün 24']]);
   assert.equal(await sayfa.textContent('#ozet'), '25 ürün · 25 etiket · 2 sayfa');
 
-  await sayfa.evaluate(() => { for (const u of ZERAF.U.slice(20)) ZERAF.secili.delete(u.id); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler.slice(20)) ZERAF.durum.secili.delete(u.id); });
   d = await dizilim(sayfa, { atla: 5 });
   assert.deepEqual(d.sayfalar.map((s) => s.hucre.length), [19, 1]);
   assert.deepEqual(d.sayfalar[0].hucre[0].slice(0, 2), ['140mm', '37.125mm'], 'first five cells blank');
@@ -90,11 +90,11 @@ test('which labels: sources in stored order, adet copies side by side', async ()
   ];
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
   const r = await w.sayfa.evaluate(() => {
-    ZERAF.secili.add('d'); ZERAF.secili.add('a');
+    ZERAF.durum.secili.add('d'); ZERAF.durum.secili.add('a');
     const out = {};
     for (const k of ['secili', 'degisen', 'indirim', 'hepsi']) {
       document.querySelector(`input[name="kay"][value="${k}"]`).checked = true;
-      const b = ZERAF.basilacaklar();
+      const b = ZERAF.yazdir.basilacaklar();
       out[k] = [b.urunler.map((u) => u.id).join(''), b.etiketler.map((u) => u.id).join('')];
     }
     return out;
@@ -114,14 +114,14 @@ test('entering the screen, the preview scale and its redraws', async () => {
     return { zoom: s ? Number(s.style.zoom) : null, ic: o.clientWidth - 44 };
   });
   // With a selection the source stays.
-  await sayfa.evaluate(() => ZERAF.secili.add('b'));
+  await sayfa.evaluate(() => ZERAF.durum.secili.add('b'));
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await kay(), 'secili');
   let z = await zoom();
   assert.ok(Math.abs(z.zoom - Math.min(1.6, Math.max(0.3, z.ic / (210 * 3.78)))) < 1e-3, JSON.stringify(z));
   // With nothing selected and a changed product, the changed ones.
   await sayfa.click('[data-git="urunler"]');
-  await sayfa.evaluate(() => ZERAF.secili.clear());
+  await sayfa.evaluate(() => ZERAF.durum.secili.clear());
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await kay(), 'degisen');
   assert.equal(await sayfa.textContent('#ozet'), '1 ürün · 1 etiket · 1 sayfa');
@@ -169,20 +169,20 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
     kart: document.getElementById('kartDegisen').textContent,
     hap: document.getElementById('hapDegisen').textContent,
     kaynak: document.querySelector('[data-say="degisen"]').textContent,
-    rozet: ZERAF.U.map((u) => ZERAF.degisti(u)),
+    rozet: ZERAF.durum.urunler.map((u) => ZERAF.etiket.degisti(u)),
     cer: document.querySelectorAll('#onizleme .et.cer').length,
   }));
   assert.deepEqual(once, { kart: '2', hap: '2', kaynak: '2 ürün', rozet: [true, true, false], cer: 4 });
 
-  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir()), true);
-  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir()), false, 'one dialog at a time');
+  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir.yazdir()), true);
+  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir.yazdir()), false, 'one dialog at a time');
   const kap = await sayfa.evaluate(() => ({
     et: document.querySelectorAll('#baski .et').length,
     cer: document.querySelectorAll('#baski .et.cer').length,
     zoom: document.querySelector('#baski .sayfa').style.zoom,
     kural: document.getElementById('sayfaStil').textContent,
     kuralYeri: document.getElementById('sayfaStil').parentNode === document.head,
-    gCer: ZERAF.A.gCer,
+    gCer: ZERAF.durum.ayar.gCer,
     baski: window.__baski.length,
   }));
   assert.deepEqual(kap, { et: 4, cer: 0, zoom: '', kural: '@page { size: 210mm 297mm; margin: 0; }', kuralYeri: true, gCer: true, baski: 0 });
@@ -191,7 +191,7 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
   await sayfa.clock.runFor(1);
   const sonra = await sayfa.evaluate(() => ({
     baski: window.__baski.length,
-    basildi: ZERAF.U.map((u) => u.basildi ?? null),
+    basildi: ZERAF.durum.urunler.map((u) => u.basildi ?? null),
     kart: document.getElementById('kartDegisen').textContent,
     hap: document.getElementById('hapDegisen').hidden,
     kaynak: document.querySelector('[data-say="degisen"]').textContent,
@@ -212,7 +212,7 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
   assert.deepEqual(kayit.map((u) => u.basildi), [1e12 + 60, 1e12 + 60, 2]);
 
   // Nothing to print: an error notice and no dialog.
-  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir()), false);
+  assert.equal(await sayfa.evaluate(() => ZERAF.yazdir.yazdir()), false);
   await sayfa.clock.runFor(100);
   const bos = await sayfa.evaluate(() => ({ baski: window.__baski.length, son: document.querySelector('.bld:last-child').className,
     metin: document.querySelector('.bld:last-child').textContent }));
@@ -223,7 +223,7 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
 test('print media shows only the print container, without scaling, shadows or cut lines', async () => {
   const w = await zerafAc(tarayici, { belgeler: { urunler: secililer(30) } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => { for (const u of ZERAF.U) ZERAF.secili.add(u.id); ZERAF.git('yazdir'); ZERAF.baskiHazirla(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); ZERAF.cerceve.git('yazdir'); ZERAF.yazdir.baskiHazirla(); });
   await sayfa.emulateMedia({ media: 'print' });
   const r = await sayfa.evaluate(() => {
     const gorunen = [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id || e.tagName);

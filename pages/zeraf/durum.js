@@ -1,0 +1,127 @@
+// The label program's shared state and the only functions that change it: the
+// product list (in stored order: new from the editor at the front, imported at the
+// end; nothing sorts it), the base the save merges against, the selection (ids, in
+// memory only), the label settings over their defaults, and whether the stored list
+// was read. The other parts read it here and change it only by calling these functions.
+
+const $ = (id) => document.getElementById(id);
+
+const Durum = (function () {
+  // Defaults of the settings document etiket-ayar.
+  const VARS = Object.freeze({
+    sablon: 'a4-3x8',
+    gBarkod: true,
+    gBirim: true,
+    gIndirim: true,
+    gMagaza: true,
+    gTarih: true,
+    gMensei: false,
+    gRaf: false,
+    gCer: true,
+    renk: '#e11d2e',
+    bosluk: 2,
+    magaza: '',
+    mensei: '',
+    yuv: '',
+  });
+
+  let urunler = [];
+  const secili = new Set();
+  let yuklendi = false; // no save may replace the stored list before it was read
+  let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
+  // The settings in memory: VARS overlaid with the stored document (start-up).
+  let ayar = Object.assign({}, VARS);
+
+  // ---- the product list ------------------------------------------------------------
+
+  function urunleriKoy(liste) {
+    urunler = liste;
+  }
+
+  // A list merged with the stored one: selected products it no longer holds leave the selection.
+  function birlesmisiKoy(liste) {
+    urunler = liste;
+    const kalan = new Set(liste.map((u) => u.id));
+    for (const id of secili) if (!kalan.has(id)) secili.delete(id);
+  }
+
+  // New from the editor: at the front, and selected for printing.
+  function basaEkle(u) {
+    urunler.unshift(u);
+    secili.add(u.id);
+  }
+
+  // New from an import: at the end.
+  function sonaEkle(u) {
+    urunler.push(u);
+  }
+
+  // Fields of a product of the list set anew.
+  function urunDegistir(u, alanlar) {
+    Object.assign(u, alanlar);
+  }
+
+  function urunSil(u) {
+    urunler = urunler.filter((x) => x !== u);
+    secili.delete(u.id);
+  }
+
+  function hepsiniSil() {
+    urunler = [];
+    secili.clear();
+  }
+
+  // Also those hidden by the filters.
+  function seciliSil() {
+    urunler = urunler.filter((u) => !secili.has(u.id));
+    secili.clear();
+  }
+
+  // ---- the selection ---------------------------------------------------------------
+
+  function seciliMi(id) {
+    return secili.has(id);
+  }
+
+  function sec(id, acik) {
+    if (acik) secili.add(id);
+    else secili.delete(id);
+  }
+
+  // ---- the settings ----------------------------------------------------------------
+
+  function ayarKoy(a) {
+    ayar = a;
+  }
+
+  // Fields of the settings set anew, and the document written (delayed).
+  function ayarYaz(alanlar) {
+    Object.assign(ayar, alanlar);
+    ZN.yaz('etiket-ayar', ayar);
+  }
+
+  // `is` run with the cut lines off: they are for the screen only.
+  function kesimsiz(is) {
+    const cer = ayar.gCer;
+    ayar.gCer = false;
+    try {
+      return is();
+    } finally {
+      ayar.gCer = cer;
+    }
+  }
+
+  return {
+    VARS,
+    get urunler() { return urunler; },
+    get secili() { return secili; },
+    get ayar() { return ayar; },
+    get taban() { return taban; },
+    get yuklendi() { return yuklendi; },
+    urunleriKoy, birlesmisiKoy, basaEkle, sonaEkle, urunDegistir, urunSil, hepsiniSil, seciliSil,
+    seciliMi, sec,
+    ayarKoy, ayarYaz, kesimsiz,
+    tabanKoy(t) { taban = t; },
+    yuklendiKoy() { yuklendi = true; },
+  };
+})();
