@@ -55,10 +55,11 @@ const Liste = (function () {
       if (Etiket.barkodHatali(u)) bk += '<span class="rz kirmizi" title="Barkod doğrulanamadı">!</span>';
     }
     const adYazi = ZN.esc(u.ad);
-    let ad = '<b title="' + adYazi + '">' + adYazi + '</b>';
-    if (Etiket.degisti(u)) ad += '<span class="rz kirmizi">yeni fiyat</span>';
+    let rozet = '';
+    if (Etiket.degisti(u)) rozet += '<span class="rz kirmizi">yeni fiyat</span>';
     const ind = Etiket.indirimde(u);
-    if (ind) ad += '<span class="rz mor">%' + Etiket.indirimYuzde(u) + ' indirim</span>';
+    if (ind) rozet += '<span class="rz mor">%' + Etiket.indirimYuzde(u) + ' indirim</span>';
+    const ad = '<b title="' + adYazi + '">' + adYazi + '</b>' + (rozet && '<span class="rozetler">' + rozet + '</span>');
     const fiyat = (ind ? '<s>' + ZN.para(u.eski) + '</s>' : '') + '<b>' + ZN.para(u.fiyat) + '</b>';
     const rk = [ZN.yazi(u.raf), ZN.yazi(u.kategori)].filter((t) => t !== '').map(ZN.esc).join(' · ');
     return '<tr data-id="' + id + '" data-i="' + i + '"' + (sec ? ' class="sec"' : '') + '>' +
@@ -82,11 +83,11 @@ const Liste = (function () {
 
   // ---- the windowed table ---------------------------------------------------------------
   // Of the rows (the first 600 matches) only those in view, and a margin, are drawn;
-  // two spacer rows stand for the rest. Rows are equally tall (one line each), so a
-  // row's place is its index times the height.
+  // two spacer rows stand for the rest. Rows are equally tall (two lines each, the name
+  // clamped to them), so a row's place is its index times the height.
 
   const PAY = 12; // rows drawn beyond the visible ones, above and below
-  const SATIR_BOY = 47; // until a drawn row is measured
+  const SATIR_BOY = 55; // until a drawn row is measured
 
   let sonEslesen = []; // every matching product
   let satirlar = []; // the table's rows: the first 600 of them

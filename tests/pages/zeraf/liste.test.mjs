@@ -3,6 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc } from '../tarayici.mjs';
 import { zerafAc, belgeBekle, urun } from './zeraf.mjs';
+import { urunUret } from './urun_uret.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
@@ -74,6 +75,30 @@ test('601 matches: the table stands for 600 rows and ends with the notice; selec
   await sayfa.uncheck('#hepsi');
   assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.size), 0);
   await w.kapat();
+});
+
+// Rows are placed by one height, so each is two lines tall whatever its name; a shop's
+// names (with their badges) show whole on a laptop screen, a longer one ends after its second line.
+test('names take up to two lines, every row as tall as the next', async () => {
+  const urunler = urunUret(60);
+  urunler[1].ad = 'Akdağ Tam Yağlı Süzme Peynir Kahvaltılık Özel Seri Büyük Boy Aile Paketi 1000 g '.repeat(3).trim();
+  for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+    const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width, height } });
+    const r = await w.sayfa.evaluate(() => {
+      const satir = [...document.querySelectorAll('#govde tr[data-i]')];
+      const ad = (tr) => tr.querySelector('.ad-satir b');
+      return {
+        boylar: [...new Set(satir.map((tr) => tr.getBoundingClientRect().height))],
+        kesik: satir.filter((tr) => ad(tr).scrollHeight > ad(tr).clientHeight + 1 || ad(tr).scrollWidth > ad(tr).clientWidth + 1)
+          .map((tr) => ad(tr).textContent),
+        uzun: Math.round(ad(satir[1]).getBoundingClientRect().height / parseFloat(getComputedStyle(ad(satir[1])).lineHeight)),
+      };
+    });
+    assert.equal(r.boylar.length, 1, `${width}: ${r.boylar}`);
+    assert.deepEqual(r.kesik, [urunler[1].ad], `${width}: only the overlong name is cut`);
+    assert.equal(r.uzun, 2, `${width}: the overlong name shows two lines`);
+    await w.kapat();
+  }
 });
 
 test('scrolling shows the right rows; ticks hold across scrolling; a row far down edits its own product', async () => {
