@@ -84,20 +84,23 @@ test('names take up to two lines, every row as tall as the next', async () => {
   urunler[1].ad = 'Akdağ Tam Yağlı Süzme Peynir Kahvaltılık Özel Seri Büyük Boy Aile Paketi 1000 g '.repeat(3).trim();
   for (const [width, height] of [[1280, 800], [1920, 1080]]) {
     const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width, height } });
-    const r = await w.sayfa.evaluate(() => {
-      const satir = [...document.querySelectorAll('#govde tr[data-i]')];
-      const ad = (tr) => tr.querySelector('.ad-satir b');
-      return {
-        boylar: [...new Set(satir.map((tr) => tr.getBoundingClientRect().height))],
-        kesik: satir.filter((tr) => ad(tr).scrollHeight > ad(tr).clientHeight + 1 || ad(tr).scrollWidth > ad(tr).clientWidth + 1)
-          .map((tr) => ad(tr).textContent),
-        uzun: Math.round(ad(satir[1]).getBoundingClientRect().height / parseFloat(getComputedStyle(ad(satir[1])).lineHeight)),
-      };
-    });
-    assert.equal(r.boylar.length, 1, `${width}: ${r.boylar}`);
-    assert.deepEqual(r.kesik, [urunler[1].ad], `${width}: only the overlong name is cut`);
-    assert.equal(r.uzun, 2, `${width}: the overlong name shows two lines`);
-    await w.kapat();
+    try {
+      const r = await w.sayfa.evaluate(() => {
+        const satir = [...document.querySelectorAll('#govde tr[data-i]')];
+        const ad = (tr) => tr.querySelector('.ad-satir b');
+        return {
+          boylar: [...new Set(satir.map((tr) => tr.getBoundingClientRect().height))],
+          kesik: satir.filter((tr) => ad(tr).scrollHeight > ad(tr).clientHeight + 1 || ad(tr).scrollWidth > ad(tr).clientWidth + 1)
+            .map((tr) => ad(tr).textContent),
+          uzun: Math.round(ad(satir[1]).getBoundingClientRect().height / parseFloat(getComputedStyle(ad(satir[1])).lineHeight)),
+        };
+      });
+      assert.equal(r.boylar.length, 1, `${width}: ${r.boylar}`);
+      assert.deepEqual(r.kesik, [urunler[1].ad], `${width}: only the overlong name is cut`);
+      assert.equal(r.uzun, 2, `${width}: the overlong name shows two lines`);
+    } finally {
+      await w.kapat();
+    }
   }
 });
 
