@@ -1,0 +1,122 @@
+// The label program at shop scale in the real window: 50,000 products, a long name on
+// two lines of its row, and a 20,000-row paste from the clipboard saved whole.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool } from './ortak.mjs';
+import { zerafProfili, belge, urun } from '../pages/zeraf/zeraf.mjs';
+import { urunUret } from '../pages/zeraf/urun_uret.mjs';
+
+const PANO = join(ZERAF, '..', 'masaustu_pano');
+const neden = atla || (!existsSync(ZERAF) ? `${ZERAF} is not built` : !existsSync(PANO) ? `${PANO} is not built` : false);
+
+let ekran;
+before(async () => { if (!neden) ekran = await ekranAc(); });
+after(() => ekran?.kapat());
+
+const tus = (...k) => xdotool(ekran.DISPLAY, 'key', '--delay', '60', ...k);
+async function tikla(x, y) {
+  xdotool(ekran.DISPLAY, 'mousemove', String(x), String(y));
+  await bekle(200);
+  xdotool(ekran.DISPLAY, 'click', '1');
+}
+
+// A part of the screen as grey levels, one byte a pixel, row by row.
+function ekranParcasi(x, y, en, boy) {
+  return execFileSync('import', ['-window', 'root', '-crop', `${en}x${boy}+${x}+${y}`, '-depth', '8', 'gray:-'],
+    { env: { ...process.env, DISPLAY: ekran.DISPLAY }, maxBuffer: 1 << 26 });
+}
+// Bands of rows holding dark (text) pixels: the lines of text in a part of the screen.
+function metinSatirlari(x, y, en, boy) {
+  const p = ekranParcasi(x, y, en, boy);
+  const bantlar = [];
+  let onceki = false;
+  for (let r = 0; r < boy; r++) {
+    let koyu = false;
+    for (let c = 0; c < en && !koyu; c++) koyu = p[r * en + c] < 110;
+    if (koyu && !onceki) bantlar.push([r, r]);
+    if (koyu) bantlar.at(-1)[1] = r;
+    onceki = koyu;
+  }
+  return bantlar.filter(([a, b]) => b - a >= 5);
+}
+// Whether the changed-price count right of the sidebar shows a number of several digits in
+// its red (before the list is read it is a lone 0): the list is read and the table drawn.
+function sayacCizildi() {
+  const en = 1600, boy = 120;
+  const p = execFileSync('import', ['-window', 'root', '-crop', `${en}x${boy}+300+90`, '-depth', '8', 'rgb:-'],
+    { env: { ...process.env, DISPLAY: ekran.DISPLAY }, maxBuffer: 1 << 26 });
+  let n = 0;
+  for (let i = 0; i < p.length; i += 3) if (p[i] > 190 && p[i + 1] < 70 && p[i + 2] < 90) n++;
+  return n > 450 ? true : undefined;
+}
+
+// Clicks a dialog's purple main button ("Aktar", "Uygula"): the band of screen rows, in the
+// right half below the page header, most filled with its purple (a focused field's purple
+// ring is a line of it, never a band).
+async function anaDugmeyeBas() {
+  const x0 = 960, y0 = 300, en = 700, boy = 760;
+  const [x, y] = await beklenen('the dialog button', () => {
+    const p = execFileSync('import', ['-window', 'root', '-crop', `${en}x${boy}+${x0}+${y0}`, '-depth', '8', 'rgb:-'],
+      { env: { ...process.env, DISPLAY: ekran.DISPLAY }, maxBuffer: 1 << 26 });
+    const mor = (i) => p[3 * i + 2] > 200 && p[3 * i] > 90 && p[3 * i] < 160 && p[3 * i + 1] < 110;
+    let bant = null, en_iyi = null;
+    for (let r = 0; r <= boy; r++) {
+      let n = 0, sx = 0;
+      for (let c = 0; r < boy && c < en; c++) if (mor(r * en + c)) { n++; sx += c; }
+      if (n >= 40) {
+        if (!bant) bant = { bas: r, son: r, sx: 0, n: 0 };
+        bant.son = r; bant.sx += sx; bant.n += n;
+      } else if (bant) {
+        if (bant.son - bant.bas >= 15 && (!en_iyi || bant.n > en_iyi.n)) en_iyi = bant;
+        bant = null;
+      }
+    }
+    return en_iyi ? [x0 + Math.round(en_iyi.sx / en_iyi.n), y0 + Math.round((en_iyi.bas + en_iyi.son) / 2)] : undefined;
+  }, 60000, 500);
+  await tikla(x, y);
+}
+
+test('50,000 products: long names on two lines; a 20,000-row paste from the clipboard is previewed and saved whole', { skip: neden, timeout: 900000 }, async () => {
+  // Too long for one line of the name column at 1920 pixels, short enough for two.
+  const UZUN = 'Ege Bahçe Organik Soğuk Sıkım Natürel Sızma Zeytinyağı Teneke Kutu Ekonomik Aile Boyu Beş Litre ' +
+    'Cam Şişe Hediye Paketli Özel Üretim';
+  const urunler = [urun({ id: 'uzun', ad: UZUN, barkod: '8690000000017' }), ...urunUret(50000)];
+  const p = zerafProfili({ urunler });
+  const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  await beklenen('the list read and counted', sayacCizildi, 180000, 500);
+  await bekle(1000);
+
+  // The first row's long name shows on two lines (the window fills the 1920 × 1080 screen).
+  // The name column of the first row, between the barcode and the price.
+  assert.equal(metinSatirlari(450, 300, 850, 52).length, 2, 'the long name takes two lines');
+
+  // A paste of 20,000 rows through the clipboard into "İçe aktar", then "Aktar".
+  const csv = join(p.ev, 'yapistir.csv');
+  writeFileSync(csv, ['Barkod;Ürün adı;Fiyat', ...Array.from({ length: 20000 }, (_, i) =>
+    `${2900000000000 + i};Yapıştırılan ürün ${i};${(10 + i / 100).toFixed(2).replace('.', ',')}`)].join('\n'));
+  const pano = spawn(PANO, [csv], { env: { ...process.env, DISPLAY: ekran.DISPLAY }, stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    await new Promise((coz) => pano.stdout.once('data', coz));
+    tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
+    await bekle(1500);
+    tus('ctrl+v');
+    await bekle(5000);
+    await anaDugmeyeBas();
+    const l = await beklenen('the pasted rows saved', () => {
+      const b = belge(p, 'urunler');
+      return b?.length === 70001 ? b : undefined;
+    }, 120000, 500);
+    assert.deepEqual(l.slice(0, 50001).map((u) => u.id), urunler.map((u) => u.id));
+    assert.deepEqual(l.slice(50001).map((u) => [u.barkod, u.ad]),
+      Array.from({ length: 20000 }, (_, i) => [String(2900000000000 + i), 'Yapıştırılan ürün ' + i]));
+  } finally {
+    pano.kill();
+  }
+
+  kapat(ekran.DISPLAY, pencere);
+  assert.equal((await s.bitis).kod, 0);
+});
