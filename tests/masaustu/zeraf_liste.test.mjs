@@ -6,7 +6,8 @@ import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool } from './ortak.mjs';
-import { zerafProfili, belge, urun } from '../pages/zeraf/zeraf.mjs';
+import { programProfili } from '../surucu/uzak.mjs';
+import { belge, urun } from '../pages/zeraf/zeraf.mjs';
 import { urunUret } from '../pages/zeraf/urun_uret.mjs';
 
 const PANO = join(ZERAF, '..', 'masaustu_pano');
@@ -84,7 +85,7 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
   const UZUN = 'Ege Bahçe Organik Soğuk Sıkım Natürel Sızma Zeytinyağı Teneke Kutu Ekonomik Aile Boyu Beş Litre ' +
     'Cam Şişe Hediye Paketli Özel Üretim';
   const urunler = [urun({ id: 'uzun', ad: UZUN, barkod: '8690000000017' }), ...urunUret(50000)];
-  const p = zerafProfili({ urunler });
+  const p = programProfili('zeraf', { urunler });
   const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
   const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
   await beklenen('the list read and counted', sayacCizildi, 180000, 500);
