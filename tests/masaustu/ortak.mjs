@@ -97,7 +97,13 @@ export function xdotool(display, ...argumanlar) {
 
 // The visible top-level window of a process.
 export function pencereBul(display, pid) {
-  return beklenen('the window', () => xdotool(display, 'search', '--onlyvisible', '--pid', String(pid)).split('\n')[0] || undefined);
+  return beklenen('the window', () => {
+    const w = xdotool(display, 'search', '--onlyvisible', '--pid', String(pid)).split('\n')[0];
+    if (w) return w;
+    // A program that ended shows no window: say so now rather than after the whole wait.
+    try { process.kill(pid, 0); } catch { throw new Error(`the program (pid ${pid}) ended before its window showed`); }
+    return undefined;
+  });
 }
 
 export function geometri(display, pencere) {
