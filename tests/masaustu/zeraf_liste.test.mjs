@@ -121,3 +121,68 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
   kapat(ekran.DISPLAY, pencere);
   assert.equal((await s.bitis).kod, 0);
 });
+
+test('50,000 products: a search typed in the window, "Tümünü seç" and a bulk price change reach every match and only the matches; the last row of the table edits its own product', { skip: neden, timeout: 900000 }, async () => {
+  const urunler = urunUret(50000);
+  // Matched as the search field matches: name, barcode, shelf and category, lower-cased.
+  const ARA = 'kefir';
+  const eslesir = (u) => [u.ad, u.barkod, u.raf, u.kategori].map((v) => String(v ?? '')).join(' ')
+    .toLocaleLowerCase('tr').includes(ARA);
+  const eslesen = new Set(urunler.filter(eslesir).map((u) => u.id));
+  assert.ok(eslesen.size > 600, `the search matches more than the table's 600 rows (${eslesen.size})`);
+  // The table's last row: a barcode of its own (the made-up list repeats its unreadable ones,
+  // and the editor rightly refuses to save a product under another's barcode).
+  const son = urunler.filter((u) => eslesen.has(u.id))[599];
+  son.barkod = 'SON-SATIR-600';
+  const p = programProfili('zeraf', { urunler });
+  const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  try {
+    await beklenen('the list read and counted', sayacCizildi, 180000, 500);
+    await bekle(1000);
+    tus('ctrl+f');
+    xdotool(ekran.DISPLAY, 'type', '--delay', '80', ARA);
+    await bekle(2000);
+    // The status and category choices, then "Tümünü seç" in the table's header.
+    tus('Tab', 'Tab', 'Tab', 'space');
+    await bekle(1500);
+    // Back at the search field, the buttons before it: "Yeni ürün", then "Toplu fiyat" (enabled now).
+    tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'Return');
+    await bekle(1500);
+    await anaDugmeyeBas(); // "Uygula" with its ready 10 % rise
+    const l = await beklenen('the changed prices saved', () => {
+      const b = belge(p, 'urunler');
+      return b?.length === urunler.length && b.some((u, i) => u.fiyat !== urunler[i].fiyat) ? b : undefined;
+    }, 120000, 500);
+    const degisen = l.filter((u, i) => u.fiyat !== urunler[i].fiyat).map((u) => u.id);
+    assert.equal(degisen.length, eslesen.size, 'every match changed, beyond the 600 rows shown');
+    assert.ok(degisen.every((id) => eslesen.has(id)), 'only matches changed');
+    l.forEach((u, i) => {
+      if (eslesen.has(u.id)) assert.ok(u.fiyat > urunler[i].fiyat, `${u.id} rose`);
+      else assert.deepEqual([u.id, u.fiyat, u.eski], [urunler[i].id, urunler[i].fiyat, urunler[i].eski]);
+    });
+
+    // The table scrolled to its end with the wheel, then the keyboard down past its last
+    // row (a row beyond it is not there to go to): that row's "Düzenle" opens its product.
+    xdotool(ekran.DISPLAY, 'mousemove', '960', '700');
+    xdotool(ekran.DISPLAY, 'click', '--repeat', '300', '--delay', '15', '5');
+    await bekle(1000);
+    tus('ctrl+f', 'Tab', 'Tab', 'Tab', 'Tab'); // the first row drawn
+    xdotool(ekran.DISPLAY, 'key', '--repeat', '620', '--delay', '20', 'Down');
+    await bekle(1000);
+    tus('Tab', 'Tab', 'Return'); // its count, its "Düzenle"
+    await bekle(1500);
+    tus('ctrl+a');
+    xdotool(ekran.DISPLAY, 'type', '--delay', '80', '123,45');
+    tus('Return');
+    const l2 = await beklenen('the last row\'s price saved', () => {
+      const b = belge(p, 'urunler');
+      return b?.find((u) => u.id === son.id)?.fiyat === 123.45 ? b : undefined;
+    }, 60000, 500);
+    assert.deepEqual(l2.filter((u, i) => u.fiyat !== l[i].fiyat).map((u) => u.id), [son.id]);
+  } finally {
+    kapat(ekran.DISPLAY, pencere);
+  }
+  assert.equal((await s.bitis).kod, 0);
+});
+
