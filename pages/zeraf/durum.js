@@ -2,7 +2,8 @@
 // product list (in stored order: new from the editor at the front, imported at the
 // end; nothing sorts it), the base the save merges against, the selection (ids, in
 // memory only), the label settings over their defaults, and whether the stored list
-// was read. The other parts read it here and change it only by calling these functions.
+// was read. The other parts read it here and change it only by calling these functions
+// (a record changed any other way would be saved as it was before).
 
 const $ = (id) => document.getElementById(id);
 
@@ -29,6 +30,9 @@ const Durum = (function () {
   const secili = new Set();
   let yuklendi = false; // no save may replace the stored list before it was read
   let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
+  // Each record's JSON text, made once and kept until the record changes here: a save
+  // joins these instead of turning every record of a long list into text again.
+  const metinler = new WeakMap();
   // The settings in memory: VARS overlaid with the stored document (start-up).
   let ayar = Object.assign({}, VARS);
 
@@ -59,6 +63,17 @@ const Durum = (function () {
   // Fields of a product of the list set anew.
   function urunDegistir(u, alanlar) {
     Object.assign(u, alanlar);
+    metinler.delete(u);
+  }
+
+  // A record's JSON text as a save writes it.
+  function metin(u) {
+    let t = metinler.get(u);
+    if (t === undefined) {
+      t = JSON.stringify(u);
+      metinler.set(u, t);
+    }
+    return t;
   }
 
   function urunSil(u) {
@@ -118,7 +133,7 @@ const Durum = (function () {
     get ayar() { return ayar; },
     get taban() { return taban; },
     get yuklendi() { return yuklendi; },
-    urunleriKoy, birlesmisiKoy, basaEkle, sonaEkle, urunDegistir, urunSil, hepsiniSil, seciliSil,
+    urunleriKoy, birlesmisiKoy, basaEkle, sonaEkle, urunDegistir, metin, urunSil, hepsiniSil, seciliSil,
     seciliMi, sec,
     ayarKoy, ayarYaz, kesimsiz,
     tabanKoy(t) { taban = t; },

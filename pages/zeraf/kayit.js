@@ -75,7 +75,7 @@ const Kayit = (function () {
   // gives one): the same text, or the same fields in another order.
   function tabandaki(u, t) {
     if (typeof t !== 'string') return ayniKayit(u, t);
-    return JSON.stringify(u) === t || ayniKayit(u, JSON.parse(t));
+    return Durum.metin(u) === t || ayniKayit(u, JSON.parse(t));
   }
 
   // The merged list, from the base (id -> record), this page's list and the stored list
@@ -119,7 +119,7 @@ const Kayit = (function () {
   function tabanYap(liste, metinler) {
     const t = new Map();
     const hazir = Array.isArray(metinler);
-    for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : JSON.stringify(liste[i]));
+    for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : Durum.metin(liste[i]));
     return t;
   }
 
@@ -138,7 +138,7 @@ const Kayit = (function () {
   // a fresh read. Each record is turned into its JSON text once: the texts make the
   // written list and the new base. The merge, the texts and both possible bases are
   // made in one go, before the writer takes the text, so an edit made while the host
-  // writes belongs to the next save.
+  // writes belongs to the next save. A record's text is made again only after it changed.
   function listeyiYaz(yaz, oku, son) {
     return oku(true).then((v) => {
       const degismedi = v === ZN.DEGISMEDI;
@@ -146,7 +146,7 @@ const Kayit = (function () {
       const taban = Durum.taban;
       const { liste, getirdi } = birlestir(taban, Durum.urunler, kayitli);
       if (getirdi) listeyiAl(liste);
-      const metinler = liste.map((u) => JSON.stringify(u));
+      const metinler = liste.map(Durum.metin);
       const yazildiysa = tabanYap(liste, metinler);
       // Not written (failed, or another program came first): the store holds what was read.
       const yazilmadiysa = kayitli ? tabanYap(kayitli) : taban;

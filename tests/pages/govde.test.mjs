@@ -10,19 +10,21 @@ before(async () => { tarayici = await tarayiciAc(); });
 after(async () => { await tarayici?.close(); });
 
 test('a large list reaches the page and the host as bodies: every script the host runs in the page stays small', async () => {
-  const urunler = Array.from({ length: 6000 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün "' + i + '" ' + 'ş'.repeat(80) }));
+  // Two- and four-byte characters throughout, so the body's pieces split some of them.
+  const urunler = Array.from({ length: 6000 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün "' + i + '" ' + 'ş'.repeat(80 + (i % 3)) + '🍞'.repeat(i % 5) }));
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
   try {
     const r = await w.sayfa.evaluate(async () => {
-      ZERAF.durum.urunler[7].fiyat = 77;
+      ZERAF.durum.urunDegistir(ZERAF.durum.urunler[7], { fiyat: 77 });
       ZERAF.kayit.kaydet();
       const kaydedildi = await ZN.bekleyenleriYaz();
-      return { n: ZERAF.durum.urunler.length, ad: ZERAF.durum.urunler[5].ad, kaydedildi, uzunluk: (await window.znVeri('urunler')).length };
+      return { n: ZERAF.durum.urunler.length, adlar: ZERAF.durum.urunler.map((u) => u.ad), kaydedildi, okunan: await window.znVeri('urunler') };
     });
     assert.deepEqual(r.n, 6000);
-    assert.equal(r.ad, urunler[5].ad);
+    assert.deepEqual(r.adlar, urunler.map((u) => u.ad));
     assert.equal(r.kaydedildi, true);
-    assert.ok(r.uzunluk > 1000000, 'the list is megabytes long');
+    assert.ok(r.okunan.length > 1000000, 'the list is megabytes long');
+    assert.deepEqual(JSON.parse(r.okunan), w.belge('urunler'), 'read back as stored, every character whole');
     assert.equal(w.belge('urunler')[7].fiyat, 77);
     const enUzun = Math.max(...w.p.olaylar.filter((o) => o.olay === 'betikCalistir').map((o) => o.betik.length));
     assert.ok(enUzun < 4096, `a script of ${enUzun} characters`);

@@ -107,7 +107,7 @@ test('the label program saves a price while a kiosk quick fix that read the list
       await hizliDuzeltBaslat(k, '8690000000028', '5001');
       await kapi.tutuldu(); // the kiosk has read the list (L0 at 10) and waits to write
 
-      assert.equal(await etiketKaydet(etiket, "Z.durum.urunler.find((u) => u.id === 'L0').fiyat = 1001;"), true);
+      assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'L0'), { fiyat: 1001 });"), true);
       assert.deepEqual(fiyatlar(pr.belge('urunler')), { L0: 1001, K5: 55, X: 7 });
 
       await kapi.ac();
@@ -118,7 +118,7 @@ test('the label program saves a price while a kiosk quick fix that read the list
 
       // The label program's next save, of another product, keeps both prices; its own
       // screen shows its price, not the one the kiosk read earlier.
-      assert.equal(await etiketKaydet(etiket, "Z.durum.urunler.find((u) => u.id === 'X').adet = 3;"), true);
+      assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'X'), { adet: 3 });"), true);
       const l = pr.belge('urunler');
       assert.deepEqual(fiyatlar(l), { L0: 1001, K5: 5001, X: 7 });
       assert.equal(l.find((u) => u.id === 'X').adet, 3);
@@ -138,7 +138,7 @@ test('a kiosk quick fix lands while the label program\'s save that read the list
     try {
       await yonetimAc(k);
       const kapi = await kapiKur(etiket.sayfa);
-      const kayit = etiketKaydet(etiket, "Z.durum.urunler.find((u) => u.id === 'L0').fiyat = 1001;");
+      const kayit = etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'L0'), { fiyat: 1001 });");
       await kapi.tutuldu(); // the label program has read the list (K5 at 55) and waits to write
 
       await hizliDuzeltBaslat(k, '8690000000028', '5001');
@@ -152,7 +152,7 @@ test('a kiosk quick fix lands while the label program\'s save that read the list
       assert.equal(await etiket.sayfa.evaluate(() => window.ZERAF.durum.urunler.find((u) => u.id === 'K5').fiyat), 5001);
 
       // Later saves here and a reload in the kiosk still have the fix.
-      assert.equal(await etiketKaydet(etiket, "Z.durum.urunler.find((u) => u.id === 'X').adet = 2;"), true);
+      assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'X'), { adet: 2 });"), true);
       assert.deepEqual(fiyatlar(pr.belge('urunler')), { L0: 1001, K5: 5001, X: 7 });
       await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
       assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.urunler.find((u) => u.id === 'K5').fiyat), 5001);
@@ -191,7 +191,7 @@ test('a list that another program keeps changing: each page gives up after five 
       assert.equal(pr.belge('urunler').find((u) => u.id === 'K5').fiyat, 55);
 
       await mesgul(etiket.sayfa);
-      assert.equal(await etiketKaydet(etiket, "Z.durum.urunler.find((u) => u.id === 'L0').fiyat = 1001;"), false);
+      assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'L0'), { fiyat: 1001 });"), false);
       assert.equal(await etiket.sayfa.evaluate(() => window.__deneme), 5);
       assert.equal(await etiket.sayfa.evaluate(() => document.querySelector('#bildirim .bld.h')?.textContent),
         'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.');

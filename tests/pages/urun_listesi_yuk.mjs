@@ -135,7 +135,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     etiketBekleyen.set(anahtar(u.id, alan), v);
     await w.sayfa.evaluate(([id, alan, v]) => {
       const x = window.ZERAF.durum.urunler.find((y) => y.id === id);
-      if (x) x[alan] = v;
+      if (x) window.ZERAF.durum.urunDegistir(x, { [alan]: v });
       window.ZERAF.kayit.kaydet();
     }, [u.id, alan, v]);
     if (rnd() < 0.4) {

@@ -33,6 +33,8 @@ const sesSayaci = () => {
 test('start-up: defaults on screen, Turkish clock, nothing but ZEGOR, ZN and the opt-out flag left on window', async () => {
   const k = await kioskAc(tarayici, { belgeler: { urunler: URUNLER } });
   const { sayfa, p } = k;
+  // The version comes by its own host call, which may answer after the documents.
+  await sayfa.waitForFunction(() => /\d/.test(document.getElementById('surum').textContent)).catch(() => {});
   const r = await sayfa.evaluate(() => ({
     baslik: document.title,
     ad: document.getElementById('mAd').textContent,

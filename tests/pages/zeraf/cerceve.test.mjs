@@ -132,7 +132,7 @@ test('navigation shows exactly one screen and marks its entry; counters in the s
   assert.equal(yan[1], 'Ürün listesi ZEGÖR Kiosk ile ortaktır.');
   assert.match(yan[2], /ZERAF\s+Raf ve fiyat etiketi/);
   // With every product printed the red pill goes.
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) u.basildi = 1e13; ZERAF.liste.sayac(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.urunDegistir(u, { basildi: 1e13 }); ZERAF.liste.sayac(); });
   assert.equal((await durum()).degisen, null);
   await w.kapat();
 });

@@ -124,7 +124,7 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   // delayed write: this page's edit wins, its deletion stays, a later fix of a stays.
   await k.degistir({ fiyat: { a: 13.5, c: 130, d: 85 }, zaman: 600 });
   await sayfa.evaluate(() => {
-    ZERAF.durum.urunler.find((u) => u.id === 'c').fiyat = 125;
+    ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'c'), { fiyat: 125 });
     ZERAF.durum.urunler.splice(ZERAF.durum.urunler.findIndex((u) => u.id === 'd'), 1);
     ZERAF.kayit.kaydet();
   });
@@ -134,7 +134,7 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler.find((u) => u.id === 'a').fiyat), 13.5);
 
   // A later save with nothing new from the kiosk changes nothing of its work.
-  await sayfa.evaluate(() => { ZERAF.durum.urunler.find((u) => u.id === 'k1').adet = 2; ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'k1'), { adet: 2 }); ZERAF.kayit.kaydet(); });
   await sayfa.clock.runFor(350);
   l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'k1').adet === 2);
   assert.deepEqual(fiyatlar(l), { a: 13.5, b: 30, c: 125, k1: 9.5 });
@@ -147,7 +147,7 @@ test('closing the window: the pending save still merges with what the kiosk stor
   await w.sayfa.clock.pauseAt(Date.now() + 60000); // the delayed write never runs by itself
   const k = await kioskAc(w.profil);
   await k.degistir({ fiyat: { a: 12.9 }, zaman: 500 });
-  await w.sayfa.evaluate(() => { ZERAF.durum.urunler.find((u) => u.id === 'b').adet = 3; ZERAF.kayit.kaydet(); });
+  await w.sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 3 }); ZERAF.kayit.kaydet(); });
   w.p.gonder({ komut: 'kapat' });
   assert.equal((await w.p.bitis).kod, 0);
   const l = w.belge('urunler');

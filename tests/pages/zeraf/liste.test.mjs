@@ -267,9 +267,9 @@ test('Turkish search, state and category filters; 120 ms after the last keystrok
   await sayfa.selectOption('#kategori', 'İçecek');
   await sayfa.clock.runFor(120);
   assert.deepEqual(await satirlar(sayfa), ['3', '4']);
-  await sayfa.evaluate(() => { ZERAF.durum.urunler.find((u) => u.id === '1').kategori = 'Peynir'; ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === '1'), { kategori: 'Peynir' }); ZERAF.kayit.kaydet(); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), 'İçecek');
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) if (u.kategori === 'İçecek') u.kategori = ''; ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) if (u.kategori === 'İçecek') ZERAF.durum.urunDegistir(u, { kategori: '' }); ZERAF.kayit.kaydet(); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), '');
   await sayfa.clock.runFor(120);
   assert.equal((await satirlar(sayfa)).length, 6);
