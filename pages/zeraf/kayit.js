@@ -82,13 +82,15 @@ const Kayit = (function () {
   // (null when there is none to merge with). Records changed here win; records unchanged
   // here take the stored version; records deleted here stay deleted; records deleted
   // elsewhere and unchanged here go; records added elsewhere are kept, after this
-  // page's records, in their stored order. `getirdi`: the merge brought something in.
+  // page's records, in their stored order. `getirdi`: the merge brought something in;
+  // `alinan`: the stored records it took.
   function birlestir(taban, benim, kayitli) {
-    if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false };
+    if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false, alinan: [] };
     const kayit = new Map();
     for (const s of kayitli) kayit.set(s.id, s);
     const bende = new Set();
     const liste = [];
+    const alinan = [];
     let getirdi = false;
     for (const u of benim) {
       bende.add(u.id);
@@ -99,27 +101,33 @@ const Kayit = (function () {
       }
       const s = kayit.get(u.id);
       if (s === undefined) getirdi = true; // deleted elsewhere
-      else if (tabandaki(s, t)) liste.push(u);
+      else if (ayniKayit(s, u) || tabandaki(s, t)) liste.push(u); // u is as the base: comparing fields makes no text
       else {
         liste.push(s); // changed elsewhere only
+        alinan.push(s);
         getirdi = true;
       }
     }
     for (const s of kayitli) {
       if (bende.has(s.id) || taban.has(s.id)) continue; // ours, or deleted here
       liste.push(s);
+      alinan.push(s);
       getirdi = true;
     }
-    return { liste: liste, getirdi: getirdi };
+    return { liste: liste, getirdi: getirdi, alinan: alinan };
   }
 
   // A base of the list: each record's JSON text, as the store keeps it (a value JSON
   // cannot keep, NaN or an undefined field, is as it is stored, so it never counts later
-  // as a change made elsewhere). `metinler`: the texts already made, in list order.
+  // as a change made elsewhere). `metinler`: the texts already made, in list order, or a
+  // map of some records to theirs.
   function tabanYap(liste, metinler) {
     const t = new Map();
     const hazir = Array.isArray(metinler);
-    for (let i = 0; i < liste.length; i++) t.set(liste[i].id, hazir ? metinler[i] : Durum.metin(liste[i]));
+    for (let i = 0; i < liste.length; i++) {
+      const u = liste[i];
+      t.set(u.id, hazir ? metinler[i] : metinler && metinler.has(u) ? metinler.get(u) : Durum.metin(u));
+    }
     return t;
   }
 
@@ -135,23 +143,26 @@ const Kayit = (function () {
   // and the list is written as it is, conditionally on that version: no read, no parse,
   // no merge. Otherwise it reads the stored list and merges; the host stores the result
   // only if no other program stored the list since that read, else ZN runs this again on
-  // a fresh read. Each record is turned into its JSON text once: the texts make the
-  // written list and the new base. The merge, the texts and both possible bases are
-  // made in one go, before the writer takes the text, so an edit made while the host
-  // writes belongs to the next save. A record's text is made again only after it changed.
+  // a fresh read. Each record is turned into its JSON text once, and again only after
+  // it changed: the texts make the written list and the new base. The merge, the texts
+  // and the new base are made before the writer takes the text, so an edit made while
+  // the host writes belongs to the next save.
   function listeyiYaz(yaz, oku, son) {
     return oku(true).then((v) => {
       const degismedi = v === ZN.DEGISMEDI;
       const kayitli = !degismedi && Array.isArray(v) ? urunleriHazirla(v) : null;
       const taban = Durum.taban;
-      const { liste, getirdi } = birlestir(taban, Durum.urunler, kayitli);
+      const { liste, getirdi, alinan } = birlestir(taban, Durum.urunler, kayitli);
       if (getirdi) listeyiAl(liste);
       const metinler = liste.map(Durum.metin);
       const yazildiysa = tabanYap(liste, metinler);
-      // Not written (failed, or another program came first): the store holds what was read.
-      const yazilmadiysa = kayitli ? tabanYap(kayitli) : taban;
+      // Not written (failed, or another program came first): the store holds what was
+      // read. Made only then; the stored records the merge took in may be edited by then,
+      // so their texts are taken now.
+      const simdiki = new Map(alinan.map((s) => [s, Durum.metin(s)]));
+      const yazilmadiysa = () => (kayitli ? tabanYap(kayitli, simdiki) : taban);
       return yaz(ZN.jsonMetin('[' + metinler.join(',') + ']')).then((sonuc) => {
-        Durum.tabanKoy(sonuc === true ? yazildiysa : yazilmadiysa);
+        Durum.tabanKoy(sonuc === true ? yazildiysa : yazilmadiysa());
         if (sonuc === true) verilenKimlik.clear();
         if (sonuc === ZN.CAKISMA && son) ZN.bildir(KAYIT_CAKISTI, 'h');
         return sonuc;

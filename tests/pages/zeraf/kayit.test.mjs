@@ -156,3 +156,38 @@ test('closing the window: the pending save still merges with what the kiosk stor
   await k.kapat();
   await w.kapat();
 });
+
+// A product the merge took in from the store, edited here while the host was still
+// writing; that write is refused (another program stored the list first): the retry on
+// a fresh read keeps the edit.
+test('an edit made during a refused write to a product the merge brought in is saved by the retry', async () => {
+  const w = await zerafAc(tarayici, { belgeler: { urunler: LISTE }, saat: true });
+  const k = await kioskAc(w.profil);
+  try {
+    await w.sayfa.clock.pauseAt(Date.now() + 60000);
+    await k.degistir({ fiyat: { b: 33 }, zaman: 500 });
+    await w.sayfa.evaluate(() => {
+      const asil = window.znVeriYazSurumlu;
+      let bir = true;
+      window.znVeriYazSurumlu = async (ad, metin, taban) => {
+        if (bir && metin.includes('"fiyat":33')) { // the first write with the kiosk's price merged in
+          bir = false;
+          const D = ZERAF.durum;
+          D.urunDegistir(D.urunler.find((u) => u.id === 'b'), { adet: 7 });
+          const l = JSON.parse(await window.znVeri(ad));
+          l.find((u) => u.id === 'c').adet = 5;
+          await window.znVeriYaz(ad, JSON.stringify(l));
+        }
+        return asil(ad, metin, taban);
+      };
+      ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'a'), { adet: 2 });
+      ZERAF.kayit.kaydet();
+    });
+    await w.sayfa.clock.runFor(350);
+    const l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'a').adet === 2);
+    assert.deepEqual(l.map((u) => [u.id, u.fiyat, u.adet]), [['a', 15, 2], ['b', 33, 7], ['c', 120, 5], ['d', 80, 1]]);
+  } finally {
+    await k.kapat();
+    await w.kapat();
+  }
+});
