@@ -18,6 +18,7 @@ import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { hostSayfasi } from '../../tests/pages/uzak_sayfa.mjs';
 import { zerafAc, ZERAF } from '../../tests/pages/zeraf/zeraf.mjs';
 import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
+import { gidisDonus } from '../surucu/gidis_donus.mjs';
 
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const derleme = process.env.ZENIRA_DERLEME || join(kok, 'build');
@@ -152,24 +153,15 @@ async function surucu(program, ad, tekrar) {
       bellekBirlesik: [], bellekGetirdi: [] };
     for (let i = 0; i < tekrar; i++) {
       const w = await zerafAc(tarayici, { program, belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
+      const g = await gidisDonus(w.sayfa);
       const r = await w.sayfa.evaluate(async () => {
         const an = () => performance.now();
         const bekle = (x) => new Promise((coz) => setTimeout(coz, x));
+        const artir = (i) => ZERAF.durum.urunDegistir(ZERAF.durum.urunler[i], { fiyat: ZERAF.durum.urunler[i].fiyat + 1 });
         const o = {};
-        let t = an();
-        const m = await window.znVeri('urunler');
-        o.git = an() - t;
-        t = an();
-        const v = JSON.parse(m);
-        o.parse = an() - t;
-        t = an();
-        const s = JSON.stringify(v);
-        o.stringify = an() - t;
-        t = an();
-        await window.znVeriYaz('olcum-kopya', s);
-        o.don = an() - t;
+        let t;
         // A save with nothing stored elsewhere since this page's last read or write.
-        ZERAF.durum.urunler[10].fiyat += 1;
+        artir(10);
         ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
@@ -183,7 +175,7 @@ async function surucu(program, ad, tekrar) {
         const kiosk = JSON.parse(await window.znVeri('urunler'));
         kiosk[20].fiyat += 1;
         await window.znVeriYaz('urunler', JSON.stringify(kiosk));
-        ZERAF.durum.urunler[11].fiyat += 1;
+        artir(11);
         ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
@@ -206,7 +198,7 @@ async function surucu(program, ad, tekrar) {
         o.bellekSade = an() - t;
         ZERAF.kayit.kaydet(); // reads once: the plain write leaves no known version
         await ZN.bekleyenleriYaz();
-        ZERAF.durum.urunler[12].fiyat += 1;
+        artir(12);
         ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
@@ -216,7 +208,7 @@ async function surucu(program, ad, tekrar) {
         k2[30].fiyat += 1;
         depo = JSON.stringify(k2);
         yeni();
-        ZERAF.durum.urunler[13].fiyat += 1;
+        artir(13);
         ZERAF.kayit.kaydet();
         await bekle(0);
         t = an();
@@ -224,7 +216,7 @@ async function surucu(program, ad, tekrar) {
         o.bellekGetirdi = an() - t;
         return o;
       });
-      for (const k of Object.keys(tur)) tur[k].push(r[k]);
+      for (const k of Object.keys(tur)) tur[k].push(k in g ? g[k] : r[k]);
       await w.kapat();
     }
     const o = (k) => orta(tur[k]);

@@ -13,6 +13,7 @@ import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { GOVDE_ADRESI } from '../../tests/pages/uzak_sayfa.mjs';
 import { zerafAc } from '../../tests/pages/zeraf/zeraf.mjs';
 import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
+import { gidisDonus } from './gidis_donus.mjs';
 
 const N = Number(process.argv[2] || 5000);
 const URUN = Number(process.argv[3] || 50000);
@@ -64,23 +65,7 @@ try {
     for (const yol of ['simdi', 'once']) {
       const w = await zerafAc(tarayici, { belgeler: { urunler } });
       if (yol === 'once') await eskiYol(w);
-      const r = await w.sayfa.evaluate(async () => {
-        const an = () => performance.now();
-        const o = {};
-        let t = an();
-        const m = await window.znVeri('urunler');
-        o.git = an() - t;
-        t = an();
-        const v = JSON.parse(m);
-        o.parse = an() - t;
-        t = an();
-        const s = JSON.stringify(v);
-        o.stringify = an() - t;
-        t = an();
-        await window.znVeriYaz('olcum-kopya', s);
-        o.don = an() - t;
-        return o;
-      });
+      const r = await gidisDonus(w.sayfa);
       for (const [k, x] of Object.entries(r)) ekle(`${yol}.${k}`, x);
       if (yol === 'simdi') {
         // The pipe alone: the program reading and storing the list, as bytes and as text.
