@@ -101,7 +101,7 @@ ${KOPRUYU_TUT}<!--ORTAK--><script>
 function zerafSayfasi(sayfa, kopruyla) {
   const olcum = `<script>ZERAF.hazir.then(() => {
     const al = (ad) => performance.getEntriesByName(ad)[0].startTime;
-    const r = { tablo: al('zeraf-tablo'), okundu: al('zeraf-okundu') - al('zeraf-basla') };
+    const r = { tablo: al('zeraf-tablo'), basla: al('zeraf-basla'), okundu: al('zeraf-okundu') - al('zeraf-basla') };
     ${BITIR}
   });</script>`;
   let html = sayfa.replace('</body>', olcum + '</body>');
@@ -136,6 +136,7 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     console.log(`ZERAF start-up in the real window (navigation to table drawn; target 500 ms), load ${yuk()}`);
     for (const [yol, ad] of [['govde', 'documents as bodies'], ['kopru', 'documents through the bridge (before)']]) {
       satir(`${ad}: table drawn`, orta(bas[yol].map((r) => r.tablo)));
+      satir(`  of which the page before its start-up code`, orta(bas[yol].map((r) => r.basla)));
       satir(`  of which reading both documents`, orta(bas[yol].map((r) => r.okundu)));
       satir(`  program start to figures stored (wall)`, orta(bas[yol].map((r) => r.duvar)));
     }

@@ -61,13 +61,15 @@ const Liste = (function () {
     if (ind) rozet += '<span class="rz mor">%' + Etiket.indirimYuzde(u) + ' indirim</span>';
     const ad = '<b title="' + adYazi + '">' + adYazi + '</b>' + (rozet && '<span class="rozetler">' + rozet + '</span>');
     const fiyat = (ind ? '<s>' + ZN.para(u.eski) + '</s>' : '') + '<b>' + ZN.para(u.fiyat) + '</b>';
+    // The unit may go to a second line; the amount never breaks.
+    const bf = ZN.birimFiyat(u).split(' / ').map((p, j) => '<span>' + (j ? '/ ' : '') + ZN.esc(p) + '</span>').join(' ');
     const rk = [ZN.yazi(u.raf), ZN.yazi(u.kategori)].filter((t) => t !== '').map(ZN.esc).join(' · ');
     return '<tr data-id="' + id + '" data-i="' + i + '"' + (sec ? ' class="sec"' : '') + '>' +
       '<td class="c-sec"><input type="checkbox" class="tik-sec" aria-label="Seç"' + (sec ? ' checked' : '') + '></td>' +
       '<td class="c-bk">' + bk + '</td>' +
       '<td class="c-ad"><div class="ad-satir">' + ad + '</div></td>' +
       '<td class="c-fy">' + fiyat + '</td>' +
-      '<td class="c-bf">' + ZN.esc(ZN.birimFiyat(u)) + '</td>' +
+      '<td class="c-bf">' + bf + '</td>' +
       '<td class="c-rk">' + rk + '</td>' +
       '<td class="c-adet">' + adetYazisi(u) + '</td>' +
       '<td class="c-is"><span class="btn kucuk duzenle" role="button" tabindex="0">Düzenle</span></td></tr>';

@@ -1,16 +1,19 @@
 // The label program at shop scale in the real window: 50,000 products, a long name on
-// two lines of its row, and a 20,000-row paste from the clipboard saved whole.
+// two lines of its row, and a 20,000-row paste from the clipboard saved whole; prices
+// and barcodes whole in the engine's own fonts.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool } from './ortak.mjs';
-import { programProfili } from '../surucu/uzak.mjs';
+import { programProfili, UZAK } from '../surucu/uzak.mjs';
+import { hostSayfasi } from '../pages/uzak_sayfa.mjs';
 import { belge, urun } from '../pages/zeraf/zeraf.mjs';
 import { urunUret } from '../pages/zeraf/urun_uret.mjs';
 
 const PANO = join(ZERAF, '..', 'masaustu_pano');
+const YEREL = join(ZERAF, '..', 'olcum_yerel');
 const neden = atla || (!existsSync(ZERAF) ? `${ZERAF} is not built` : !existsSync(PANO) ? `${PANO} is not built` : false);
 
 let ekran;
@@ -186,3 +189,33 @@ test('50,000 products: a search typed in the window, "Tümünü seç" and a bulk
   assert.equal((await s.bitis).kod, 0);
 });
 
+
+// The table in the engine's own fonts: the label page (as the host builds it) in the
+// label program's real window, with a script that reports, at each window width, every
+// price, unit price and 13-digit barcode cell whose text does not fit.
+test('prices, unit prices and 13-digit barcodes stand whole in the real window at 1366 and 1920 pixels', { skip: neden || !existsSync(YEREL) && `${YEREL} is not built`, timeout: 300000 }, async () => {
+  const urunler = [[9.9, 12.5], [129.9, 149.9], [1099.9, 1249.5], [12999.99, 14999.99], [129999.99, 149999.99], [8.5, 0]]
+    .map(([fiyat, eski], i) => urun({ id: 'f' + i, ad: 'İndirimli ürün ' + i, barkod: '869000000' + (1000 + i), fiyat, eski, miktar: 1, birim: 'kg' }));
+  const p = programProfili('zeraf', { urunler });
+  const denetim = `<script>ZERAF.hazir.then(() => {
+    let zaman = 0;
+    const olc = () => {
+      const tasan = [...document.querySelectorAll('#govde .c-fy, #govde .c-bf, #govde .c-bk .mono')]
+        .filter((el) => el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1).map((el) => el.textContent);
+      ZN.yaz('tablo-' + window.innerWidth, { satir: document.querySelectorAll('#govde tr[data-i]').length, tasan: tasan }, true);
+    };
+    olc();
+    window.addEventListener('resize', () => { clearTimeout(zaman); zaman = setTimeout(olc, 500); });
+  });</script>`;
+  const dosya = join(p.ev, 'zeraf.html');
+  writeFileSync(dosya, (await hostSayfasi([], UZAK + '-zeraf')).replace('</body>', denetim + '</body>'));
+  const s = baslat(YEREL, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  for (const [en, boy] of [[1920, 1080], [1366, 768]]) {
+    xdotool(ekran.DISPLAY, 'windowsize', pencere, String(en), String(boy));
+    const r = await beklenen(`the table at ${en} pixels`, () => belge(p, 'tablo-' + en), 60000, 200);
+    assert.deepEqual(r, { satir: urunler.length, tasan: [] }, `${en} pixels`);
+  }
+  kapat(ekran.DISPLAY, pencere);
+  await s.bitis;
+});

@@ -79,9 +79,12 @@ test('601 matches: the table stands for 600 rows and ends with the notice; selec
 
 // Rows are placed by one height, so each is two lines tall whatever its name; a shop's
 // names (with their badges) show whole on a laptop screen, a longer one ends after its second line.
-test('names take up to two lines, every row as tall as the next', async () => {
+test('names take up to two lines, every row as tall as the next; prices, unit prices and 13-digit barcodes are never cut', async () => {
   const urunler = urunUret(60);
   urunler[1].ad = 'Akdağ Tam Yağlı Süzme Peynir Kahvaltılık Özel Seri Büyük Boy Aile Paketi 1000 g '.repeat(3).trim();
+  // Discounted prices of every width, with unit prices, on full-length barcodes.
+  [[9.9, 12.5], [1099.9, 1249.5], [12999.99, 14999.99], [129999.99, 149999.99]].forEach(([fiyat, eski], i) =>
+    Object.assign(urunler[2 + i], { fiyat, eski, miktar: 1, birim: 'kg', barkod: '869000000' + (1000 + i) }));
   for (const [width, height] of [[1280, 800], [1920, 1080]]) {
     const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width, height } });
     try {
@@ -93,8 +96,11 @@ test('names take up to two lines, every row as tall as the next', async () => {
           kesik: satir.filter((tr) => ad(tr).scrollHeight > ad(tr).clientHeight + 1 || ad(tr).scrollWidth > ad(tr).clientWidth + 1)
             .map((tr) => ad(tr).textContent),
           uzun: Math.round(ad(satir[1]).getBoundingClientRect().height / parseFloat(getComputedStyle(ad(satir[1])).lineHeight)),
+          tasan: satir.flatMap((tr) => [...tr.querySelectorAll('.c-fy, .c-bf, .c-bk .mono')])
+            .filter((el) => el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1).map((el) => el.textContent),
         };
       });
+      assert.deepEqual(r.tasan, [], `${width}: cut`);
       assert.equal(r.boylar.length, 1, `${width}: ${r.boylar}`);
       assert.deepEqual(r.kesik, [urunler[1].ad], `${width}: only the overlong name is cut`);
       assert.equal(r.uzun, 2, `${width}: the overlong name shows two lines`);
