@@ -10,9 +10,10 @@
 // resulting list and one plain write of it (znVeriYaz). "Aktar" is clicked as soon as
 // the preview is drawn: the human's pause is taken as zero. Prints figures; asserts
 // nothing.   node bench/zeraf/yapistir_webkit.mjs [products] [runs]
-import { spawn } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync, mkdirSync, statSync, rmSync } from 'node:fs';
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync, mkdirSync, statSync, rmSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
+import { tmpdir } from 'node:os';
 import { atla, baslat, pencereBul, xdotool, beklenen, bekle, profil } from '../../tests/masaustu/ortak.mjs';
 import { urunListesi, satirlar, orta, ms, yuk, makine } from './ortak.mjs';
 
@@ -33,7 +34,9 @@ if (atla || eksik) {
 
 // Added to the label page: marks on the page's clock and Date.now(), handed out as
 // small documents (olcum-hazir, olcum-onizleme, olcum-sonuc).
-const RAPOR = `<script>
+// `bekleyerek`: the import's save left to ZN.yaz's wait, as before it started once the
+// table was drawn (the page's early start finds nothing to run).
+const rapor = (bekleyerek) => `<script>
 (() => {
   const r = {};
   const not = (ad) => { if (r[ad] === undefined) r[ad] = Date.now(); };
@@ -41,12 +44,19 @@ const RAPOR = `<script>
   const belge = (ad, v) => window.znVeriYaz(ad, JSON.stringify(v));
   addEventListener('paste', () => not('yapistirOlayi'), true);
   addEventListener('mousedown', () => { if (r.onizlemeCizildi !== undefined) not('fareBasildi'); }, true);
-  addEventListener('click', (e) => { if (e.target.id === 'aAktar') not('aktarOlayi'); }, true);
+  // Asked for before the page's own click handler runs, so the frame's mark comes
+  // before any task the page queues after that frame.
   addEventListener('click', (e) => {
-    if (e.target.id !== 'aAktar' || r.aktarBitti !== undefined) return;
-    not('aktarBitti');
+    if (e.target.id !== 'aAktar' || r.aktarOlayi !== undefined) return;
+    not('aktarOlayi');
     cizilince('tabloCizildi');
-  });
+    if (${bekleyerek}) {
+      const asil = ZN.bekleyenleriYaz;
+      ZN.bekleyenleriYaz = () => Promise.resolve(true);
+      setTimeout(() => { ZN.bekleyenleriYaz = asil; }, 1000);
+    }
+  }, true);
+  addEventListener('click', (e) => { if (e.target.id === 'aAktar') not('aktarBitti'); });
   // The save: when ZN.yaz is asked for it, when its delayed turn starts, the write's call and answer.
   const yaz = ZN.yaz;
   ZN.yaz = function (ad, veri, hemen) {
@@ -112,6 +122,20 @@ const RAPOR = `<script>
 })();
 </script>`;
 
+// The key and the click go through XTest from a helper already running (xgonder.c).
+const araclar = mkdtempSync(join(tmpdir(), 'zeraf-yapistir-'));
+const XGONDER = join(araclar, 'xgonder');
+execFileSync('cc', ['-O2', '-o', XGONDER, join(import.meta.dirname, 'xgonder.c'), '-lX11', '-lXtst']);
+function gonderici(ekran) {
+  const c = spawn(XGONDER, [], { env: { ...process.env, DISPLAY: ekran.DISPLAY }, stdio: ['pipe', 'pipe', 'inherit'] });
+  const gonder = (istek) => new Promise((coz) => {
+    c.stdout.once('data', coz);
+    c.stdin.write(istek + '\n');
+  });
+  gonder.kapat = () => c.kill();
+  return gonder;
+}
+
 const urunler = urunListesi(N);
 const metin = satirlar(urunler);
 const liste = JSON.stringify(urunler);
@@ -119,7 +143,7 @@ const yeni = new Set(urunler.map((u) => u.barkod));
 const beklenenSayi = N + metin.split('\r\n').slice(1).filter((s) => !yeni.has(s.split('\t')[0])).length;
 const sayfa = readFileSync(SAYFA, 'utf8');
 const son = sayfa.lastIndexOf('</body>');
-const html = sayfa.slice(0, son) + RAPOR + sayfa.slice(son);
+const html = (bekleyerek) => sayfa.slice(0, son) + rapor(bekleyerek) + sayfa.slice(son);
 
 // An Xvfb screen of a laptop's size.
 async function ekranAc() {
@@ -143,14 +167,14 @@ async function degisince(dosya, once) {
 }
 const imzasi = (dosya) => { const s = statSync(dosya); return `${s.ino}/${s.mtimeMs}/${s.size}`; };
 
-async function tur(ekran) {
+async function tur(ekran, gonder, bekleyerek) {
   const p = profil();
   mkdirSync(p.veri, { recursive: true });
   const urunDosyasi = join(p.veri, 'urunler.json');
   writeFileSync(urunDosyasi, liste);
   writeFileSync(join(p.veri, 'olcum-metin.json'), JSON.stringify(metin));
   const sayfaDosyasi = join(p.ev, 'zeraf.html');
-  writeFileSync(sayfaDosyasi, html);
+  writeFileSync(sayfaDosyasi, html(bekleyerek));
   const s = baslat(YEREL, [sayfaDosyasi], { ...p.ortam, DISPLAY: ekran.DISPLAY, ZENIRA_OLCUM: '1' });
   const govde = [];
   s.cocuk.stderr.on('data', (d) => {
@@ -170,13 +194,13 @@ async function tur(ekran) {
     await bekle(2000);
     const once = imzasi(urunDosyasi);
     const v = Date.now();
-    xdotool(ekran.DISPLAY, 'key', 'ctrl+v');
+    await gonder('tus Control_L+v');
     const on = await beklenen('the preview with its counts', () => oku('olcum-onizleme'), 120000, 2);
     const kayit = degisince(urunDosyasi, once);
     // The pointer on "Aktar" first, as a hand is before it presses.
     xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, String(on.aktarDugmesi[0]), String(on.aktarDugmesi[1]));
     const a = Date.now();
-    xdotool(ekran.DISPLAY, 'click', '1');
+    await gonder('tikla');
     let disk = await kayit;
     // Complete: the stored list parses with every product (a torn or earlier file would not).
     let kayitli = JSON.parse(readFileSync(urunDosyasi, 'utf8'));
@@ -196,6 +220,7 @@ async function tur(ekran) {
 }
 
 const ekran = await ekranAc();
+const gonder = gonderici(ekran);
 const dosya = join(ekran.DISPLAY.replace(':', '/tmp/zeraf-yapistir-') + '.tsv');
 writeFileSync(dosya, metin);
 const pano = spawn(PANO, [dosya], { env: { ...process.env, DISPLAY: ekran.DISPLAY }, stdio: ['ignore', 'pipe', 'inherit'] });
@@ -204,69 +229,78 @@ try {
   console.log(`Paste ${N} rows (${(Buffer.byteLength(metin) / 1048576).toFixed(1)} MB, tab-separated, half of them new products) ` +
     `from the X clipboard into ${N} stored products (${(Buffer.byteLength(liste) / 1048576).toFixed(1)} MB), WebKitGTK under Xvfb ` +
     `1366 × 768, median of ${TEKRAR}; ${makine()}`);
-  const l = [];
+  // Each run twice, alternating: as the page does it, and with the save left to ZN.yaz's wait.
+  const l = { simdi: [], bekleyerek: [] };
   for (let i = 0; i < TEKRAR; i++) {
-    const r = await tur(ekran);
-    if (i === 0) {
-      console.log(`  preview: "${r.ipucu}"`);
-      console.log(`  ${r.sayi} products stored after "Aktar" (${r.urunSayisi} in the page, ${r.cozulen} rows parsed by the yardstick);` +
-        ` the save wrote ${(r.yazBayt / 1048576).toFixed(1)} M characters`);
+    for (const yol of ['simdi', 'bekleyerek']) {
+      const r = await tur(ekran, gonder, yol === 'bekleyerek');
+      if (i === 0 && yol === 'simdi') {
+        console.log(`  preview: "${r.ipucu}"`);
+        console.log(`  ${r.sayi} products stored after "Aktar" (${r.urunSayisi} in the page, ${r.cozulen} rows parsed by the yardstick);` +
+          ` the save wrote ${(r.yazBayt / 1048576).toFixed(1)} M characters`);
+      }
+      const x = {
+        onizleme: r.onizlemeCizildi - r.v,
+        yapistirOlayi: r.yapistirOlayi - r.v,
+        sayildi: r.onizlemeVeri - r.yapistirOlayi,
+        parcaCoz: r.parcaCoz,
+        parcaSayisi: r.parcaSayisi,
+        cizim: r.onizlemeCizildi - r.onizlemeVeri,
+        tablo: r.tabloCizildi - r.a,
+        basildi: r.fareBasildi - r.a,
+        tiklama: r.aktarOlayi - r.a,
+        aktarJs: r.aktarBitti - r.aktarOlayi,
+        disk: r.disk - r.a,
+        bekleme: r.kayitBasladi - r.kayitIstendi,
+        sayfaKayit: r.yazCagrildi - r.kayitBasladi,
+        yazma: r.disk - r.yazCagrildi,
+        evYazma: r.ev ? r.ev.okuma + r.ev.ev + r.ev.teslim : NaN,
+        evOkuma: r.ev ? r.ev.okuma : NaN,
+        evDepo: r.ev ? r.ev.ev : NaN,
+        yanit: r.yazYanitlandi - r.yazCagrildi,
+        toplam: (r.onizlemeCizildi - r.v) + (r.disk - r.a),
+        tekCoz: r.tekCoz,
+        stringify: r.stringify,
+        sadeYaz: r.sadeYaz,
+        evOlcut: r.evOlcut ? r.evOlcut.okuma + r.evOlcut.ev + r.evOlcut.teslim : NaN,
+      };
+      x.sadeKayit = x.stringify + x.sadeYaz;
+      l[yol].push(x);
+      console.log(`  run ${i + 1}${yol === 'simdi' ? ', as the page does it   ' : ', the save after the wait'}: ` +
+        `paste → saved ${ms(x.toplam)}, load ${yuk()}`);
     }
-    const kayitIs = r.disk - r.kayitBasladi;
-    l.push({
-      onizleme: r.onizlemeCizildi - r.v,
-      yapistirOlayi: r.yapistirOlayi - r.v,
-      sayildi: r.onizlemeVeri - r.yapistirOlayi,
-      cizim: r.onizlemeCizildi - r.onizlemeVeri,
-      tablo: r.tabloCizildi - r.a,
-      tiklama: r.aktarOlayi - r.a,
-      aktarJs: r.aktarBitti - r.aktarOlayi,
-      disk: r.disk - r.a,
-      bekleme: r.kayitBasladi - r.kayitIstendi,
-      sayfaKayit: r.yazCagrildi - r.kayitBasladi,
-      yazma: r.disk - r.yazCagrildi,
-      yanit: r.yazYanitlandi - r.yazCagrildi,
-      evYazma: r.ev ? r.ev.okuma + r.ev.ev + r.ev.teslim : NaN,
-      evOkuma: r.ev ? r.ev.okuma : NaN, evDepo: r.ev ? r.ev.ev : NaN,
-      basildi: r.fareBasildi - r.a, parcaCoz: r.parcaCoz, parcaSayisi: r.parcaSayisi,
-      gecikmesiz: (r.tabloCizildi - r.a) + kayitIs,
-      toplam: (r.onizlemeCizildi - r.v) + (r.disk - r.a),
-      toplamGecikmesiz: (r.onizlemeCizildi - r.v) + (r.tabloCizildi - r.a) + kayitIs,
-      tekCoz: r.tekCoz, stringify: r.stringify, sadeYaz: r.sadeYaz,
-      evOlcut: r.evOlcut ? r.evOlcut.okuma + r.evOlcut.ev + r.evOlcut.teslim : NaN,
-    });
-    console.log(`  run ${i + 1}: paste → saved ${ms(l.at(-1).toplam)}, load ${yuk()}`);
   }
-  const o = (k) => ms(orta(l.map((x) => x[k])));
-  console.log(`  Ctrl+V sent → preview with counts drawn:           ${o('onizleme')}`);
-  console.log(`    Ctrl+V sent → paste event (clipboard to page):   ${o('yapistirOlayi')}`);
-  console.log(`    paste event → counts in the hint (parse, count): ${o('sayildi')}`);
-  console.log(`      of which parsing the parts (ZN.urunleriCoz):   ${o('parcaCoz')}  in ${orta(l.map((x) => x.parcaSayisi))} calls`);
-  console.log(`    counts → drawn:                                  ${o('cizim')}`);
-  console.log(`  "Aktar" clicked → table redrawn:                   ${o('tablo')}`);
-  console.log(`    click sent → click event:                        ${o('tiklama')}`);
-  console.log(`      (of which to the button press:                  ${o('basildi')})`);
-  console.log(`    merge into the list and table built (script):    ${o('aktarJs')}`);
-  console.log(`  "Aktar" clicked → urunler complete on disk:        ${o('disk')}`);
-  console.log(`    ZN.yaz's wait (${GECIKME} ms after the last ask):        ${o('bekleme')}`);
-  console.log(`    the save's own script (texts of the list, join):${o('sayfaKayit')}`);
-  console.log(`    the write: page's call → file renamed in place:  ${o('yazma')}`);
-  console.log(`      of which the host (body read, store, answer):  ${o('evYazma')}`);
-  console.log(`        the body read from the engine:               ${o('evOkuma')}`);
-  console.log(`        the store (temporary file, version, rename): ${o('evDepo')}`);
-  console.log(`    the write's call → its answer in the page:       ${o('yanit')}`);
-  console.log(`  "Aktar" → on disk without ZN.yaz's wait:           ${o('gecikmesiz')}   (table drawn, then the save's own time)`);
-  console.log(`  paste → saved (click at once):                     ${o('toplam')}   target 1500 ms`);
-  console.log(`  paste → saved without ZN.yaz's wait:               ${o('toplamGecikmesiz')}`);
-  console.log(`  yardsticks in the same window:`);
-  console.log(`    ZN.urunleriCoz of the same text:                 ${o('tekCoz')}`);
-  console.log(`    JSON.stringify of the resulting list:            ${o('stringify')}`);
-  console.log(`    znVeriYaz of that text (plain write):            ${o('sadeYaz')}`);
-  console.log(`      of which the host:                             ${o('evOlcut')}`);
-  console.log(`    plain save (stringify + write):                  ${ms(orta(l.map((x) => x.stringify + x.sadeYaz)))}`);
+  console.log(`${' '.repeat(54)}save at once   after the wait (${GECIKME} ms)`);
+  const satir = (ad, k) => console.log(`  ${ad.padEnd(50)}${ms(orta(l.simdi.map((x) => x[k])))}${ms(orta(l.bekleyerek.map((x) => x[k])))}`);
+  satir('Ctrl+V sent → preview with counts drawn', 'onizleme');
+  satir('  Ctrl+V sent → paste event (clipboard to page)', 'yapistirOlayi');
+  satir('  paste event → counts in the hint', 'sayildi');
+  satir(`    of which parsing (ZN.urunleriCoz, ${l.simdi[0].parcaSayisi ?? '?'} parts)`, 'parcaCoz');
+  satir('  counts → drawn', 'cizim');
+  satir('"Aktar" clicked → table redrawn', 'tablo');
+  satir('  button press sent → seen by the page', 'basildi');
+  satir('  press sent → click event', 'tiklama');
+  satir('  merge into the list, table built (script)', 'aktarJs');
+  satir('"Aktar" clicked → urunler complete on disk', 'disk');
+  satir('  asked (ZN.yaz) → the save\'s turn', 'bekleme');
+  satir('  the save\'s script (merge, record texts, join)', 'sayfaKayit');
+  satir('  the write: called → file renamed in place', 'yazma');
+  satir('    of which the host: body read from the engine', 'evOkuma');
+  satir('    of which the host: store (temp file, version…)', 'evDepo');
+  satir('  the write: called → answered in the page', 'yanit');
+  satir('paste → saved (the click at once)   target 1500', 'toplam');
+  console.log('  yardsticks in the same window:');
+  satir('  ZN.urunleriCoz of the same text', 'tekCoz');
+  satir('  JSON.stringify of the resulting list', 'stringify');
+  satir('  znVeriYaz of that text (plain write)', 'sadeYaz');
+  satir('    of which the host', 'evOlcut');
+  satir('  plain save: stringify + write', 'sadeKayit');
   console.log(`  load average after: ${yuk()}`);
 } finally {
   pano.kill();
+  gonder.kapat();
   ekran.kapat();
   rmSync(dosya, { force: true });
+  rmSync(araclar, { recursive: true, force: true });
+  process.exit(0);
 }
