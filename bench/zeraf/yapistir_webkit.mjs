@@ -111,7 +111,6 @@ const rapor = (bekleyerek) => `<script>
     t = performance.now();
     await window.znVeriYaz('olcum-kopya', s);
     r.sadeYaz = performance.now() - t;
-    r.marklar = performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]);
     await belge('olcum-sonuc', r);
     window.znKapat();
   }
