@@ -160,7 +160,7 @@ async function degisince(dosya, once) {
   const imza = () => { try { const s = statSync(dosya); return `${s.ino}/${s.mtimeMs}/${s.size}`; } catch { return ''; } };
   for (;;) {
     const i = imza();
-    if (i !== once) return { zaman: Date.now(), imza: i };
+    if (i !== '' && i !== once) return { zaman: Date.now(), imza: i };
     await bekle(2);
   }
 }
