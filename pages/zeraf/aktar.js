@@ -323,6 +323,9 @@ const Aktar = (function () {
     Liste.ciz();
     Cerceve.diyalogKapat($('aktarDlg'));
     ZN.bildir(eklenen + ' ürün eklendi, ' + fiyatlanan + ' ürünün fiyatı güncellendi.', 'ok');
+    // An import is one change with nothing to coalesce: its save starts once the table
+    // is drawn, not after the delayed write's wait (a hidden window keeps the wait).
+    requestAnimationFrame(() => setTimeout(ZN.bekleyenleriYaz, 0));
     return { eklenen: eklenen, fiyatlanan: fiyatlanan };
   }
 

@@ -98,7 +98,8 @@ test('import merges by barcode, row by row, with one time stamp', async () => {
   assert.deepEqual(r.secili, ['c'], 'imported products are not selected');
   assert.equal(r.acik, false);
   assert.deepEqual(await bildirimler(sayfa), [['2 ürün eklendi, 2 ürünün fiyatı güncellendi.', 'bld ok']]);
-  await sayfa.clock.runFor(350);
+  // Saved once the table is drawn: an import does not wait out the delayed write's 350 ms.
+  await sayfa.clock.runFor(50);
   const l = await belgeBekle(w, 'urunler', (b) => b.length === 5);
   assert.deepEqual(l.map((u) => u.ad), ['Toz Şeker', 'Çay', 'Simit', 'Simit', 'Su 0,5 L']);
 
