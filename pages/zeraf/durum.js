@@ -60,10 +60,15 @@ const Durum = (function () {
     urunler.push(u);
   }
 
-  // Fields of a product of the list set anew.
+  // Fields of a product of the list set anew; a record left as it was keeps its text.
   function urunDegistir(u, alanlar) {
-    Object.assign(u, alanlar);
-    metinler.delete(u);
+    for (const k in alanlar) {
+      if (u[k] !== alanlar[k]) {
+        Object.assign(u, alanlar);
+        metinler.delete(u);
+        return;
+      }
+    }
   }
 
   // A record's JSON text as a save writes it.
