@@ -17,6 +17,8 @@ function surumGoster() {
 // The marks let a benchmark see where start-up spends its time.
 function baslat() {
   performance.mark('zeraf-basla');
+  // The documents are asked for first: the wiring below runs while they travel.
+  const okunan = Promise.all([ZN.oku('urunler'), ZN.oku('etiket-ayar')]);
   Cerceve.olaylar();
   Liste.olaylar();
   Yazdir.olaylar();
@@ -24,11 +26,12 @@ function baslat() {
   Aktar.olaylar();
   Ayarlar.olaylar();
   Yazdir.sablonlariDoldur();
-  return Promise.all([ZN.oku('urunler'), ZN.oku('etiket-ayar')]).then(([urunler, ayar]) => {
+  return okunan.then(([urunler, ayar]) => {
     performance.mark('zeraf-okundu');
     const liste = Kayit.urunleriHazirla(urunler);
     Durum.urunleriKoy(liste);
-    Durum.tabanKoy(Kayit.tabanYap(liste));
+    // The base (every record's JSON text) is made once the table is on screen.
+    Durum.tabanErtele(() => Kayit.tabanYap(liste));
     Durum.ayarKoy(ayarlariHazirla(ayar));
     Durum.yuklendiKoy();
     Yazdir.ayarlariGoster();
@@ -36,6 +39,7 @@ function baslat() {
     surumGoster();
     Liste.ciz();
     performance.mark('zeraf-tablo');
+    requestAnimationFrame(() => setTimeout(Durum.tabanHazirla, 0));
   });
 }
 

@@ -30,6 +30,9 @@ const Durum = (function () {
   const secili = new Set();
   let yuklendi = false; // no save may replace the stored list before it was read
   let taban = new Map(); // id -> the record's JSON text as the store last held it, as far as we know
+  // Makes the base of the list as read: run after the table is first drawn, or at once
+  // when a change or a save needs the base before that.
+  let tabanYapici = null;
   // Each record's JSON text, made once and kept until the record changes here: a save
   // joins these instead of turning every record of a long list into text again.
   const metinler = new WeakMap();
@@ -39,11 +42,13 @@ const Durum = (function () {
   // ---- the product list ------------------------------------------------------------
 
   function urunleriKoy(liste) {
+    tabanHazirla();
     urunler = liste;
   }
 
   // A list merged with the stored one: selected products it no longer holds leave the selection.
   function birlesmisiKoy(liste) {
+    tabanHazirla();
     urunler = liste;
     const kalan = new Set(liste.map((u) => u.id));
     for (const id of secili) if (!kalan.has(id)) secili.delete(id);
@@ -51,12 +56,14 @@ const Durum = (function () {
 
   // New from the editor: at the front, and selected for printing.
   function basaEkle(u) {
+    tabanHazirla();
     urunler.unshift(u);
     secili.add(u.id);
   }
 
   // New from an import: at the end.
   function sonaEkle(u) {
+    tabanHazirla();
     urunler.push(u);
   }
 
@@ -64,6 +71,7 @@ const Durum = (function () {
   function urunDegistir(u, alanlar) {
     for (const k in alanlar) {
       if (u[k] !== alanlar[k]) {
+        tabanHazirla();
         Object.assign(u, alanlar);
         metinler.delete(u);
         return;
@@ -82,19 +90,30 @@ const Durum = (function () {
   }
 
   function urunSil(u) {
+    tabanHazirla();
     urunler = urunler.filter((x) => x !== u);
     secili.delete(u.id);
   }
 
   function hepsiniSil() {
+    tabanHazirla();
     urunler = [];
     secili.clear();
   }
 
   // Also those hidden by the filters.
   function seciliSil() {
+    tabanHazirla();
     urunler = urunler.filter((u) => !secili.has(u.id));
     secili.clear();
+  }
+
+  // The base made now if it is still to be made: before the list or a record changes.
+  function tabanHazirla() {
+    if (tabanYapici === null) return;
+    const yap = tabanYapici;
+    tabanYapici = null;
+    taban = yap();
   }
 
   // ---- the selection ---------------------------------------------------------------
@@ -136,12 +155,14 @@ const Durum = (function () {
     get urunler() { return urunler; },
     get secili() { return secili; },
     get ayar() { return ayar; },
-    get taban() { return taban; },
+    get taban() { tabanHazirla(); return taban; },
     get yuklendi() { return yuklendi; },
     urunleriKoy, birlesmisiKoy, basaEkle, sonaEkle, urunDegistir, metin, urunSil, hepsiniSil, seciliSil,
     seciliMi, sec,
     ayarKoy, ayarYaz, kesimsiz,
-    tabanKoy(t) { taban = t; },
+    tabanKoy(t) { tabanYapici = null; taban = t; },
+    tabanErtele(yap) { tabanYapici = yap; },
+    tabanHazirla,
     yuklendiKoy() { yuklendi = true; },
   };
 })();

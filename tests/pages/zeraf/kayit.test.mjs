@@ -191,3 +191,25 @@ test('an edit made during a refused write to a product the merge brought in is s
     await w.kapat();
   }
 });
+
+// The base a save merges against is made after the table is first drawn; an edit made
+// before that moment (the clock stands still here, so it never comes by itself) still
+// counts as a change of this page against what the kiosk stores meanwhile.
+test('an edit made before the start-up base is made still wins over the stored record, and a kiosk price elsewhere stays', async () => {
+  const w = await zerafAc(tarayici, { belgeler: { urunler: LISTE }, saat: { durdur: Date.now() + 1000 } });
+  const k = await kioskAc(w.profil);
+  try {
+    await w.sayfa.evaluate(() => {
+      const D = ZERAF.durum;
+      D.urunDegistir(D.urunler.find((u) => u.id === 'b'), { adet: 6 });
+    });
+    await k.degistir({ fiyat: { a: 16 }, zaman: 500 });
+    await w.sayfa.evaluate(() => ZERAF.kayit.kaydet());
+    await w.sayfa.clock.runFor(2000);
+    const l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'b').adet === 6);
+    assert.deepEqual(l.map((u) => [u.id, u.fiyat, u.adet]), [['a', 16, 1], ['b', 30, 6], ['c', 120, 1], ['d', 80, 1]]);
+  } finally {
+    await k.kapat();
+    await w.kapat();
+  }
+});
