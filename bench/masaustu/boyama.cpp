@@ -16,13 +16,13 @@
 //                    "tara -1 0"
 //   tus KEYSYM MS SESSIZ X0 Y0 X1 Y1
 //                    waits until the rectangle X0,Y0-X1,Y1 has not changed for SESSIZ ms,
-//                    sends one key, then follows the rectangle's pixels until they have not
-//                    changed for SESSIZ ms (at most MS): "tus T1 TS N P", T1 and TS the ms
-//                    from the key to the first and the last report that changed them (-1:
-//                    none did), N such reports, P the pixels that differ from before the
-//                    key. TS is when the key's result was last drawn: a frame that only
-//                    redraws the same pixels does not count. OLCUM_IZ=1 lists every report
-//                    on standard error.
+//                    sends one key, then follows the rectangle's pixels until they have
+//                    changed and then stayed for SESSIZ ms (at most MS): "tus T1 TS N P",
+//                    T1 and TS the ms from the key to the first and the last report that
+//                    changed them (-1: none did), N such reports, P the pixels that differ
+//                    from before the key. TS is when the key's result was last drawn: a
+//                    frame that only redraws the same pixels does not count. OLCUM_IZ=1
+//                    lists every report on standard error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -251,13 +251,13 @@ struct Iz {
   int adet = 0;
 };
 
-// Follows the rectangle from t0 until its pixels have not changed for `sessiz` ms (from t0
-// when they never do), at most until `bitis`.
-Iz izle(Saat::time_point t0, int sessiz, Saat::time_point bitis) {
+// Follows the rectangle from t0 until its pixels have not changed for `sessiz` ms, at most
+// until `bitis`; with `degismeli` that quiet only counts once they have changed.
+Iz izle(Saat::time_point t0, int sessiz, Saat::time_point bitis, bool degismeli) {
   Iz iz;
   auto sonDegisim = t0;
   for (;;) {
-    auto sinir = std::min(bitis, sonDegisim + std::chrono::milliseconds(sessiz));
+    auto sinir = degismeli && iz.adet == 0 ? bitis : std::min(bitis, sonDegisim + std::chrono::milliseconds(sessiz));
     if (Saat::now() >= sinir) return iz;
     std::vector<XRectangle> r = hasarBekle(sinir);
     if (r.empty()) continue;
@@ -268,8 +268,8 @@ Iz izle(Saat::time_point t0, int sessiz, Saat::time_point bitis) {
       for (const XRectangle& d : r)
         x0 = std::min<int>(x0, d.x), y0 = std::min<int>(y0, d.y), x1 = std::max(x1, d.x + d.width),
         y1 = std::max(y1, d.y + d.height);
-      std::fprintf(stderr, "iz %.1f ms: %zu rectangles in %d,%d-%d,%d, %d pixels changed\n", ms(t0, t), r.size(), x0, y0,
-                   x1, y1, n);
+      std::fprintf(stderr, "iz %.1f ms: %zu rectangles in %d,%d-%d,%d, %d pixels changed\n", ms(t0, t), r.size(), x0,
+                   y0, x1, y1, n);
     }
     if (n == 0) continue;
     if (iz.ilk < 0) iz.ilk = ms(t0, t);
@@ -291,12 +291,13 @@ void tusOlc(const std::string& ad, int sure, int sessiz, int x0, int y0, int x1,
   }
   hasarSil();
   guncel = al(alanX, alanY, alanW, alanH);
-  izle(Saat::now(), sessiz, Saat::now() + std::chrono::seconds(30));
+  izle(Saat::now(), sessiz, Saat::now() + std::chrono::seconds(30), false);
   const std::vector<uint32_t> once = guncel;
   auto t0 = Saat::now();
   tus(s, true);
   tus(s, false);
-  Iz iz = izle(t0, sessiz, t0 + std::chrono::milliseconds(sure));
+  // A busy machine may take longer than the quiet to draw at all.
+  Iz iz = izle(t0, sessiz, t0 + std::chrono::milliseconds(sure), true);
   int p = 0;
   for (size_t k = 0; k < once.size(); ++k)
     if (farkli(once[k], guncel[k])) ++p;

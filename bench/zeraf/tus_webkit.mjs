@@ -39,8 +39,8 @@ const BEKLE = Number(/ARAMA_BEKLE = (\d+)/.exec(readFileSync(join(kok, 'pages', 
 // ('a', 'e' or 'k' match nearly every product and leave the rows in view as they were).
 const HARF = ['b', 'o', 'v', 'c', 'u', 'z', 'f', 'h', 'p'];
 const TUSLAR = Array.from({ length: TUR * 3 }, (_, i) => [HARF[i % HARF.length], 'BackSpace']).flat();
-// The table stays still this long before a key, and after its last change.
-const SESSIZ = 1500;
+// The table stays still this long before a key, and after the key's last change.
+const SESSIZ = 1000;
 // Fewer changed pixels than this: the rows in view did not change.
 const EN_AZ = 5000;
 
@@ -116,7 +116,7 @@ async function olc(ekran, probe, { ad, etiket, program, argumanlar, ortam, alan,
     await beklenen(`${ad}: the table`, () => (metinSatiri(ekran.DISPLAY, alan) >= 10 ? true : undefined), 180000, 500);
     xdotool(ekran.DISPLAY, 'mousemove', String(ara[0]), String(ara[1]), 'click', '1');
     await bekle(1000);
-    const komut = (k) => `tus ${k} 6000 ${SESSIZ} ${alan.join(' ')}`;
+    const komut = (k) => `tus ${k} 8000 ${SESSIZ} ${alan.join(' ')}`;
     // The first search builds what later ones reuse (the search texts, compiled code): shown apart.
     const ilk = [];
     for (const k of ['x', 'BackSpace']) ilk.push(Number((await probe.sor(komut(k)))[2]) - BEKLE);
