@@ -11,8 +11,7 @@
 // does the BackSpace after it; a key whose table did not change is reported, not counted.
 // ZENIRA_ZERAF names another zenira-zeraf (e.g. main's, for "before"); RESIM=folder keeps
 // screenshots of each program before and after its first keys; KOLLAR=olcut or zeraf runs
-// one side only. Prints figures; asserts
-// nothing.
+// one side only. Prints figures; asserts nothing.
 //   node bench/zeraf/tus_webkit.mjs [products] [rounds]
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync, readFileSync, readdirSync } from 'node:fs';
