@@ -1,6 +1,6 @@
-// The paint benchmark's probe on one X screen: it types like a barcode scanner
-// (XTest, so the key times are its own) and watches what the X server is given to
-// show (Damage on the root window, then the pixels themselves), so that a result
+// The paint benchmarks' probe on one X screen: it types like a barcode scanner or a
+// user (XTest, so the key times are its own) and watches what the X server is given
+// to show (Damage on the root window, then the pixels themselves), so that a result
 // counts as painted only once its frame reached the screen.
 //   olcum_boyama            (DISPLAY names the screen; commands on standard input)
 // Commands, one a line, each answered with one line:
@@ -14,6 +14,15 @@
 //                    for the first frame that changes the band: "tara T N", T the ms
 //                    from sending Enter to that frame and N its changed pixels, or
 //                    "tara -1 0"
+//   tus KEYSYM MS SESSIZ X0 Y0 X1 Y1
+//                    waits until the rectangle X0,Y0-X1,Y1 has not changed for SESSIZ ms,
+//                    sends one key, then follows the rectangle's pixels until they have
+//                    changed and then stayed for SESSIZ ms (at most MS): "tus T1 TS N P",
+//                    T1 and TS the ms from the key to the first and the last report that
+//                    changed them (-1: none did), N such reports, P the pixels that differ
+//                    from before the key. TS is when the key's result was last drawn: a
+//                    frame that only redraws the same pixels does not count. OLCUM_IZ=1
+//                    lists every report on standard error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -213,6 +222,88 @@ void tara(const std::string& kod, int aralik, int sure) {
   std::printf("tara -1 0\n");
 }
 
+// The watched rectangle of `tus` and its pixels as last read from the screen.
+int alanX = 0, alanY = 0, alanW = 0, alanH = 0;
+std::vector<uint32_t> guncel;
+const bool izYaz = std::getenv("OLCUM_IZ") != nullptr;
+
+// Reads the damaged parts of the rectangle into `guncel`; answers how many pixels changed.
+int alanOku(const std::vector<XRectangle>& r) {
+  int n = 0;
+  for (const XRectangle& d : r) {
+    int x0 = std::max<int>(d.x, alanX), y0 = std::max<int>(d.y, alanY);
+    int x1 = std::min<int>(d.x + d.width, alanX + alanW), y1 = std::min<int>(d.y + d.height, alanY + alanH);
+    if (x0 >= x1 || y0 >= y1) continue;
+    std::vector<uint32_t> p = al(x0, y0, x1 - x0, y1 - y0);
+    for (int j = y0; j < y1; ++j)
+      for (int i = x0; i < x1; ++i) {
+        uint32_t& g = guncel[static_cast<size_t>(j - alanY) * alanW + (i - alanX)];
+        uint32_t v = p[static_cast<size_t>(j - y0) * (x1 - x0) + (i - x0)];
+        if (farkli(v, g)) ++n;
+        g = v;
+      }
+  }
+  return n;
+}
+
+struct Iz {
+  double ilk = -1, son = -1;
+  int adet = 0;
+};
+
+// Follows the rectangle from t0 until its pixels have not changed for `sessiz` ms, at most
+// until `bitis`; with `degismeli` that quiet only counts once they have changed.
+Iz izle(Saat::time_point t0, int sessiz, Saat::time_point bitis, bool degismeli) {
+  Iz iz;
+  auto sonDegisim = t0;
+  for (;;) {
+    auto sinir = degismeli && iz.adet == 0 ? bitis : std::min(bitis, sonDegisim + std::chrono::milliseconds(sessiz));
+    if (Saat::now() >= sinir) return iz;
+    std::vector<XRectangle> r = hasarBekle(sinir);
+    if (r.empty()) continue;
+    auto t = Saat::now();  // the damage reached us; the pixels are read after it
+    int n = alanOku(r);
+    if (izYaz) {
+      int x0 = genislik, y0 = yukseklik, x1 = 0, y1 = 0;
+      for (const XRectangle& d : r)
+        x0 = std::min<int>(x0, d.x), y0 = std::min<int>(y0, d.y), x1 = std::max(x1, d.x + d.width),
+        y1 = std::max(y1, d.y + d.height);
+      std::fprintf(stderr, "iz %.1f ms: %zu rectangles in %d,%d-%d,%d, %d pixels changed\n", ms(t0, t), r.size(), x0,
+                   y0, x1, y1, n);
+    }
+    if (n == 0) continue;
+    if (iz.ilk < 0) iz.ilk = ms(t0, t);
+    iz.son = ms(t0, t);
+    ++iz.adet;
+    sonDegisim = t;
+  }
+}
+
+void tusOlc(const std::string& ad, int sure, int sessiz, int x0, int y0, int x1, int y1) {
+  alanX = std::clamp(x0, 0, genislik);
+  alanY = std::clamp(y0, 0, yukseklik);
+  alanW = std::clamp(x1, alanX, genislik) - alanX;
+  alanH = std::clamp(y1, alanY, yukseklik) - alanY;
+  KeySym s = XStringToKeysym(ad.c_str());
+  if (s == NoSymbol || !XKeysymToKeycode(ekran, s) || alanW == 0 || alanH == 0) {
+    std::printf("tus -1 -1 0 0\n");
+    return;
+  }
+  hasarSil();
+  guncel = al(alanX, alanY, alanW, alanH);
+  izle(Saat::now(), sessiz, Saat::now() + std::chrono::seconds(30), false);
+  const std::vector<uint32_t> once = guncel;
+  auto t0 = Saat::now();
+  tus(s, true);
+  tus(s, false);
+  // A busy machine may take longer than the quiet to draw at all.
+  Iz iz = izle(t0, sessiz, t0 + std::chrono::milliseconds(sure), true);
+  int p = 0;
+  for (size_t k = 0; k < once.size(); ++k)
+    if (farkli(once[k], guncel[k])) ++p;
+  std::printf("tus %.1f %.1f %d %d\n", iz.ilk, iz.son, iz.adet, p);
+}
+
 }  // namespace
 
 int main() {
@@ -251,6 +342,11 @@ int main() {
       int aralik = 5, sure = 5000;
       s >> kod >> aralik >> sure;
       tara(kod, aralik, sure);
+    } else if (komut == "tus") {
+      std::string ad;
+      int sure = 3000, sessiz = 500, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      s >> ad >> sure >> sessiz >> x0 >> y0 >> x1 >> y1;
+      tusOlc(ad, sure, sessiz, x0, y0, x1, y1);
     } else {
       std::printf("? %s\n", komut.c_str());
     }

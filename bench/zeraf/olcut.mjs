@@ -6,6 +6,9 @@
 // server, so Chromium and the bare WebKitGTK program load it alike.
 import { createServer } from 'node:http';
 
+// The wait after the last input, as the product table's search waits.
+export const OLCUT_BEKLE = 120;
+
 const SAYFA = `<!doctype html><html lang="tr"><head><meta charset="utf-8"><title>olcut</title>
 <style>
 * { box-sizing: border-box; }
@@ -36,7 +39,7 @@ function ciz() {
   document.getElementById('govde').innerHTML = satir.join('');
 }
 let saat = 0;
-document.getElementById('ara').addEventListener('input', () => { clearTimeout(saat); saat = setTimeout(ciz, 120); });
+document.getElementById('ara').addEventListener('input', () => { clearTimeout(saat); saat = setTimeout(ciz, ${OLCUT_BEKLE}); });
 window.hazir = fetch('/urunler.json').then((r) => r.json()).then((l) => {
   U = l;
   for (const u of U) u.ara = [u.ad, u.barkod, u.raf, u.kategori].map((x) => String(x ?? '')).join(' ').toLocaleLowerCase('tr');
