@@ -43,9 +43,12 @@ window.ZN = (function () {
   // own functions answer.
   const kopru = {};
   let govdeAdresi = null; // promise of the address
+  // The page may have asked for it already, at the top of its head.
+  const govdeErken = window.__znGovdeErken || null;
+  delete window.__znGovdeErken;
 
   function govdeIstek(yol, secenek) {
-    govdeAdresi = govdeAdresi || Promise.resolve().then(() => window.znGovde()).then((a) => {
+    govdeAdresi = govdeAdresi || (govdeErken || Promise.resolve().then(() => window.znGovde())).then((a) => {
       if (typeof a !== 'string' || a === '') throw new Error('no body address');
       return a;
     });
