@@ -74,16 +74,41 @@ export function profil() {
   };
 }
 
+// Programs started here by pid, so a wait for a window can say how one ended.
+const baslatilan = new Map();
+
 // Starts a program; its output is collected, bitis settles with the exit status.
+// Xvfb on a loaded machine now and then refuses a client's connection (seen with two
+// desktop test files side by side): a program given a display that ended at once
+// because it could not open it is started again, at most twice.
 export function baslat(program, argumanlar, ortam) {
-  const cocuk = spawn(program, argumanlar, {
-    env: { PATH: process.env.PATH, LANG: 'C.UTF-8', NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...ortam },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const s = { cocuk, cikti: '', hata: '' };
-  cocuk.stdout.on('data', (d) => { s.cikti += d; });
-  cocuk.stderr.on('data', (d) => { s.hata += d; });
-  s.bitis = new Promise((coz) => cocuk.on('close', (kod, sinyal) => coz({ kod, sinyal })));
+  const s = { cikti: '', hata: '', bitti: false };
+  let bitir;
+  s.bitis = new Promise((coz) => { bitir = coz; });
+  let deneme = 0;
+  const calistir = () => {
+    const bas = Date.now();
+    const cocuk = spawn(program, argumanlar, {
+      env: { PATH: process.env.PATH, LANG: 'C.UTF-8', NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...ortam },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    s.cocuk = cocuk;
+    let hata = '';
+    cocuk.stdout.on('data', (d) => { s.cikti += d; });
+    cocuk.stderr.on('data', (d) => { s.hata += d; hata += d; });
+    cocuk.on('exit', (kod, sinyal) => { s.son = { kod, sinyal }; });
+    cocuk.on('close', (kod, sinyal) => {
+      if (kod === 1 && ortam?.DISPLAY && /: no display/.test(hata) && Date.now() - bas < 5000 && deneme++ < 2) {
+        s.hata += `(started again: the display refused the program)\n`;
+        calistir();
+        return;
+      }
+      s.bitti = true;
+      bitir({ kod, sinyal });
+    });
+  };
+  calistir();
+  baslatilan.set(s.cocuk.pid, s);
   return s;
 }
 
@@ -98,10 +123,15 @@ export function xdotool(display, ...argumanlar) {
 // The visible top-level window of a process.
 export function pencereBul(display, pid) {
   return beklenen('the window', () => {
-    const w = xdotool(display, 'search', '--onlyvisible', '--pid', String(pid)).split('\n')[0];
+    const s = baslatilan.get(pid);
+    const w = xdotool(display, 'search', '--onlyvisible', '--pid', String(s ? s.cocuk.pid : pid)).split('\n')[0];
     if (w) return w;
+    if (s && !s.bitti) return undefined; // running, or being started again
     // A program that ended shows no window: say so now rather than after the whole wait.
-    try { process.kill(pid, 0); } catch { throw new Error(`the program (pid ${pid}) ended before its window showed`); }
+    try { process.kill(pid, 0); } catch {
+      const son = s?.son ? ` (status ${s.son.kod}, signal ${s.son.sinyal})` : '';
+      throw new Error(`the program (pid ${pid}) ended before its window showed${son}; its last words: ${(s?.hata ?? '').slice(-1500)}`);
+    }
     return undefined;
   });
 }
