@@ -3,7 +3,7 @@
 // and barcodes whole in the engine's own fonts.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool } from './ortak.mjs';
@@ -102,9 +102,13 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
   const csv = join(p.ev, 'yapistir.csv');
   writeFileSync(csv, ['Barkod;Ürün adı;Fiyat', ...Array.from({ length: 20000 }, (_, i) =>
     `${2900000000000 + i};Yapıştırılan ürün ${i};${(10 + i / 100).toFixed(2).replace('.', ',')}`)].join('\n'));
-  const pano = spawn(PANO, [csv], { env: { ...process.env, DISPLAY: ekran.DISPLAY }, stdio: ['ignore', 'pipe', 'inherit'] });
+  const pano = baslat(PANO, [csv], { DISPLAY: ekran.DISPLAY });
   try {
-    await new Promise((coz) => pano.stdout.once('data', coz));
+    await beklenen('the clipboard held', () => {
+      if (pano.cikti !== '') return true;
+      if (pano.bitti) throw new Error(`the clipboard helper ended: ${pano.hata}`);
+      return undefined;
+    });
     tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
     await bekle(1500);
     tus('ctrl+v');
@@ -118,7 +122,7 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
     assert.deepEqual(l.slice(50001).map((u) => [u.barkod, u.ad]),
       Array.from({ length: 20000 }, (_, i) => [String(2900000000000 + i), 'Yapıştırılan ürün ' + i]));
   } finally {
-    pano.kill();
+    pano.cocuk.kill();
   }
 
   kapat(ekran.DISPLAY, pencere);
