@@ -196,7 +196,7 @@ test('an edit made during a refused write to a product the merge brought in is s
 // before that moment (the clock stands still here, so it never comes by itself) still
 // counts as a change of this page against what the kiosk stores meanwhile.
 test('an edit made before the start-up base is made still wins over the stored record, and a kiosk price elsewhere stays', async () => {
-  const w = await zerafAc(tarayici, { belgeler: { urunler: LISTE }, saat: { durdur: Date.now() + 1000 } });
+  const w = await zerafAc(tarayici, { belgeler: { urunler: LISTE }, saat: { durdur: Date.now() + 60000 } });
   const k = await kioskAc(w.profil);
   try {
     await w.sayfa.evaluate(() => {
