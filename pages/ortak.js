@@ -43,15 +43,18 @@ window.ZN = (function () {
   // own functions answer.
   const kopru = {};
   let govdeAdresi = null; // promise of the address
-  // The page may have asked for it already, at the top of its head.
-  const govdeErken = window.__znGovdeErken || null;
-  delete window.__znGovdeErken;
 
-  function govdeIstek(yol, secenek) {
-    govdeAdresi = govdeAdresi || (govdeErken || Promise.resolve().then(() => window.znGovde())).then((a) => {
+  function govdeAdresiIste() {
+    const p = Promise.resolve().then(() => window.znGovde()).then((a) => {
       if (typeof a !== 'string' || a === '') throw new Error('no body address');
       return a;
     });
+    p.catch(() => {}); // answered by the bridge's functions when it fails
+    return p;
+  }
+
+  function govdeIstek(yol, secenek) {
+    govdeAdresi = govdeAdresi || govdeAdresiIste();
     return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
       if (r.ok) return r;
       return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
@@ -80,6 +83,9 @@ window.ZN = (function () {
   }
 
   if (yerelMi && typeof window.znGovde === 'function') {
+    // Asked for as this helper loads at the top of the page: the bridge's answer is taken
+    // only once the page is parsed and laid out, and the documents' transfer waits for it.
+    govdeAdresi = govdeAdresiIste();
     for (const f of ['znVeri', 'znVeriYaz', 'znVeriSurumlu', 'znVeriYazSurumlu']) kopru[f] = window[f];
     const yedek = (f, a) => (typeof kopru[f] === 'function' ? kopru[f].apply(window, a) : Promise.reject(new Error(f)));
     window.znVeriSurumlu = function (ad) {
