@@ -23,12 +23,12 @@
 // comes from the first. Needs Xvfb, xdotool and ImageMagick's import (for RESIM).
 // KOLLAR picks rows (kiosk, sahne, efektsiz); WEBKIT_* variables reach the programs;
 // RESIM=folder keeps a screenshot of the waiting screen and of a result from every row.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { atla, bekle, beklenen, baslat, pencereBul, geometri, kapat, profil, xdotool } from '../../tests/masaustu/ortak.mjs';
+import { probeAc } from '../masaustu/boyama.mjs';
+import { ekranAc, atla, bekle, beklenen, baslat, pencereBul, geometri, kapat, profil, xdotool } from '../../tests/masaustu/ortak.mjs';
 
 const kok = resolve(import.meta.dirname, '..', '..');
 const TARAMA = Number(process.argv[2] || 15);
@@ -83,30 +83,6 @@ function sahneSayfasi(derleme, efektsiz) {
 localStorage.setItem('zn.fiyat-ayar', ${JSON.stringify(JSON.stringify(AYAR))});</script>`;
   return sayfa.replace('<!--ORTAK-->', () => belgeler + '<script>' + ortak + '</script>')
     .replace('</head>', () => (efektsiz ? EFEKTSIZ : '') + '</head>');
-}
-
-function ekranAc(en, boy) {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${en}x${boy}x24`, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  return new Promise((coz, red) => {
-    let metin = '';
-    x.stdio[3].on('data', (d) => {
-      metin += d;
-      if (metin.includes('\n')) coz({ DISPLAY: ':' + metin.trim(), kapat: () => x.kill() });
-    });
-    x.on('exit', (kod) => red(new Error(`Xvfb ended with ${kod}`)));
-  });
-}
-
-// The probe, one command a line, one answer a line.
-function probeAc(DISPLAY) {
-  const c = spawn(PROBE, [], { env: { ...process.env, DISPLAY }, stdio: ['pipe', 'pipe', 'inherit'] });
-  const satirlar = createInterface({ input: c.stdout });
-  const bekleyen = [];
-  satirlar.on('line', (s) => bekleyen.shift()?.(s.split(' ')));
-  const ilk = new Promise((coz) => bekleyen.push(coz)); // "ekran W H"
-  const sor = (komut) => new Promise((coz) => { bekleyen.push(coz); c.stdin.write(komut + '\n'); });
-  return { ilk, sor, kapat: () => c.kill() };
 }
 
 // Busy share of both cores between two readings of /proc/stat.
@@ -203,7 +179,7 @@ console.log(`ZEGÖR paint latency: Enter to the first frame of the result on the
   + ` ${cpus().length} cores, load average at start ${loadavg().map((v) => v.toFixed(2)).join(' ')}`);
 for (const [en, boy] of BOYUTLAR) {
   const ekran = await ekranAc(en, boy);
-  const probe = probeAc(ekran.DISPLAY);
+  const probe = probeAc(PROBE, ekran.DISPLAY);
   await probe.ilk;
   try {
     for (const derleme of derlemeler) {

@@ -13,13 +13,13 @@
 // screenshots of each program before and after its first keys; KOLLAR=olcut or zeraf runs
 // one side only. Prints figures; asserts nothing.
 //   node bench/zeraf/tus_webkit.mjs [products] [rounds]
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { loadavg, cpus } from 'node:os';
-import { createInterface } from 'node:readline';
 import { programProfili } from '../../tests/surucu/uzak.mjs';
-import { ZERAF as ZERAF_DERLEME, atla, baslat, pencereBul, xdotool, kapat, bekle, beklenen, profil } from '../../tests/masaustu/ortak.mjs';
+import { probeAc } from '../masaustu/boyama.mjs';
+import { ZERAF as ZERAF_DERLEME, ekranAc, atla, baslat, pencereBul, xdotool, kapat, bekle, beklenen, profil } from '../../tests/masaustu/ortak.mjs';
 import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
 import { olcutSun, OLCUT_BEKLE } from './olcut.mjs';
 
@@ -63,27 +63,6 @@ const ms = (x) => (x === undefined ? '—' : x.toFixed(1)).padStart(7) + ' ms';
 function islemci() {
   const [, ...s] = readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).map(Number);
   return { bos: s[3] + s[4], toplam: s.reduce((a, b) => a + b, 0) };
-}
-
-function ekranAc() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${EN}x${BOY}x24`, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  return new Promise((coz, red) => {
-    let m = '';
-    x.stdio[3].on('data', (d) => { m += d; if (m.includes('\n')) coz({ DISPLAY: ':' + m.trim(), kapat: () => x.kill() }); });
-    x.on('exit', (kod) => red(new Error(`Xvfb ended with ${kod}`)));
-  });
-}
-
-// The probe, one command a line, one answer a line.
-function probeAc(DISPLAY) {
-  const c = spawn(PROBE, [], { env: { ...process.env, DISPLAY }, stdio: ['pipe', 'pipe', 'inherit'] });
-  const satirlar = createInterface({ input: c.stdout });
-  const bekleyen = [];
-  satirlar.on('line', (s) => bekleyen.shift()?.(s.split(' ')));
-  const ilk = new Promise((coz) => bekleyen.push(coz));
-  const sor = (komut) => new Promise((coz) => { bekleyen.push(coz); c.stdin.write(komut + '\n'); });
-  return { ilk, sor, kapat: () => c.kill() };
 }
 
 // Lines of text in a part of the screen (bands of rows holding dark pixels).
@@ -152,8 +131,8 @@ function sakin(p) {
 
 const urunler = urunUret(N);
 const olcut = await olcutSun(urunler);
-const ekran = await ekranAc();
-const probe = probeAc(ekran.DISPLAY);
+const ekran = await ekranAc(EN, BOY);
+const probe = probeAc(PROBE, ekran.DISPLAY);
 await probe.ilk;
 try {
   console.log(`Keystroke to redrawn table on the screen, ${N} products, WebKitGTK under Xvfb ${EN} × ${BOY},` +

@@ -14,7 +14,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync, mkdirSync, statSync, rmSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { atla, baslat, pencereBul, xdotool, beklenen, bekle, profil } from '../../tests/masaustu/ortak.mjs';
+import { ekranAc, panoTut, atla, baslat, pencereBul, xdotool, beklenen, bekle, profil } from '../../tests/masaustu/ortak.mjs';
 import { urunListesi, satirlar, orta, ms, yuk, makine } from './ortak.mjs';
 
 const N = Number(process.argv[2] || 50000);
@@ -144,17 +144,6 @@ const sayfa = readFileSync(SAYFA, 'utf8');
 const son = sayfa.lastIndexOf('</body>');
 const html = (bekleyerek) => sayfa.slice(0, son) + rapor(bekleyerek) + sayfa.slice(son);
 
-// An Xvfb screen of a laptop's size.
-async function ekranAc() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1366x768x24', '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const no = await new Promise((coz) => {
-    let m = '';
-    x.stdio[3].on('data', (d) => { m += d; if (m.includes('\n')) coz(m.trim()); });
-  });
-  return { DISPLAY: `:${no}`, kapat: () => x.kill() };
-}
-
 // The moment the file changes (a new file renamed into place), polled every 2 ms.
 async function degisince(dosya, once) {
   const imza = () => { try { const s = statSync(dosya); return `${s.ino}/${s.mtimeMs}/${s.size}`; } catch { return ''; } };
@@ -218,13 +207,12 @@ async function tur(ekran, gonder, bekleyerek) {
   }
 }
 
-const ekran = await ekranAc();
+const ekran = await ekranAc(1366, 768);
 const gonder = gonderici(ekran);
 const dosya = join(ekran.DISPLAY.replace(':', '/tmp/zeraf-yapistir-') + '.tsv');
 writeFileSync(dosya, metin);
-const pano = spawn(PANO, [dosya], { env: { ...process.env, DISPLAY: ekran.DISPLAY }, stdio: ['ignore', 'pipe', 'inherit'] });
+const pano = await panoTut(PANO, dosya, ekran.DISPLAY);
 try {
-  await new Promise((coz) => pano.stdout.once('data', coz));
   console.log(`Paste ${N} rows (${(Buffer.byteLength(metin) / 1048576).toFixed(1)} MB, tab-separated, half of them new products) ` +
     `from the X clipboard into ${N} stored products (${(Buffer.byteLength(liste) / 1048576).toFixed(1)} MB), WebKitGTK under Xvfb ` +
     `1366 × 768, median of ${TEKRAR}; ${makine()}`);
@@ -296,7 +284,7 @@ try {
   satir('  plain save: stringify + write', 'sadeKayit');
   console.log(`  load average after: ${yuk()}`);
 } finally {
-  pano.kill();
+  pano.cocuk.kill();
   gonder.kapat();
   ekran.kapat();
   rmSync(dosya, { force: true });

@@ -46,9 +46,9 @@ export async function beklenen(ne, fn, sure = 60000, aralik = 100) {
   }
 }
 
-// An Xvfb screen on a free display number, 1920 by 1080.
-export async function ekranAc() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+// An Xvfb screen on a free display number, 1920 by 1080 unless told.
+export async function ekranAc(en = 1920, boy = 1080) {
+  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${en}x${boy}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const numara = await new Promise((coz, red) => {
@@ -109,6 +109,23 @@ export function baslat(program, argumanlar, ortam) {
   };
   calistir();
   baslatilan.set(s.cocuk.pid, s);
+  return s;
+}
+
+// A file's text held on the X clipboard by the clipboard helper (masaustu_pano) until
+// the process it answers is killed.
+export async function panoTut(pano, dosya, display) {
+  const s = baslat(pano, [dosya], { DISPLAY: display });
+  try {
+    await beklenen('the clipboard held', () => {
+      if (s.cikti !== '') return true;
+      if (s.bitti) throw new Error(`the clipboard helper ended: ${s.hata}`);
+      return undefined;
+    });
+  } catch (e) {
+    s.cocuk.kill();
+    throw e;
+  }
   return s;
 }
 

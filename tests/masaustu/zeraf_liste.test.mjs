@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool } from './ortak.mjs';
+import { ZERAF, atla, bekle, beklenen, ekranAc, baslat, pencereBul, kapat, xdotool, panoTut } from './ortak.mjs';
 import { programProfili, UZAK } from '../surucu/uzak.mjs';
 import { hostSayfasi } from '../pages/uzak_sayfa.mjs';
 import { belge, urun } from '../pages/zeraf/zeraf.mjs';
@@ -102,13 +102,8 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
   const csv = join(p.ev, 'yapistir.csv');
   writeFileSync(csv, ['Barkod;Ürün adı;Fiyat', ...Array.from({ length: 20000 }, (_, i) =>
     `${2900000000000 + i};Yapıştırılan ürün ${i};${(10 + i / 100).toFixed(2).replace('.', ',')}`)].join('\n'));
-  const pano = baslat(PANO, [csv], { DISPLAY: ekran.DISPLAY });
+  const pano = await panoTut(PANO, csv, ekran.DISPLAY);
   try {
-    await beklenen('the clipboard held', () => {
-      if (pano.cikti !== '') return true;
-      if (pano.bitti) throw new Error(`the clipboard helper ended: ${pano.hata}`);
-      return undefined;
-    });
     tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
     await bekle(1500);
     tus('ctrl+v');
