@@ -39,7 +39,10 @@ function baslat() {
     surumGoster();
     Liste.ciz();
     performance.mark('zeraf-tablo');
-    requestAnimationFrame(() => setTimeout(Durum.tabanHazirla, 0));
+    requestAnimationFrame(() => setTimeout(() => {
+      Durum.tabanHazirla();
+      Liste.aramaHazirla();
+    }, 0));
   });
 }
 

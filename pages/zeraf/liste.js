@@ -34,6 +34,27 @@ const Liste = (function () {
     return o.metin;
   }
 
+  // The search texts are made a few thousand at a time once the list is on screen, so
+  // the first letter typed after start-up does not make all of them (about 200 ms at
+  // 50,000 products in WebKit). A new list starts the work again; a search is never
+  // held up by it.
+  let hazirlanan = null;
+  function aramaHazirla() {
+    let liste = null, i = 0;
+    const parca = () => {
+      if (hazirlanan !== parca) return;
+      if (liste !== Durum.urunler) { liste = Durum.urunler; i = 0; }
+      const bitis = performance.now() + 8;
+      while (i < liste.length && performance.now() < bitis) {
+        for (const son = Math.min(i + 500, liste.length); i < son; i++) aramaMetni(liste[i], i);
+      }
+      if (i < liste.length || liste !== Durum.urunler) setTimeout(parca, 0);
+      else hazirlanan = null;
+    };
+    hazirlanan = parca;
+    setTimeout(parca, 0);
+  }
+
   function suzulmus() {
     const q = ZN.kucuk($('ara').value.trim());
     const durum = Object.prototype.hasOwnProperty.call(FILTRE, $('filtre').value) ? FILTRE[$('filtre').value] : null;
@@ -425,5 +446,5 @@ const Liste = (function () {
     $('topluBtn').addEventListener('click', () => Aktar.topluAc());
   }
 
-  return { suzulmus, adetSayisi, ciz, sayac, olaylar };
+  return { suzulmus, adetSayisi, ciz, sayac, olaylar, aramaHazirla };
 })();
