@@ -205,7 +205,7 @@ class webview : public WebView {
     return "";
   }
 
-  std::string BindGovde(const std::string& ad, kopru::GovdeIsleyici f) override {
+  void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) override {
     bool ilk;
     {
       std::lock_guard<std::mutex> k(m_);
@@ -213,7 +213,6 @@ class webview : public WebView {
       govdeYollari_[ad] = std::make_shared<kopru::GovdeIsleyici>(std::move(f));
     }
     if (ilk) Bind("znGovde", [this] { return govdeTaban_; });
-    return govdeTaban_;
   }
 
   // A request to the body address, on the UI thread as the engine hands it over.

@@ -30,10 +30,9 @@ class WebView {
   virtual std::string BindBaglanti(const std::string& ad, kopru::Baglanti b) = 0;
   // Serves the route `ad` of the window's body address: large texts travel there as
   // bodies. The first route also binds znGovde, which tells the window's own documents
-  // the address (empty where the backend takes no bodies). Returns that address, so the
-  // window's own page text can carry it from its first line. UI thread, before the
+  // the address (empty where the backend takes no bodies). UI thread, before the
   // first navigation.
-  virtual std::string BindGovde(const std::string& ad, kopru::GovdeIsleyici f) = 0;
+  virtual void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) = 0;
   virtual void Destroy() = 0;
   virtual void Dispatch(std::function<void()> is) = 0;
   virtual void Eval(const std::string& betik) = 0;

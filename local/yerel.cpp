@@ -1,6 +1,5 @@
 #include "local/yerel.h"
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -266,22 +265,6 @@ std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak) {
   return o;
 }
 
-std::string govdeAdresiYerlestir(std::string_view sayfa, std::string_view adres) {
-  static constexpr std::string_view yer = "'{{GOVDE_ADRESI}}'";
-  auto i = sayfa.find(yer);
-  // The text goes into a script as a string: only characters that need no escape there.
-  auto guvenli = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '/' ||
-           c == '.' || c == '-' || c == '_';
-  };
-  if (i == std::string_view::npos || adres.empty() || !std::all_of(adres.begin(), adres.end(), guvenli))
-    return std::string(sayfa);
-  std::string o;
-  o.reserve(sayfa.size() + adres.size());
-  o.append(sayfa.substr(0, i)).append("'").append(adres).append("'").append(sayfa.substr(i + yer.size()));
-  return o;
-}
-
 namespace {
 
 bool kioskMu(const uygulama& kayit) { return kayit.Anahtar == "zegor"; }
@@ -387,12 +370,12 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
                                                                      : "hata";
                return nlohmann::json{{"durum", durum}, {"surum", std::move(y.surum)}};
              });
-             const std::string govde = w.BindGovde("veri", belgeIstegi);
+             w.BindGovde("veri", belgeIstegi);
              w.SetCloseHandler([&o](std::function<void()> kapat) {
                o.kapat = std::move(kapat);
                bosalt(o);
              });
-             w.SetHtml(govdeAdresiYerlestir(html, govde));
+             w.SetHtml(html);
              if (kiosk)
                o.gorev([&o, h](std::stop_token dur) {
                  if (!P().bekle(dur, std::chrono::milliseconds(tamEkranBeklemeMs))) return;

@@ -64,12 +64,6 @@ namespace yerel {
 // The page with the shared helper script in place of its first marker.
 std::string ortakYerlestir(std::string_view sayfa, std::string_view ortak);
 
-// The page with the window's body address in place of the helper's first
-// '{{GOVDE_ADRESI}}', so its documents start on their way as the page begins. An
-// empty address, or one of characters an address of ours never has, leaves the page
-// as it is: the helper then asks the bridge for it.
-std::string govdeAdresiYerlestir(std::string_view sayfa, std::string_view adres);
-
 // The compiled-in page of the program (the kiosk for "zegor", else the label
 // page), with the helper script in place.
 std::string sayfa(const uygulama& kayit);

@@ -43,10 +43,6 @@ window.ZN = (function () {
   // own functions answer.
   const kopru = {};
   let govdeAdresi = null; // promise of the address
-  // The host writes the window's address here in the page text, so the documents set off
-  // while the page is still being parsed; the bridge's answer would come only after it.
-  const VERILEN_ADRES = '{{GOVDE_ADRESI}}';
-  const ilkAdres = /^[a-z][a-z0-9+.-]*:\/\//i.test(VERILEN_ADRES) ? Promise.resolve(VERILEN_ADRES) : null;
 
   function govdeAdresiIste() {
     const p = Promise.resolve().then(() => window.znGovde()).then((a) => {
@@ -59,14 +55,8 @@ window.ZN = (function () {
 
   function govdeIstek(yol, secenek) {
     govdeAdresi = govdeAdresi || govdeAdresiIste();
-    const p = govdeAdresi;
-    return p.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
+    return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
       if (r.ok) return r;
-      if (r.status === 403 && p === ilkAdres) {
-        // Page text kept from another window carries that window's address: ask this one's.
-        if (govdeAdresi === ilkAdres) govdeAdresi = govdeAdresiIste();
-        return govdeIstek(yol, secenek);
-      }
       return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
     }), () => null);
   }
@@ -93,7 +83,9 @@ window.ZN = (function () {
   }
 
   if (yerelMi && typeof window.znGovde === 'function') {
-    govdeAdresi = ilkAdres || govdeAdresiIste();
+    // Asked for as this helper loads at the top of the page: the bridge's answer is taken
+    // only once the page is parsed and laid out, and the documents' transfer waits for it.
+    govdeAdresi = govdeAdresiIste();
     for (const f of ['znVeri', 'znVeriYaz', 'znVeriSurumlu', 'znVeriYazSurumlu']) kopru[f] = window[f];
     const yedek = (f, a) => (typeof kopru[f] === 'function' ? kopru[f].apply(window, a) : Promise.reject(new Error(f)));
     window.znVeriSurumlu = function (ad) {

@@ -26,11 +26,8 @@ test('a large list reaches the page and the host as bodies: every script the hos
     assert.ok(r.okunan.length > 1000000, 'the list is megabytes long');
     assert.deepEqual(JSON.parse(r.okunan), w.belge('urunler'), 'read back as stored, every character whole');
     assert.equal(w.belge('urunler')[7].fiyat, 77);
-    const betikler = w.p.olaylar.filter((o) => o.olay === 'betikCalistir').map((o) => o.betik);
-    const enUzun = Math.max(...betikler.map((b) => b.length));
+    const enUzun = Math.max(...w.p.olaylar.filter((o) => o.olay === 'betikCalistir').map((o) => o.betik.length));
     assert.ok(enUzun < 4096, `a script of ${enUzun} characters`);
-    // The address came in the page text: the page never had to ask the bridge for it.
-    assert.ok(!betikler.some((b) => b.includes('yerel.zenira.test/zn/')), 'the bridge told the address');
   } finally {
     await w.kapat();
   }
@@ -91,29 +88,5 @@ test('a foreign frame, a body past 40 MiB and a broken request get nothing of th
   } finally {
     const { hata } = await w.kapat();
     assert.match(hata, /body request refused \(a foreign document\)/);
-  }
-});
-
-// Page text kept from another window carries that window's body address: the host
-// refuses it, and the page reads and saves through the address the bridge gives.
-test('a page text with another window\'s body address still reads and saves the list', async () => {
-  const baska = 'https://yerel.zenira.test/zn/' + '0'.repeat(32) + '/';
-  let degisti = false;
-  const w = await zerafAc(tarayici, {
-    belgeler: { urunler: [urun({ id: 'a', fiyat: 5 }), urun({ id: 'b', fiyat: 6 })] },
-    sayfaMetni: (h) => h.replace(/(const VERILEN_ADRES = ')[^']*'/, (_, on) => { degisti = true; return on + baska + "'"; }),
-  });
-  try {
-    assert.ok(degisti, 'the page text has the address in place');
-    const r = await w.sayfa.evaluate(async () => {
-      ZERAF.durum.urunDegistir(ZERAF.durum.urunler[1], { fiyat: 9 });
-      ZERAF.kayit.kaydet();
-      return { fiyatlar: ZERAF.durum.urunler.map((u) => u.fiyat), kaydedildi: await ZN.bekleyenleriYaz() };
-    });
-    assert.deepEqual(r, { fiyatlar: [5, 9], kaydedildi: true });
-    assert.deepEqual(w.belge('urunler').map((u) => [u.id, u.fiyat]), [['a', 5], ['b', 9]]);
-  } finally {
-    const { hata } = await w.kapat();
-    assert.match(hata, /body request refused \(not the window's address\)/);
   }
 });

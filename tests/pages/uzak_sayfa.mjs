@@ -20,10 +20,8 @@ export const GOVDE_ADRESI = YEREL_ADRES + 'zn/';
 
 // Opens the program's window page. `sayfalar` serves page texts for addresses the
 // program navigates to (a plain titled page otherwise).
-// `baglamAyari`: more options for the browser context (a time zone, say). `sayfaMetni`
-// changes the program's page text on its way to the browser.
-export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yanitla, sayfalar = {}, saat, baglamAyari,
-  sayfaMetni = (h) => h } = {}) {
+// `baglamAyari`: more options for the browser context (a time zone, say).
+export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yanitla, sayfalar = {}, saat, baglamAyari } = {}) {
   ortam = ortam || profil().ortam;
   const p = uzak(argumanlar, { program, ortam, yanitla: varsayilanYanit(yanitla) });
   const ilk = await p.olayBekle((o) => o.olay === 'gezin' || o.olay === 'htmlGoster');
@@ -38,7 +36,7 @@ export async function uzakSayfa(tarayici, { argumanlar = [], program, ortam, yan
       return { durum: y.durum, basliklar: { ...y.basliklar, 'content-type': y.tur }, govde: y.ham ?? y.govde };
     }
     // Page text is served where the program says the text lives.
-    const metin = url === adres && ilk.olay === 'htmlGoster' ? sayfaMetni(ilk.html)
+    const metin = url === adres && ilk.olay === 'htmlGoster' ? ilk.html
       : sayfalar[url] ?? '<!doctype html><html><head><title>Sayfa</title></head><body>Sayfa</body></html>';
     return { durum: 200, basliklar: { 'content-type': 'text/html; charset=utf-8' }, govde: metin };
   });
@@ -96,9 +94,7 @@ export async function hostSayfasi(argumanlar = [], program) {
   p.gonder({ komut: 'kapat' });
   p.kapat();
   await p.bitis;
-  // The body address is this window's own: a page shown in another window gets the marker
-  // back, for that window's host to fill in.
-  return o.html.replace(/(const VERILEN_ADRES = )'[^']*';/, "$1'{{GOVDE_ADRESI}}';");
+  return o.html;
 }
 
 // The shared helper script as the host inserts it into the local program pages.

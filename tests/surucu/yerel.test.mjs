@@ -23,10 +23,7 @@ test('ZERAF opens its page with the helper script in place and keeps documents',
   const { ortam, veri } = kurulu();
   const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
   const html = (await p.olayBekle((o) => o.olay === 'htmlGoster')).html;
-  // In place with the window's body address, the one znGovde answers.
-  const govde = JSON.parse(/resolve\((".*?")\)/.exec(await cagir(p, 6, 'znGovde', []))[1]);
-  assert.match(govde, /^https:\/\/yerel\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
-  assert.ok(html.includes('<script>' + ortak.replace("'{{GOVDE_ADRESI}}'", () => `'${govde}'`) + '</script>'));
+  assert.ok(html.includes('<script>' + ortak + '</script>'));
   assert.ok(!p.olaylar.some((o) => o.olay === 'mesajKutusu'));
   assert.equal(p.olaylar.find((o) => o.olay === 'pencereOlustur').baslik, 'ZERAF');
 

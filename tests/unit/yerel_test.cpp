@@ -286,16 +286,6 @@ TEST(YerelSayfa, IsaretDegisimi) {
   EXPECT_EQ(yerel::ortakYerlestir("a<!--ORTAK-->b", "<!--ORTAK-->"), "a<script><!--ORTAK--></script>b");
 }
 
-TEST(YerelSayfa, GovdeAdresiYerlestir) {
-  const std::string a = "zenira://yerel/zn/0a1b/";
-  EXPECT_EQ(yerel::govdeAdresiYerlestir("x='{{GOVDE_ADRESI}}';y='{{GOVDE_ADRESI}}'", a),
-            "x='" + a + "';y='{{GOVDE_ADRESI}}'");
-  EXPECT_EQ(yerel::govdeAdresiYerlestir("x={{GOVDE_ADRESI}}", a), "x={{GOVDE_ADRESI}}");
-  // No address, or one that could end the string or the script, leaves the marker.
-  for (std::string kotu : {"", "zenira://yerel/zn/a'b/", "zenira://yerel/zn/</script>/", "a\\b", "a b"})
-    EXPECT_EQ(yerel::govdeAdresiYerlestir("x='{{GOVDE_ADRESI}}'", kotu), "x='{{GOVDE_ADRESI}}'") << kotu;
-}
-
 TEST(YerelSayfa, ProgramSayfalari) {
   std::string ortak(gomulu::dosya("ortak.js").value());
   for (const uygulama* k : {&zeraf(), &zegor()}) {
@@ -308,11 +298,6 @@ TEST(YerelSayfa, ProgramSayfalari) {
     EXPECT_NE(s.find("<script>" + ortak + "</script>"), std::string::npos) << k->Anahtar;
     EXPECT_EQ(s.find("<!--ORTAK-->"), std::string::npos) << k->Anahtar;
     EXPECT_EQ(s, yerel::ortakYerlestir(*kendi, ortak));
-    // One marker for the body address, in the helper, before any page script.
-    auto yer = s.find("'{{GOVDE_ADRESI}}'");
-    EXPECT_NE(yer, std::string::npos) << k->Anahtar;
-    EXPECT_EQ(s.find("'{{GOVDE_ADRESI}}'", yer + 1), std::string::npos) << k->Anahtar;
-    EXPECT_LT(yer, s.find("<script>" + ortak) + 8 + ortak.size()) << k->Anahtar;
   }
   EXPECT_NE(yerel::sayfa(zegor()), yerel::sayfa(zeraf()));
 }
@@ -326,7 +311,6 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
   cagri(6, "znDisaKaydet", {"r.csv", "x"});
   cagri(7, "znDisaKaydet", {"?", "x"});
   cagri(8, "znKapanabilir", json::array());  // no close asked for: means nothing
-  cagri(9, "znGovde", json::array());
   sonra([&] { EXPECT_TRUE(betik->IsWindow(hwnd())); });
   yerel::pencereAc(zeraf(), "ZERAF", "<html><body><!--ORTAK--><script>basla()</script><!--ORTAK--></body></html>");
 
@@ -350,15 +334,9 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
                                 "znKucult", "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz",
                                 "znDisaKaydet", "znSurum", "znKapat", "znKapanabilir", "znVeriSurumlu",
                                 "znVeriYazSurumlu", "znGovde", "html"));
-  // The page carries the window's body address: the one znGovde answers.
   std::string ortak(gomulu::dosya("ortak.js").value());
-  const std::string c = cevap(9);
-  std::string govde = json::parse(c.substr(c.find('(') + 1, c.find(");") - c.find('(') - 1));
-  EXPECT_THAT(govde, ::testing::StartsWith(std::string(betikli::Betikli::GOVDE_ADRESI)));
   EXPECT_EQ(olaylari("htmlGoster").at(0)["html"],
-            "<html><body><script>" + yerel::govdeAdresiYerlestir(ortak, govde) +
-                "</script><script>basla()</script><!--ORTAK--></body></html>");
-  EXPECT_NE(olaylari("htmlGoster").at(0)["html"].get<std::string>().find("'" + govde + "'"), std::string::npos);
+            "<html><body><script>" + ortak + "</script><script>basla()</script><!--ORTAK--></body></html>");
 
   EXPECT_EQ(cevap(1), "window._rpc[1].resolve(\"1.1.0\"); window._rpc[1] = undefined");
   EXPECT_EQ(cevap(2), "window._rpc[2].resolve(true); window._rpc[2] = undefined");
