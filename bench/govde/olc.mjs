@@ -6,8 +6,8 @@
 // script text, beside JSON.parse and JSON.stringify of it in the same page; ZERAF's
 // start-up on the list both ways. Chromium through the test driver (zenira-uzak-zeraf):
 // the list to the page and back, and ZERAF's save with the merge beside the plain write
-// of the same list; each also with today's build (ZENIRA_ONCEKI: a build folder of the
-// main branch, /work/main/build by default), when it is there (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part;
+// of the same list; each also with an earlier build when ZENIRA_ONCEKI names its build
+// folder (ONCEKI=0: not; MASAUSTU=0: no WebKitGTK part;
 // SURUCU=0: no Chromium part).
 import { existsSync, readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
@@ -23,7 +23,7 @@ import { gidisDonus } from '../surucu/gidis_donus.mjs';
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const derleme = process.env.ZENIRA_DERLEME || join(kok, 'build');
 const YEREL = join(derleme, 'olcum_yerel');
-const ONCEKI = process.env.ZENIRA_ONCEKI || '/work/main/build';
+const ONCEKI = process.env.ZENIRA_ONCEKI || '';
 const N = Number(process.argv[2] || 50000);
 const TEKRAR = Number(process.argv[3] || 3);
 
@@ -96,16 +96,19 @@ ${KOPRUYU_TUT}<!--ORTAK--><script>
 })();
 </script></body></html>`;
 
-// The label page as the host shows it, with a script reporting its start-up marks; on
-// the bridge, the body address is taken away before the helper script runs.
-function zerafSayfasi(sayfa, kopruyla) {
-  const olcum = `<script>ZERAF.hazir.then(() => {
+// The label page as the host shows it, with a script reporting its start-up marks. `yol`:
+// 'govde' as the host shows it; 'kopru' with the body address taken away before the
+// helper script runs.
+function zerafSayfasi(sayfa, yol) {
+  const olcum = `<script>ZERAF.hazir.then(function bekle() {
+    if (!performance.getEntriesByName('zeraf-ekranda').length) return setTimeout(bekle, 5);
     const al = (ad) => performance.getEntriesByName(ad)[0].startTime;
-    const r = { tablo: al('zeraf-tablo'), basla: al('zeraf-basla'), okundu: al('zeraf-okundu') - al('zeraf-basla') };
+    const r = { tablo: al('zeraf-tablo'), ekranda: al('zeraf-ekranda'), basla: al('zeraf-basla'),
+      okundu: al('zeraf-okundu') - al('zeraf-basla') };
     ${BITIR}
   });</script>`;
   let html = sayfa.replace('</body>', olcum + '</body>');
-  if (kopruyla) html = html.replace('<script>window.__msKabuk', '<script>delete window.znGovde;</script><script>window.__msKabuk');
+  if (yol === 'kopru') html = html.replace('<script>window.__msKabuk', '<script>delete window.znGovde;</script><script>window.__msKabuk');
   return html;
 }
 
@@ -129,13 +132,15 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     satir('write as a body', o('govdeYaz'), o('stringify'));
     satir('write through the bridge as script text (before)', o('kopruYaz'), o('stringify'));
     const sayfa = await hostSayfasi([], ZERAF);
-    const bas = { govde: [], kopru: [] };
+    const yollar = [['govde', 'documents as bodies'], ['kopru', 'documents through the bridge (before)']];
+    const bas = Object.fromEntries(yollar.map(([yol]) => [yol, []]));
     for (let i = 0; i < TEKRAR; i++) {
-      for (const yol of ['govde', 'kopru']) bas[yol].push(await gercekPencere(ekran, zerafSayfasi(sayfa, yol === 'kopru')));
+      for (const [yol] of yollar) bas[yol].push(await gercekPencere(ekran, zerafSayfasi(sayfa, yol)));
     }
-    console.log(`ZERAF start-up in the real window (navigation to table drawn; target 500 ms), load ${yuk()}`);
-    for (const [yol, ad] of [['govde', 'documents as bodies'], ['kopru', 'documents through the bridge (before)']]) {
-      satir(`${ad}: table drawn`, orta(bas[yol].map((r) => r.tablo)));
+    console.log(`ZERAF start-up in the real window (navigation to the table on screen; target 500 ms), load ${yuk()}`);
+    for (const [yol, ad] of yollar) {
+      satir(`${ad}: table on screen (its first frame out)`, orta(bas[yol].map((r) => r.ekranda)));
+      satir(`  table built in the page`, orta(bas[yol].map((r) => r.tablo)));
       satir(`  of which the page before its start-up code`, orta(bas[yol].map((r) => r.basla)));
       satir(`  of which reading both documents`, orta(bas[yol].map((r) => r.okundu)));
       satir(`  program start to figures stored (wall)`, orta(bas[yol].map((r) => r.duvar)));
@@ -241,5 +246,5 @@ async function surucu(program, ad, tekrar) {
 
 if (process.env.SURUCU === '0') process.exit(0);
 await surucu(ZERAF, 'this build', TEKRAR);
-const onceki = join(ONCEKI, 'zenira-uzak-zeraf');
-if (existsSync(onceki) && process.env.ONCEKI !== '0') await surucu(onceki, `before (${onceki}, one run)`, 1);
+const onceki = ONCEKI && join(ONCEKI, 'zenira-uzak-zeraf');
+if (onceki && existsSync(onceki) && process.env.ONCEKI !== '0') await surucu(onceki, `before (${onceki}, one run)`, 1);

@@ -40,6 +40,7 @@ function baslat() {
     Liste.ciz();
     performance.mark('zeraf-tablo');
     requestAnimationFrame(() => setTimeout(() => {
+      performance.mark('zeraf-ekranda'); // the first frame with the table is out
       Durum.tabanHazirla();
       Liste.aramaHazirla();
     }, 0));
