@@ -282,6 +282,47 @@ test('Turkish search, state and category filters; 120 ms after the last keystrok
   await w.kapat();
 });
 
+// The search texts are made in pieces after start-up; edits before, during and after
+// that work, and a list put in place meanwhile, are what a search finds.
+test('search after start-up finds products as they are now, however its texts were made', async () => {
+  const urunler = Array.from({ length: 3000 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün ' + i, barkod: String(8690000000000 + i) }));
+  const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: true });
+  try {
+    const { sayfa } = w;
+    await sayfa.clock.pauseAt(Date.now() + 60000);
+    const ara = async (q) => {
+      await sayfa.fill('#ara', q);
+      await sayfa.clock.runFor(120);
+      return sayfa.evaluate(() => ZERAF.liste.suzulmus().map((u) => u.id));
+    };
+    await sayfa.evaluate(() => ZERAF.durum.urunDegistir(ZERAF.durum.urunler[5], { ad: 'Kaşar peyniri' }));
+    await sayfa.clock.runFor(20); // part of the texts made
+    await sayfa.evaluate(() => {
+      ZERAF.durum.urunDegistir(ZERAF.durum.urunler[2999], { raf: 'Z-9' });
+      ZERAF.durum.urunDegistir(ZERAF.durum.urunler[1], { ad: 'Beyaz peynir' });
+    });
+    await sayfa.clock.runFor(2000); // all made
+    await sayfa.evaluate(() => ZERAF.durum.urunDegistir(ZERAF.durum.urunler[7], { kategori: 'Şarküteri' }));
+    assert.deepEqual(await ara('peynir'), ['p1', 'p5']);
+    assert.deepEqual(await ara('z-9'), ['p2999']);
+    assert.deepEqual(await ara('şarküteri'), ['p7']);
+    assert.deepEqual(await ara('ürün 2998'), ['p2998']);
+    assert.deepEqual(await ara('8690000002999'), ['p2999']);
+    // A list put in place while the texts are being made: its own products are found.
+    await sayfa.evaluate(() => {
+      ZERAF.durum.urunleriKoy(ZERAF.durum.urunler.slice(0, 10).reverse());
+      ZERAF.liste.aramaHazirla();
+    });
+    await sayfa.clock.runFor(5);
+    await sayfa.evaluate(() => ZERAF.durum.urunleriKoy(ZERAF.durum.urunler.slice(4)));
+    await sayfa.clock.runFor(2000);
+    assert.deepEqual(await ara('peynir'), ['p5', 'p1']);
+    assert.deepEqual(await ara('ürün 9'), []);
+  } finally {
+    await w.kapat();
+  }
+});
+
 test('ticks, hidden ticks and the counters everywhere', async () => {
   const urunler = [
     urun({ id: 'a', ad: 'Peynir', fiyat: 90, eski: 100, basildi: undefined }),
