@@ -54,8 +54,14 @@ const Kayit = (function () {
     return id;
   }
 
-  // The same record: the same fields with the same values; nested values compare by
-  // their JSON, an undefined field counts as absent (JSON leaves it out).
+  // The same value of a field: nested values compare by their JSON.
+  function ayniDeger(x, y) {
+    return x === y || (typeof x === 'object' && typeof y === 'object' && x !== null && y !== null &&
+      JSON.stringify(x) === JSON.stringify(y));
+  }
+
+  // The same record: the same fields with the same values; an undefined field counts as
+  // absent (JSON leaves it out).
   function ayniKayit(a, b) {
     if (a === b) return true;
     let n = 0;
@@ -63,12 +69,30 @@ const Kayit = (function () {
       const x = a[k];
       if (x === undefined) continue;
       n++;
-      const y = b[k];
-      if (x !== y && !(typeof x === 'object' && typeof y === 'object' && x !== null && y !== null &&
-        JSON.stringify(x) === JSON.stringify(y))) return false;
+      if (!ayniDeger(x, b[k])) return false;
     }
     for (const k in b) if (b[k] !== undefined) n--;
     return n === 0;
+  }
+
+  const FIYAT_ALANLARI = ['fiyat', 'eski', 'fiyatTarih'];
+
+  // A record changed here and elsewhere since the base: each field as the side that
+  // changed it has it, this page's where both did. A label printed here of a price that
+  // was then changed elsewhere is not a label of the new price: the product keeps the
+  // stored print time, so it still shows as changed.
+  function alanlariBirlestir(b, u, s) {
+    const r = {};
+    const burada = (k) => !ayniDeger(u[k], b[k]);
+    for (const k of new Set([...Object.keys(u), ...Object.keys(s), ...Object.keys(b)])) {
+      const v = burada(k) ? u[k] : s[k];
+      if (v !== undefined) r[k] = v;
+    }
+    if (burada('basildi') && FIYAT_ALANLARI.some((k) => !burada(k) && !ayniDeger(s[k], b[k]))) {
+      if (s.basildi === undefined) delete r.basildi;
+      else r.basildi = s.basildi;
+    }
+    return r;
   }
 
   // A record the same as its base entry (its JSON text; a record object where a caller
@@ -79,11 +103,13 @@ const Kayit = (function () {
   }
 
   // The merged list, from the base (id -> record), this page's list and the stored list
-  // (null when there is none to merge with). Records changed here win; records unchanged
-  // here take the stored version; records deleted here stay deleted; records deleted
-  // elsewhere and unchanged here go; records added elsewhere are kept, after this
-  // page's records, in their stored order. `getirdi`: the merge brought something in;
-  // `alinan`: the stored records it took.
+  // (null when there is none to merge with). Records changed here only stay as they are
+  // here; records changed on both sides take each field from the side that changed it
+  // (this page's where both did); records unchanged here take the stored version; records
+  // deleted here stay deleted; records deleted elsewhere go if unchanged here and stay
+  // if changed; records added elsewhere are kept, after this page's records, in their
+  // stored order. `getirdi`: the merge brought something in; `alinan`: the records it
+  // took in (stored, or merged field by field).
   function birlestir(taban, benim, kayitli) {
     if (!Array.isArray(kayitli)) return { liste: benim.slice(), getirdi: false, alinan: [] };
     const kayit = new Map();
@@ -95,11 +121,18 @@ const Kayit = (function () {
     for (const u of benim) {
       bende.add(u.id);
       const t = taban.get(u.id);
+      const s = kayit.get(u.id);
       if (t === undefined || !tabandaki(u, t)) {
-        liste.push(u); // new or changed here
+        // New or changed here; changed elsewhere too: field by field.
+        const b = t === undefined || s === undefined || ayniKayit(s, u) ? null : typeof t === 'string' ? JSON.parse(t) : t;
+        const r = b === null || ayniKayit(s, b) ? u : alanlariBirlestir(b, u, s);
+        if (r !== u && !ayniKayit(r, u)) {
+          liste.push(r);
+          alinan.push(r);
+          getirdi = true;
+        } else liste.push(u);
         continue;
       }
-      const s = kayit.get(u.id);
       if (s === undefined) getirdi = true; // deleted elsewhere
       else if (ayniKayit(s, u) || tabandaki(s, t)) liste.push(u); // u is as the base: comparing fields makes no text
       else {

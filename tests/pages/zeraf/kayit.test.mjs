@@ -47,17 +47,41 @@ test('merge table: base, mine and stored give the merged list', async () => {
     assert.deepEqual(r, { liste: l(sonuc), getirdi }, ad);
   }
 
-  // Any field counts: a print time set here is a change here; a field present but
-  // undefined is absent; nested values compare by content.
+  // A field present but undefined is absent; nested values compare by content.
   const t = [{ id: 'a', fiyat: 1, ek: { x: [1] } }];
-  let r = await birlestir(t, [{ id: 'a', fiyat: 1, ek: { x: [1] }, basildi: 5 }], [{ id: 'a', fiyat: 9, ek: { x: [1] } }]);
-  assert.deepEqual(r.liste, [{ id: 'a', fiyat: 1, ek: { x: [1] }, basildi: 5 }]);
-  r = await birlestir(t, [{ id: 'a', fiyat: 1, ek: { x: [1] }, basildi: undefined }], [{ id: 'a', fiyat: 9, ek: { x: [1] } }]);
+  let r = await birlestir(t, [{ id: 'a', fiyat: 1, ek: { x: [1] }, basildi: undefined }], [{ id: 'a', fiyat: 9, ek: { x: [1] } }]);
   assert.deepEqual(r.liste, [{ id: 'a', fiyat: 9, ek: { x: [1] } }]);
   r = await birlestir(t, [{ id: 'a', fiyat: 1, ek: { x: [1] } }], [{ id: 'a', fiyat: 1, ek: { x: [1] } }]);
   assert.equal(r.getirdi, false);
   r = await birlestir(t, [{ id: 'a', fiyat: 1, ek: { x: [2] } }], [{ id: 'a', fiyat: 3, ek: { x: [1] } }]);
-  assert.deepEqual(r.liste, [{ id: 'a', fiyat: 1, ek: { x: [2] } }]);
+  assert.deepEqual(r, { liste: [{ id: 'a', fiyat: 3, ek: { x: [2] } }], getirdi: true });
+
+  // A record changed on both sides: each field from the side that changed it, this
+  // page's where both did. base / mine / stored -> merged, brought in.
+  const k = (alan) => ({ id: 'a', fiyat: 10, eski: 0, fiyatTarih: 1, basildi: 2, adet: 1, raf: 'A1', ...alan });
+  const ALANLAR = [
+    ['a kiosk price and a count here: both', {}, { adet: 3 }, { fiyat: 12, fiyatTarih: 50 },
+      k({ adet: 3, fiyat: 12, fiyatTarih: 50 }), true],
+    ['the price on both sides: this page\'s', {}, { fiyat: 11, fiyatTarih: 60 }, { fiyat: 12, fiyatTarih: 50, raf: 'B2' },
+      k({ fiyat: 11, fiyatTarih: 60, raf: 'B2' }), true],
+    ['the same change on both sides: nothing brought in', {}, { fiyat: 12, fiyatTarih: 50 }, { fiyat: 12, fiyatTarih: 50 },
+      k({ fiyat: 12, fiyatTarih: 50 }), false],
+    // The label printed here showed the old price: the product still shows as changed.
+    ['printed here, the price changed elsewhere: the stored print time', {}, { basildi: 70 }, { fiyat: 12, fiyatTarih: 50 },
+      k({ fiyat: 12, fiyatTarih: 50 }), true],
+    ['a discount set elsewhere, printed here: the stored print time', {}, { basildi: 70 }, { fiyat: 8, eski: 10, fiyatTarih: 50 },
+      k({ fiyat: 8, eski: 10, fiyatTarih: 50 }), true],
+    ['printed here after changing the price here: this page\'s print', {}, { fiyat: 11, fiyatTarih: 60, basildi: 70 },
+      { fiyat: 12, fiyatTarih: 50 }, k({ fiyat: 11, fiyatTarih: 60, basildi: 70 }), false],
+    ['printed here, the shelf changed elsewhere: this page\'s print', {}, { basildi: 70 }, { raf: 'C3' },
+      k({ basildi: 70, raf: 'C3' }), true],
+    ['a field gone elsewhere, one added here', {}, { not: 'x' }, { raf: undefined },
+      k({ raf: undefined, not: 'x' }), true],
+  ];
+  for (const [ad, taban, benim, kayitli, sonuc, getirdi] of ALANLAR) {
+    r = await birlestir([k(taban)], [k(benim)], [k(kayitli)]);
+    assert.deepEqual(r, { liste: [JSON.parse(JSON.stringify(sonuc))], getirdi }, ad);
+  }
   await w.kapat();
 });
 
@@ -138,6 +162,22 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   await sayfa.clock.runFor(350);
   l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'k1').adet === 2);
   assert.deepEqual(fiyatlar(l), { a: 13.5, b: 30, c: 125, k1: 9.5 });
+
+  // The kiosk fixes b's price; here, before that is seen, b's count changes and a's label
+  // is printed (with the price this page still shows): the fixes stay, a shows as changed.
+  await k.degistir({ fiyat: { a: 14, b: 32 }, zaman: 700 });
+  await sayfa.evaluate(() => {
+    ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 5 });
+    ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'a'), { basildi: 900 });
+    ZERAF.kayit.kaydet();
+  });
+  await sayfa.clock.runFor(350);
+  l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'b').adet === 5);
+  assert.deepEqual(fiyatlar(l), { a: 14, b: 32, c: 125, k1: 9.5 });
+  assert.deepEqual([l[0].fiyatTarih, l[0].basildi], [700, 2]);
+  const a = await sayfa.evaluate(() => document.querySelector('#govde tr[data-id="a"]').textContent);
+  assert.match(a, /₺14,00/);
+  assert.match(a, /yeni fiyat/);
   await k.kapat();
   await w.kapat();
 });
