@@ -95,6 +95,16 @@ const Kayit = (function () {
     return r;
   }
 
+  // A record changed here since the base `t` (or new here), with the stored record `s`:
+  // as it is here, or, where it was changed elsewhere too, merged field by field.
+  function buradaDegisen(t, u, s) {
+    if (t === undefined || s === undefined || ayniKayit(s, u)) return u;
+    const b = typeof t === 'string' ? JSON.parse(t) : t;
+    if (ayniKayit(s, b)) return u; // changed here only
+    const r = alanlariBirlestir(b, u, s);
+    return ayniKayit(r, u) ? u : r;
+  }
+
   // A record the same as its base entry (its JSON text; a record object where a caller
   // gives one): the same text, or the same fields in another order.
   function tabandaki(u, t) {
@@ -123,14 +133,12 @@ const Kayit = (function () {
       const t = taban.get(u.id);
       const s = kayit.get(u.id);
       if (t === undefined || !tabandaki(u, t)) {
-        // New or changed here; changed elsewhere too: field by field.
-        const b = t === undefined || s === undefined || ayniKayit(s, u) ? null : typeof t === 'string' ? JSON.parse(t) : t;
-        const r = b === null || ayniKayit(s, b) ? u : alanlariBirlestir(b, u, s);
-        if (r !== u && !ayniKayit(r, u)) {
-          liste.push(r);
+        const r = buradaDegisen(t, u, s);
+        liste.push(r);
+        if (r !== u) {
           alinan.push(r);
           getirdi = true;
-        } else liste.push(u);
+        }
         continue;
       }
       if (s === undefined) getirdi = true; // deleted elsewhere
