@@ -53,8 +53,8 @@ window.ZN = (function () {
     return p;
   }
 
+  // Only the host functions put in place below call this, once the address was asked for.
   function govdeIstek(yol, secenek) {
-    govdeAdresi = govdeAdresi || govdeAdresiIste();
     return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
       if (r.ok) return r;
       return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
