@@ -37,8 +37,8 @@ paketleriKur() {
     echo "Installing Debian packages: ${eksik[*]}"
     local sudo=""
     [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${eksik[@]}" >/dev/null
+    $sudo apt-get update -qq -o DPkg::Lock::Timeout=900
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${eksik[@]}" >/dev/null
   fi
 }
 
