@@ -6,6 +6,9 @@
 // the rules read (pages/sayfa_kurallari.js) and reported in the host's script world;
 // the paper chosen from them becomes that one page setup. A frame prints through the
 // engine's dialog, with that paper if its report came.
+#include <gtk/gtkunixprint.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +194,52 @@ void baskiBasarisiz(WebKitPrintOperation* i, GError* e, gpointer) {
   std::fprintf(stderr, "zenira: printing failed: %s\n", e ? e->message : "unknown error");
 }
 
+// The print dialog, as the engine shows its own, run here, so that what the user chose
+// can be completed before printing starts. The engine draws a printed page a whole number
+// of points large, and CUPS centres such a page on the paper asked for: every mark would
+// move by a fraction of a point, off the printer's dots. A CUPS job is asked to put the
+// page at the paper's top-left corner instead (an option of its PDF filter; other
+// printers ignore it). On the paper the page asked for, its own margins stay.
+bool diyalogdanYazdir(GtkWindow* ust, WebKitPrintOperation* islem) {
+  GtkWidget* d = gtk_print_unix_dialog_new(nullptr, ust);
+  GtkPrintUnixDialog* u = GTK_PRINT_UNIX_DIALOG(d);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      u, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+                                           GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+                                           GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+                                           GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_GENERATE_PDF));
+  gtk_print_unix_dialog_set_embed_page_setup(u, TRUE);
+  if (GtkPrintSettings* a = webkit_print_operation_get_print_settings(islem)) gtk_print_unix_dialog_set_settings(u, a);
+  GtkPageSetup* istenen = webkit_print_operation_get_page_setup(islem);
+  if (istenen) gtk_print_unix_dialog_set_page_setup(u, istenen);
+  const bool yazdir = gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK;
+  if (yazdir) {
+    GtkPrintSettings* a = gtk_print_unix_dialog_get_settings(u);
+    if (GtkPrinter* y = gtk_print_unix_dialog_get_selected_printer(u))
+      gtk_print_settings_set_printer(a, gtk_printer_get_name(y));
+    gtk_print_settings_set(a, "cups-position", "top-left");
+    webkit_print_operation_set_print_settings(islem, a);
+    g_object_unref(a);
+    GtkPageSetup* k = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(u));
+    if (istenen) {
+      auto ayni = [&](GtkUnit b) {
+        return std::abs(gtk_page_setup_get_paper_width(k, b) - gtk_page_setup_get_paper_width(istenen, b)) < 0.5 &&
+               std::abs(gtk_page_setup_get_paper_height(k, b) - gtk_page_setup_get_paper_height(istenen, b)) < 0.5;
+      };
+      if (ayni(GTK_UNIT_MM)) {
+        gtk_page_setup_set_top_margin(k, gtk_page_setup_get_top_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_right_margin(k, gtk_page_setup_get_right_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_bottom_margin(k, gtk_page_setup_get_bottom_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_left_margin(k, gtk_page_setup_get_left_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+      }
+    }
+    webkit_print_operation_set_page_setup(islem, k);
+    g_object_unref(k);
+  }
+  gtk_widget_destroy(d);
+  return yazdir;
+}
+
 // Printing goes on after the calls that start it; the operation lives until it has
 // finished, and then the page is told how it ended.
 void bitinceBildir(WebKitPrintOperation* i, WebKitWebView* v) {
@@ -256,12 +305,9 @@ gboolean GtkArka::yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gp
     return FALSE;
   }
 
-  if (gozetimsiz) {
+  if (gozetimsiz || diyalogdanYazdir(GTK_WINDOW(s->pencere_), islem)) {
     bitinceBildir(islem, s->tarayici_);
     webkit_print_operation_print(islem);
-  } else if (webkit_print_operation_run_dialog(islem, GTK_WINDOW(s->pencere_)) ==
-             WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-    bitinceBildir(islem, s->tarayici_);
   } else {
     sonucBildir(s->tarayici_, "vazgecildi");
   }

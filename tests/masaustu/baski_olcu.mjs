@@ -135,8 +135,9 @@ export function pdfSayfalari(pdf) {
     let a = bas + i + 6;
     if (s[a] === '\r') a++;
     if (s[a] === '\n') a++;
-    const uzunluk = /\/Length (\d+)(?! 0 R)/.exec(metin.slice(0, i));
-    const son = uzunluk ? a + Number(uzunluk[1]) : s.indexOf('endstream', a);
+    const uzunluk = /\/Length (\d+)( 0 R)?/.exec(metin.slice(0, i));
+    const boy = !uzunluk ? NaN : uzunluk[2] ? Number(/^\s*(\d+)/.exec(nesne(Number(uzunluk[1])))?.[1]) : Number(uzunluk[1]);
+    const son = Number.isFinite(boy) ? a + boy : s.indexOf('endstream', a);
     const ham = b.subarray(a, son);
     return /\/FlateDecode/.test(metin.slice(0, i)) ? inflateSync(ham).toString('latin1') : ham.toString('latin1');
   };
