@@ -187,6 +187,10 @@ const Yazici = (function () {
     const satir = (t, n) => '<text x="' + dot(mx) + '" y="' + dot(my + n * fs * d * 1.3) + '" font-size="' + fs +
       '" font-family="sans-serif">' + ZN.esc(t) + '</text>';
     const bilgi = [P.ad + ' · ' + P.dpi + ' dpi', mmMetni(w) + ' × ' + mmMetni(h) + ' mm · işaret aralığı ' + O.adim + ' mm'];
+    if (w >= 100) {
+      bilgi.push('Ölçün: sol kenardan 1\'e, 1\'den ' + O.yatay + '\'ye (yatay); üst kenardan 1\'e, 1\'den ' + O.dikey +
+        '\'ye (dikey).');
+    }
     const svg = '<svg class="kal" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + yuvarla(en, 4) + ' ' + yuvarla(boy, 4) +
       '" preserveAspectRatio="none" style="position:absolute;left:0;top:0;width:' + boyX + 'px;height:' + boyY + 'px">' +
       '<path d="' + yol + '" fill="#000"/>' + yazi.join('') + (h >= 25 ? bilgi.map(satir).join('') : '') + '</svg>';

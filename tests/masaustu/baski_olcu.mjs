@@ -176,17 +176,23 @@ export function pdfSayfalari(pdf) {
 const carp = ([a, b, c, d, e, f], [a2, b2, c2, d2, e2, f2]) =>
   [a * a2 + b * c2, a * b2 + b * d2, c * a2 + d * c2, c * b2 + d * d2, e * a2 + f * c2 + e2, e * b2 + f * d2 + f2];
 
+const siyah = ([r, g, b]) => r < 0.1 && g < 0.1 && b < 0.1;
+
 // Every filled axis-aligned rectangle of a page that is black, in points from the page's
 // top-left corner: [x0, y0, x1, y1] (a path of such rectangles, as the bars are drawn,
-// gives one each). Enough of the content-stream operators for cairo's and Ghostscript's
-// output: q Q cm re m l h f f* rg g k and Do of a form.
-export function siyahDikdortgenler(sayfa) {
+// gives one each).
+export const siyahDikdortgenler = (sayfa) => dikdortgenler(sayfa, siyah);
+
+// The same for the fill colours `renk([r, g, b])` (0 to 1) holds for. Enough of the
+// content-stream operators for Skia's and Ghostscript's output: q Q cm re m l h f f* rg g k
+// sc scn and Do of a form.
+export function dikdortgenler(sayfa, renkUyar) {
   const yukseklik = sayfa.kutu[3] - sayfa.kutu[1];
   const sonuc = [];
   const isle = (metin, ilkMatris) => {
     let ctm = ilkMatris;
     const yigin = [];
-    let renk = 'siyah';
+    let renk = [0, 0, 0];
     let yol = [];
     let alt = null;
     let sayilar = [];
@@ -202,10 +208,13 @@ export function siyahDikdortgenler(sayfa) {
         case 'q': yigin.push([ctm, renk]); break;
         case 'Q': [ctm, renk] = yigin.pop() ?? [ctm, renk]; break;
         case 'cm': ctm = carp(n.slice(-6), ctm); break;
-        case 'rg': renk = n.slice(-3).every((v) => v < 0.1) ? 'siyah' : 'renkli'; break;
-        case 'g': renk = n[n.length - 1] < 0.1 ? 'siyah' : 'renkli'; break;
-        case 'k': renk = n[n.length - 1] > 0.9 && n.slice(-4, -1).every((v) => v < 0.1) ? 'siyah' : 'renkli'; break;
-        case 'sc': case 'scn': renk = n.every((v) => v < 0.1) ? 'siyah' : 'renkli'; break;
+        case 'rg': case 'sc': case 'scn': renk = n.length >= 3 ? n.slice(-3) : [n[0], n[0], n[0]]; break;
+        case 'g': renk = [n[n.length - 1], n[n.length - 1], n[n.length - 1]]; break;
+        case 'k': {
+          const [c, m, y, kk] = n.slice(-4);
+          renk = [(1 - c) * (1 - kk), (1 - m) * (1 - kk), (1 - y) * (1 - kk)];
+          break;
+        }
         case 're': {
           const [x, y, gg, hh] = n.slice(-4);
           yol.push([noktala(x, y), noktala(x + gg, y), noktala(x + gg, y + hh), noktala(x, y + hh)]);
@@ -216,7 +225,7 @@ export function siyahDikdortgenler(sayfa) {
         case 'l': if (alt) alt.push(noktala(n[n.length - 2], n[n.length - 1])); break;
         case 'h': alt = null; break;
         case 'f': case 'F': case 'f*': case 'B': case 'B*':
-          if (renk === 'siyah') {
+          if (renkUyar(renk)) {
             for (const p of yol) {
               const xs = p.map((v) => v[0]), ys = p.map((v) => v[1]);
               const dik = p.every((v) => xs.some((x) => Math.abs(x - v[0]) < 1e-3) && ys.some((y) => Math.abs(y - v[1]) < 1e-3)) &&
