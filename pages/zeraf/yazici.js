@@ -188,8 +188,8 @@ const Yazici = (function () {
       '" font-family="sans-serif">' + ZN.esc(t) + '</text>';
     const bilgi = [P.ad + ' · ' + P.dpi + ' dpi', mmMetni(w) + ' × ' + mmMetni(h) + ' mm · işaret aralığı ' + O.adim + ' mm'];
     if (w >= 100) {
-      bilgi.push('Ölçün: sol kenardan 1\'e, 1\'den ' + O.yatay + '\'ye (yatay); üst kenardan 1\'e, 1\'den ' + O.dikey +
-        '\'ye (dikey).');
+      bilgi.push('Ölçün: sol kenar ile 1 arası, 1 ile ' + O.yatay + ' arası (yatay); üst kenar ile 1 arası, 1 ile ' + O.dikey +
+        ' arası (dikey).');
     }
     const svg = '<svg class="kal" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + yuvarla(en, 4) + ' ' + yuvarla(boy, 4) +
       '" preserveAspectRatio="none" style="position:absolute;left:0;top:0;width:' + boyX + 'px;height:' + boyY + 'px">' +
