@@ -13,11 +13,11 @@ const Ayarlar = (function () {
   // ---- printer profiles -------------------------------------------------------------
 
   const SAYI_ALANLARI = {
-    genislik: ['Basılabilir genişlik', Yazici.SINIR.genislik, 0.5],
-    ox: ['Kaydırma X', Yazici.SINIR.kayma, 0.1],
-    oy: ['Kaydırma Y', Yazici.SINIR.kayma, 0.1],
-    sx: ['Ölçek X', Yazici.SINIR.olcek, 0.01],
-    sy: ['Ölçek Y', Yazici.SINIR.olcek, 0.01],
+    genislik: ['Basılabilir genişlik', Yazici.SINIR.genislik],
+    ox: ['Kaydırma X', Yazici.SINIR.kayma],
+    oy: ['Kaydırma Y', Yazici.SINIR.kayma],
+    sx: ['Ölçek X', Yazici.SINIR.olcek],
+    sy: ['Ölçek Y', Yazici.SINIR.olcek],
   };
 
   function secenekler(secili) {
@@ -29,11 +29,9 @@ const Ayarlar = (function () {
   function yazicilariGoster() {
     const A = Durum.ayar;
     $('yaziciGovde').innerHTML = A.profiller.map((p) => {
-      const sayi = (alan) => {
-        const [ad, [alt, ust], adim] = SAYI_ALANLARI[alan];
-        return '<td><input data-alan="' + alan + '" type="number" min="' + alt + '" max="' + ust + '" step="' + adim + '" value="' +
-          p[alan] + '" aria-label="' + ZN.esc(ad) + '"></td>';
-      };
+      // Decimal fields as the editor's: a comma or a point, read as money is.
+      const sayi = (alan) => '<td><input data-alan="' + alan + '" type="text" inputmode="decimal" autocomplete="off" value="' +
+        ZN.esc(Yazici.mmMetni(p[alan])) + '" aria-label="' + ZN.esc(SAYI_ALANLARI[alan][0]) + '"></td>';
       return '<tr data-id="' + ZN.esc(p.id) + '"><td><input data-alan="ad" type="text" maxlength="80" value="' + ZN.esc(p.ad) +
         '" aria-label="Yazıcı adı" autocomplete="off"></td><td><select data-alan="dpi" aria-label="Çözünürlük">' +
         Yazici.COZUNURLUKLER.map((d) => '<option value="' + d + '"' + (d === p.dpi ? ' selected' : '') + '>' + d + ' dpi</option>').join('') +
@@ -68,8 +66,8 @@ const Ayarlar = (function () {
       deger = +el.value;
     } else {
       const [, [alt, ust]] = SAYI_ALANLARI[alan];
-      deger = ZN.sayi(el.value);
-      if (el.value.trim() === '' || !(deger >= alt && deger <= ust)) return;
+      deger = Yazici.olcuSayisi(el.value);
+      if (!(deger >= alt && deger <= ust)) return;
     }
     Durum.profilDegistir(id, { [alan]: deger });
     yazicilarDegisti(false);
@@ -246,8 +244,14 @@ const Ayarlar = (function () {
     $('yedekBtn').addEventListener('click', () => Aktar.disaAktar());
     $('hepsiniSilBtn').addEventListener('click', hepsiniSil);
     $('yaziciGovde').addEventListener('input', yaziciAlaniOku);
-    // A field left holding what no profile can take shows the stored value again.
-    $('yaziciGovde').addEventListener('change', () => yazicilariGoster());
+    // A field left holding what no profile can take shows the stored value again (only that
+    // field: the focus is on its way to the next one).
+    $('yaziciGovde').addEventListener('change', (e) => {
+      const el = e.target, tr = el.closest('tr[data-id]');
+      const p = tr && Durum.ayar.profiller.find((x) => x.id === tr.dataset.id);
+      if (!p || !el.dataset.alan || el.tagName !== 'INPUT') return;
+      el.value = el.dataset.alan === 'ad' ? p.ad : Yazici.mmMetni(p[el.dataset.alan]);
+    });
     $('yaziciGovde').addEventListener('click', (e) => {
       const b = e.target.closest('button[data-is]');
       const tr = b && b.closest('tr[data-id]');

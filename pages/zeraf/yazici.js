@@ -23,8 +23,16 @@ const Yazici = (function () {
   const enAzNokta = (dpi) => Math.ceil(EN_AZ_MODUL / noktaMm(dpi) - 1e-6);
   const yuvarla = (x, n = 3) => +(+x).toFixed(n);
 
+  // A length or a share typed by hand: a comma is always the decimal point (money's
+  // reading would take 4,675 for four thousand). NaN when it is no number.
+  function olcuSayisi(v) {
+    if (typeof v === 'number') return v;
+    const t = ZN.yazi(v).trim().replace(/\s+/g, '').replace(',', '.');
+    return /^[-+]?(?:\d+\.?\d*|\.\d+)$/.test(t) ? Number(t) : NaN;
+  }
+
   function sayiAl(v, [alt, ust], varsayilan) {
-    const n = typeof v === 'number' ? v : ZN.sayi(v);
+    const n = olcuSayisi(v);
     return Number.isFinite(n) && n >= alt && n <= ust ? n : varsayilan;
   }
 
@@ -138,8 +146,8 @@ const Yazici = (function () {
       if (!(s2 * 100 >= SINIR.olcek[0] && s2 * 100 <= SINIR.olcek[1] && Math.abs(o2) <= SINIR.kayma[1])) return null;
       return [yuvarla(o2, 2), yuvarla(s2 * 100, 2)];
     };
-    const x = eksen(ZN.sayi(olc.solKenar), ZN.sayi(olc.yatay), P.ox, P.sx / 100, O.bas, O.sonX);
-    const y = eksen(ZN.sayi(olc.ustKenar), ZN.sayi(olc.dikey), P.oy, P.sy / 100, O.bas, O.sonY);
+    const x = eksen(olcuSayisi(olc.solKenar), olcuSayisi(olc.yatay), P.ox, P.sx / 100, O.bas, O.sonX);
+    const y = eksen(olcuSayisi(olc.ustKenar), olcuSayisi(olc.dikey), P.oy, P.sy / 100, O.bas, O.sonY);
     if (!x || !y) return null;
     return { ox: x[0], sx: x[1], oy: y[0], sy: y[1] };
   }
@@ -199,7 +207,7 @@ const Yazici = (function () {
 
   return {
     COZUNURLUKLER, EN_AZ_MODUL, VARSAYILAN, SINIR,
-    noktaMm, enAzNokta, profilHazirla, profilleriHazirla, sablonProfiliHazirla, rulo, profil, yerlesim, duzelt,
+    noktaMm, enAzNokta, olcuSayisi, profilHazirla, profilleriHazirla, sablonProfiliHazirla, rulo, profil, yerlesim, duzelt,
     motorOlcegi, kalibrasyonOlcusu, kalibrasyonHesapla, kalibrasyonSayfasi, mmMetni,
   };
 })();
