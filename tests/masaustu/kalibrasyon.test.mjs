@@ -55,7 +55,7 @@ describe('calibration: the printer\'s error corrected at print time', { skip: ne
     // "Ayarlar", the profile's "Kalibrasyon" and, in its dialog (the paper of t-58x40 first), "Kalibrasyon sayfası".
     await tikla(ekran.DISPLAY, 96, 192);
     await bekle(800);
-    await tikla(ekran.DISPLAY, 1237, 531);
+    await tikla(ekran.DISPLAY, 1237, 550);
     await bekle(800);
     await tikla(ekran.DISPLAY, 1168, 446);
     const bilgi = await beklenen('the calibration sheet', async () => {
