@@ -72,7 +72,7 @@ platform::CalismaZamaniSurumu Win32Arka::calismaZamaniSurumu() {
   return s;
 }
 
-// The four handler objects: WebView2 calls Invoke on the UI thread while it
+// The handler objects: WebView2 calls Invoke on the UI thread while it
 // dispatches messages. They live as long as the process and count no references.
 struct Isleyiciler {
   template <typename Arayuz>
@@ -224,15 +224,32 @@ struct Isleyiciler {
     }
   };
 
+  // Handled at once, with no window of its own given: the engine opens none, whatever
+  // the host does with the address.
+  struct YeniPencere : Temel<wv2::ICoreWebView2NewWindowRequestedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2NewWindowRequestedEventArgs* a) override {
+      if (!a) return S_OK;
+      a->put_Handled(TRUE);
+      LPWSTR adres = nullptr;
+      std::string k;
+      if (SUCCEEDED(a->get_Uri(&adres)) && adres) k = dar(adres);
+      if (adres) ::CoTaskMemFree(adres);
+      arka->olaylar_->NewWindowRequested(k);
+      return S_OK;
+    }
+  };
+
   Ortam ortam;
   Denetci denetci;
   Mesaj mesaj;
   Izin izin;
   Surec surec;
   Kaynak kaynak;
+  YeniPencere yeniPencere;
 
   explicit Isleyiciler(Win32Arka* a) {
-    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = a;
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = yeniPencere.arka = a;
+    yeniPencere.kimlik = &wv2::IID_ICoreWebView2NewWindowRequestedEventHandler;
     kaynak.kimlik = &wv2::IID_ICoreWebView2WebResourceRequestedEventHandler;
     surec.kimlik = &wv2::IID_ICoreWebView2ProcessFailedEventHandler;
     ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
@@ -271,6 +288,7 @@ void Win32Arka::SubscribeEvents() {
   webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
   webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
+  webview_->add_NewWindowRequested(&isleyiciler(this).yeniPencere, &jeton);
   // Documents travel as bodies of requests to this address, answered by the host.
   webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton);
   std::wstring suzgec = genis(std::string(GOVDE_ADRESI) + "*");
