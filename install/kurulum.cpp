@@ -95,11 +95,11 @@ const std::string_view KALDIRILACAK = "ZENIRA_KALDIRILACAK";
 
 // Windows deletes neither a running executable (nor the loader it has loaded) nor a
 // folder that is some process's working folder: the folder goes only once this process
-// has ended, so the interpreter tries about once a second, for about a minute, until
-// it is gone. It works from the temporary folder, never from the one it removes (a
-// process started from the installed copy would otherwise have it as its own), and
-// takes the path from its environment: written into the text, the interpreter would
-// expand a %name% in it.
+// has ended, and any window of it the user still has open, so the interpreter tries
+// about once a second, for about ten minutes, until it is gone. It works from the
+// temporary folder, never from the one it removes (a process started from the installed
+// copy would otherwise have it as its own), and takes the path from its environment:
+// written into the text, the interpreter would expand a %name% in it.
 std::string kaldirmaKomutu() {
   const std::string k = "\"%" + std::string(KALDIRILACAK) + "%\"";
   return "for /L %i in (1,1," + std::to_string(KALDIRMA_DENEMESI) + ") do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q " +

@@ -39,11 +39,12 @@ std::string ps(const std::string& betik);
 std::string kendiniKopyala(const std::string& hedef);
 
 // Starts the hidden command interpreter that removes `klasor` once this process has
-// ended: it tries every second or so, KALDIRMA_DENEMESI times at most, from the
-// temporary folder, with the path in its environment as ZENIRA_KALDIRILACAK. Not
-// waited for; a failure is ignored. Called last, right before the process ends.
+// ended, and any window of it the user still has open: it tries every second or so,
+// KALDIRMA_DENEMESI times (about ten minutes) at most, from the temporary folder, with
+// the path in its environment as ZENIRA_KALDIRILACAK. Not waited for; a failure is
+// ignored. Called last, right before the process ends.
 void gecikmeliSil(const std::string& klasor);
-inline constexpr int KALDIRMA_DENEMESI = 60;
+inline constexpr int KALDIRMA_DENEMESI = 600;
 // The interpreter's text after /D /C.
 std::string kaldirmaKomutu();
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   std::vector<Program> programlar;
   for (const char* ad : {"zenira-uzak", "zenira"}) programlar.push_back({klasor / ad, "strip", 2u * 1024 * 1024, "2 MB"});
   if (argc > 2)
-    for (const char* ad : {"ZENIRA.exe", "ZERAF.exe"})
+    for (const char* ad : {"ZENIRA.exe", "ZERAF.exe", "ZEGOR.exe"})
       programlar.push_back({fs::path(argv[2]) / ad, "x86_64-w64-mingw32-strip", 1500000, "1.5 MB"});
   for (const auto& p : programlar) {
     if (!fs::exists(p.yol)) continue;

@@ -372,7 +372,7 @@ TEST_F(Kurulum, Kaldir) {
   // (a %name% in a path would be expanded), and the interpreter works from the
   // temporary folder: from the installed one, it would hold what it removes.
   EXPECT_EQ(cmd["komutSatiri"],
-            "/D /C for /L %i in (1,1,60) do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q \"%ZENIRA_KALDIRILACAK%\" 2>nul & "
+            "/D /C for /L %i in (1,1,600) do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q \"%ZENIRA_KALDIRILACAK%\" 2>nul & "
             "if not exist \"%ZENIRA_KALDIRILACAK%\" exit /b 0)");
   EXPECT_EQ(cmd["calismaKlasoru"], betik->geciciKlasor());
   auto degisken = olaylari("ortamAyarla");

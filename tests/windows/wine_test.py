@@ -318,18 +318,18 @@ class WineTesti(unittest.TestCase):
 
         # Apps & features starts the installed copy, here with the folder as its working
         # folder; the user reads the message for a while before closing it. Then the
-        # executable is still held for six seconds more, as Windows holds a running one
-        # (Wine would let it go at once): the removal tries again until it can, and
-        # nothing it started keeps the folder as its working folder.
+        # executable is still held for a while, as Windows holds a running one (Wine
+        # would let it go at once): the removal tries again until it can, and nothing
+        # it started keeps the folder as its working folder.
         p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False, klasor=kurulu)
         kutu = self.kutu()
         self.assertTrue(kutu["metin"].startswith("ZENİRA Masaüstü kaldırıldı."), kutu["metin"])
+        tutan = wine(self.yardimci, "tut", windows_yolu(os.path.join(kurulu, "ZENIRA.exe")), "10000", bekle=False)
         time.sleep(2)
-        tutan = wine(self.yardimci, "tut", windows_yolu(os.path.join(kurulu, "ZENIRA.exe")), "6000", bekle=False)
-        time.sleep(1)
         self.dugme(1)
         self.assertEqual(p.wait(timeout=60), 0)
-        time.sleep(4)
+        time.sleep(3)  # longer than the removal's first try
+        self.assertIsNone(tutan.poll(), "the holder let go too early")
         self.assertTrue(os.path.exists(os.path.join(kurulu, "ZENIRA.exe")), "held: still there")
         self.assertEqual(tutan.wait(timeout=60), 0)
         son = time.monotonic() + 30
