@@ -1,6 +1,7 @@
 // The WebView2 browser: Microsoft's loader, loaded by full path from beside the
 // executable, and the calls of our own COM declarations.
 #include "platform/win32/win32_arka.h"
+#include "temel/sikistirma.h"
 
 namespace win32arka {
 
@@ -17,9 +18,22 @@ std::string gomuluYukleyiciyiYaz(const std::wstring& yol) {
   HRSRC k = ::FindResourceW(nullptr, MAKEINTRESOURCEW(YUKLEYICI_KAYNAGI), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (!k) return "";
   HGLOBAL g = ::LoadResource(nullptr, k);
-  const void* veri = g ? ::LockResource(g) : nullptr;
-  DWORD boy = ::SizeofResource(nullptr, k);
-  if (!veri || !boy) return "";
+  const void* ham = g ? ::LockResource(g) : nullptr;
+  DWORD hamBoy = ::SizeofResource(nullptr, k);
+  if (!ham || !hamBoy) return "";
+  // Carried compressed: "ZNS1", the size in 8 bytes little-endian, raw DEFLATE.
+  std::string_view kaynak(static_cast<const char*>(ham), hamBoy);
+  std::string acik;
+  if (kaynak.size() >= 12 && kaynak.substr(0, 4) == "ZNS1") {
+    uint64_t n = 0;
+    for (int i = 7; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(kaynak[4 + i]);
+    auto a = n <= (1u << 30) ? sikistirma::ac(kaynak.substr(12), static_cast<size_t>(n)) : std::nullopt;
+    if (!a) return dar(yol.c_str()) + ": the loader this program carries is damaged";
+    acik = std::move(*a);
+    kaynak = acik;
+  }
+  const void* veri = kaynak.data();
+  DWORD boy = static_cast<DWORD>(kaynak.size());
   std::wstring gecici = yol + L".yeni";
   HANDLE f = ::CreateFileW(gecici.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return sistemHatasi("write", dar(gecici.c_str()), ::GetLastError());

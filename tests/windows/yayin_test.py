@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 import pefile
 
@@ -31,8 +32,9 @@ def calistir(*komut, **ek):
     return subprocess.run(komut, capture_output=True, text=True, **ek)
 
 
-def tasinan_yukleyici(yol):
-    """The loader the executable carries (RCDATA 2), or None."""
+def tasinan_yukleyici(yol, ham=False):
+    """The loader the executable carries (RCDATA 2, "ZNS1", its size, raw DEFLATE) opened, or
+    as it is carried with `ham`; None when it carries none."""
     pe = pefile.PE(yol, fast_load=True)
     pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
     for t in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None).entries:
@@ -41,7 +43,13 @@ def tasinan_yukleyici(yol):
         for k in t.directory.entries:
             if k.id == 2:
                 d = k.directory.entries[0].data.struct
-                return pe.get_data(d.OffsetToData, d.Size)
+                veri = pe.get_data(d.OffsetToData, d.Size)
+                if ham:
+                    return veri
+                assert veri[:4] == b"ZNS1", veri[:4]
+                acik = zlib.decompress(veri[12:], -15)
+                assert len(acik) == int.from_bytes(veri[4:12], "little")
+                return acik
     return None
 
 
@@ -125,6 +133,8 @@ class Yayin(unittest.TestCase):
                     pe = pefile.PE(yol, fast_load=True)
                     self.assertEqual((pe.FILE_HEADER.PointerToSymbolTable, pe.FILE_HEADER.NumberOfSymbols), (0, 0))
                     self.assertFalse([b for b in pe.sections if b.Name.rstrip(b"\0").startswith(b".debug")])
+            print("%s carries the loader in %d bytes for %d" % (
+                ad, len(tasinan_yukleyici(os.path.join(klasor, ad), ham=True)), len(sahte)))
         # The build's own executables, which the tests run with and without a loader, carry none.
         for ad in PROGRAMLAR:
             self.assertIsNone(tasinan_yukleyici(os.path.join(DERLEME, ad)), ad)
