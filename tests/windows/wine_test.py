@@ -30,6 +30,9 @@ def ayar(ad):
 
 
 ALAN_ADI = ayar("alanAdi")
+# With Microsoft's SDK given, the release carries Microsoft's loader, which finds no runtime
+# under Wine: the release's executables then run with the test double beside them instead.
+SDK_ILE = bool(ayar("ZENIRA_WEBVIEW2_SDK"))
 INDIRME_ADRESI = ayar("indirmeAdresi")
 CALISMA_ZAMANI_YOK = ("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda bulunamadı."
                       "\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n" + INDIRME_ADRESI)
@@ -564,7 +567,7 @@ class WineTesti(unittest.TestCase):
         # (restored first, it does not snap back), keeps the display and the machine awake
         # while it runs, and lets go when it ends. Leaving full screen gives the maximised
         # window back. From a restored placement likewise, back to that placement.
-        exe = self.program("ZEGOR.exe", yukleyici=False, yayin=True)
+        exe = self.program("ZEGOR.exe", yukleyici=SDK_ILE, yayin=True)
         adimlar = ["bekle 2500", "pencere", {"id": 1, "method": "znTamEkran", "params": []}, "pencere"]
         for yerlesim, once, sonra in ((None, r"showCmd=3 ", r"showCmd=3 .* cerceve=1"),
                                       ("[1,100,60,1100,760]", r"showCmd=1 normal=\[100,60,1100,760\]",

@@ -53,6 +53,9 @@ def tasinan_yukleyici(yol, ham=False):
     return None
 
 
+SDK = ayar("ZENIRA_WEBVIEW2_SDK")
+
+
 class Yayin(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -75,7 +78,7 @@ class Yayin(unittest.TestCase):
         cls.imzali = os.path.join(g, "imzali")
         r = calistir("cmake", "-DHAM=" + os.path.join(DERLEME, "yayin-ham"), "-DCIKTI=" + cls.imzali,
                      "-DSTRIP=" + ayar("CMAKE_STRIP"), "-DOSSLSIGNCODE=" + shutil.which("osslsigncode"),
-                     "-DIMZA_PFX=" + cls.pfx, "-DIMZA_PAROLA_DOSYASI=" + cls.parola, "-DSAHTE=1",
+                     "-DIMZA_PFX=" + cls.pfx, "-DIMZA_PAROLA_DOSYASI=" + cls.parola, "-DSAHTE=" + ("0" if SDK else "1"),
                      "-DSURUM=1.1.0", "-DWEBVIEW2_SURUMU=1.0.2849.39", "-DALAN_ADI=" + ayar("alanAdi"),
                      "-DBENIOKU=" + os.path.join(KOK, "platform/win32/BENIOKU.txt.in"),
                      "-P", os.path.join(KOK, "cmake/yayin.cmake"))
@@ -111,8 +114,8 @@ class Yayin(unittest.TestCase):
     def test_toplamlar_denetlenir(self):
         for klasor in (self.imzali, os.path.join(DERLEME, "yayin")):
             with self.subTest(klasor):
-                self.assertEqual(sorted(os.listdir(klasor)), sorted(PROGRAMLAR + ["BENIOKU.txt", "SAHTE-YUKLEYICI.txt",
-                                                                                  "SHA256SUMS"]))
+                sahte = [] if SDK else ["SAHTE-YUKLEYICI.txt"]
+                self.assertEqual(sorted(os.listdir(klasor)), sorted(PROGRAMLAR + ["BENIOKU.txt", "SHA256SUMS"] + sahte))
                 r = calistir("sha256sum", "--strict", "-c", "SHA256SUMS", cwd=klasor)
                 self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
                 with open(os.path.join(klasor, "SHA256SUMS")) as f:
@@ -125,16 +128,21 @@ class Yayin(unittest.TestCase):
     def test_her_program_yukleyiciyi_tasir_ve_soyulmustur(self):
         with open(os.path.join(DERLEME, "sahte", "WebView2Loader.dll"), "rb") as f:
             sahte = f.read()
+        if SDK:
+            with open(os.path.join(SDK, "build", "native", "x64", "WebView2Loader.dll"), "rb") as f:
+                microsoft = f.read()
         for klasor in (self.imzali, os.path.join(DERLEME, "yayin")):
             for ad in PROGRAMLAR:
                 with self.subTest(klasor=klasor, ad=ad):
                     yol = os.path.join(klasor, ad)
-                    self.assertEqual(tasinan_yukleyici(yol), sahte)
+                    # Microsoft's where the build was given the SDK.
+                    self.assertEqual(tasinan_yukleyici(yol), microsoft if SDK else sahte)
                     pe = pefile.PE(yol, fast_load=True)
                     self.assertEqual((pe.FILE_HEADER.PointerToSymbolTable, pe.FILE_HEADER.NumberOfSymbols), (0, 0))
                     self.assertFalse([b for b in pe.sections if b.Name.rstrip(b"\0").startswith(b".debug")])
-            print("%s carries the loader in %d bytes for %d" % (
-                ad, len(tasinan_yukleyici(os.path.join(klasor, ad), ham=True)), len(sahte)))
+            print("%s: %s carries the loader in %d bytes for %d" % (
+                klasor, ad, len(tasinan_yukleyici(os.path.join(klasor, ad), ham=True)),
+                len(tasinan_yukleyici(os.path.join(klasor, ad)))))
         # The build's own executables, which the tests run with and without a loader, carry none.
         for ad in PROGRAMLAR:
             self.assertIsNone(tasinan_yukleyici(os.path.join(DERLEME, ad)), ad)
@@ -149,9 +157,10 @@ class Yayin(unittest.TestCase):
         for s in ("ZENİRA Masaüstü 1.1.0", "ZENIRA.exe", "ZERAF.exe", "ZEGOR.exe", "SHA256SUMS",
                   "Get-FileHash", "1.0.2849.39", "yönetici izni istemez"):
             self.assertIn(s, metin)
-        with open(os.path.join(self.imzali, "SAHTE-YUKLEYICI.txt"), encoding="utf-8") as f:
-            self.assertIn("dağıtılamaz", f.read())
-        self.assertIn("never to be shipped", " ".join(self.cikti.split()))
+        if not SDK:
+            with open(os.path.join(self.imzali, "SAHTE-YUKLEYICI.txt"), encoding="utf-8") as f:
+                self.assertIn("dağıtılamaz", f.read())
+            self.assertIn("never to be shipped", " ".join(self.cikti.split()))
 
 
 if __name__ == "__main__":
