@@ -202,7 +202,8 @@ test('a large file stays out of the text area, is read a part at a time with a p
   assert.equal(r.saltOkunur, true);
   assert.equal(r.birak, true);
   assert.equal(r.ipucu, '120000 satır okundu · 120000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
-    'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.');
+    'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.' +
+    'Dikkat: metindeki 240001 satır 120001 kayıt olarak okundu; tırnak içindeki satır sonları alanın parçası sayıldı (ilki 2. satırda).');
   // The rows as the whole text gives them, part joins included.
   assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
   assert.equal(await sayfa.isDisabled('#aAktar'), false);
@@ -224,9 +225,10 @@ test('files without a header, with CR ends, or with a quote that never closes re
     // [file, text, warning]
     ['basliksiz.csv', uzun(30000, '\n'), ''],
     ['cr.csv', 'Barkod,Ürün adı,Fiyat\r' + uzun(30000, '\r').replace(/\t/g, ','), ''],
-    // One line of 10 MB: the third row opens a quote that takes the rest of the file.
+    // One line of 10 MB: the third row opens a quote that never closes, and is too long to be a product.
     ['tirnak.csv', 'Barkod;Ürün adı;Fiyat\n8690000000011;Çay;54,90\n8690000000028;"Reçel 380 g;89,50;' + 'x'.repeat(10e6),
-      'Dikkat: 3. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.'],
+      'Dikkat: 3. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.' +
+      '1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)'],
   ];
   for (const [ad, metin, uyari] of durumlar) {
     await dosyaSec(sayfa, ad, metin);
@@ -234,20 +236,21 @@ test('files without a header, with CR ends, or with a quote that never closes re
       ayni: JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)),
       n: ZERAF.aktar.aktarilacak.length,
       uzunluk: document.getElementById('aMetin').value.length,
-      uyari: document.querySelector('#aIpucu .aktar-uyari')?.textContent ?? '',
+      uyari: [...document.querySelectorAll('#aIpucu .aktar-uyari')].map((e) => e.textContent).join(''),
     }), metin);
     assert.equal(r.ayni, true, ad);
     assert.ok(r.n > 0 && r.uzunluk <= 10000, `${ad}: ${r.n} rows, ${r.uzunluk} characters shown`);
     assert.equal(r.uyari, uyari, ad);
   }
-  // The swallowed row has no price left: only the row before it imports.
+  // The row too long is left out: only the row before it imports.
   await sayfa.click('#aAktar');
   assert.deepEqual(await sayfa.evaluate(() => ZERAF.durum.urunler.map((u) => [u.barkod, u.ad.length])), [['8690000000011', 3]]);
   // Pasted text gets the same warning.
   await sayfa.click('#iceAktarBtn');
   await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n1;"Su;5\n2;Çay;6');
   assert.equal(await sayfa.textContent('#aIpucu .aktar-uyari'),
-    'Dikkat: 2. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.');
+    'Dikkat: 2. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.');
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.aktar.aktarilacak.map((r) => [r.ad, r.fiyat])), [['"Su', 5], ['Çay', 6]]);
   await w.kapat();
 });
 
