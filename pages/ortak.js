@@ -608,7 +608,7 @@ window.ZN = (function () {
       rapor,
       oku(butce, her) {
         if (d < 0) d = ayracSec(s, bas);
-        const hedef = i + (butce > 0 ? butce : Infinity);
+        const hedef = i + (typeof butce === 'number' && butce > 0 ? butce : Infinity);
         while (i < n && i < hedef) {
           const kb = i;
           const a = kayitOku(s, i, d, k);
@@ -756,12 +756,12 @@ window.ZN = (function () {
       get rapor() { return okuyucu.rapor; },
       get basliksiz() { return basliksiz; },
       tasir(alan) {
-        if (!harita) return false;
+        if (!harita || typeof alan !== 'string') return false;
         if (basliksiz) {
           const j = SIRASIZ.indexOf(alan);
           return j >= 0 && j < enGenis;
         }
-        return alan in harita;
+        return Object.prototype.hasOwnProperty.call(harita, alan);
       },
     };
   }

@@ -109,9 +109,11 @@ test('no member throws on bad input', async () => {
     const kotu = [null, undefined, NaN, {}, [], Object.create(null), [null, 5], 42, true, Symbol('x'), '\uFEFF'];
     const hatalar = [];
     for (const ad of ['sayi', 'para', 'esc', 'kucuk', 'urunleriCoz', 'csvYaz', 'birimFiyat', 'barkodSvg', 'barkodCoz',
-      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz']) {
+      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz', 'csvSatirlari',
+      'okumaNotlari', 'aktarEski', 'metinDegil']) {
       for (const v of kotu) {
         try { ZN[ad](v, v); } catch (e) { hatalar.push(ad + ': ' + e.message); }
+        try { const o = ZN.urunOkuyucu(v); o.ilerle(v); o.tasir(v); } catch (e) { hatalar.push('urunOkuyucu: ' + e.message); }
       }
     }
     return hatalar;
