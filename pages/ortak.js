@@ -642,7 +642,8 @@ window.ZN = (function () {
     return satirlar;
   }
 
-  // What the import previews say about the reading, before anything is imported.
+  // What the import previews say about the reading, before anything is imported: each a
+  // sentence of its own.
   function okumaNotlari(r) {
     const notlar = [];
     if (!r) return notlar;
@@ -655,7 +656,7 @@ window.ZN = (function () {
     }
     if (r.uzun > 0) {
       notlar.push(r.uzun + ' satır çok uzun olduğu için alınmadı (en çok ' +
-        String(KAYIT_EN).replace(/\B(?=(\d{3})+(?!\d))/g, '.') + ' karakter)');
+        String(KAYIT_EN).replace(/\B(?=(\d{3})+(?!\d))/g, '.') + ' karakter).');
     }
     return notlar;
   }

@@ -20,10 +20,11 @@ const Urunler = (function () {
   // The rows read, then what the reading noticed (rows spanning lines, a quote that
   // never closed, rows left out as too long), before "Aktar".
   function aDurumYaz(o, onEk) {
+    const notlar = ZN.okumaNotlari(o.rapor);
     const t = [];
-    if (o.urunler.length) t.push(o.urunler.length + ' satır okundu');
-    for (const n of ZN.okumaNotlari(o.rapor)) t.push(n);
-    $('aDurum').textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join('; ');
+    if (o.urunler.length) t.push(o.urunler.length + ' satır okundu' + (notlar.length ? '.' : ''));
+    for (const n of notlar) t.push(n);
+    $('aDurum').textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join(' ');
   }
 
   // Reads the text into akt with the shared reader: at once when it is short, else a

@@ -66,7 +66,7 @@ test('what the reading notices: records spanning lines, a quote never closed, ro
   assert.deepEqual(r, [
     [['1', '2', '3'], ['Dikkat: metindeki 7 satır 4 kayıt olarak okundu; tırnak içindeki satır sonları alanın parçası sayıldı (ilki 2. satırda).']],
     [['1', '2', '3'], ['Dikkat: 3. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.']],
-    [['2', '3'], ['1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)']],
+    [['2', '3'], ['1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).']],
     [['1', '2'], []],
   ]);
 });
@@ -172,7 +172,7 @@ test('the label program and the kiosk import each file alike, each through its o
         const yeni = new Set(veri.map((s) => s[0]).filter((b) => !STOK.some((u) => u.barkod === b)));
         assert.equal(etiket.liste.length, STOK.length + yeni.size, ad);
         assert.equal(etiket.on.satir, veri.length, ad);
-        assert.equal(kiosk.durum, [veri.length + ' satır okundu', ...etiket.on.notlar].join('; '), ad);
+        assert.equal(kiosk.durum, [veri.length + ' satır okundu' + (etiket.on.notlar.length ? '.' : ''), ...etiket.on.notlar].join(' '), ad);
       }
     } finally {
       await k.kapat();

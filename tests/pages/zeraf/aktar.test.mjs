@@ -232,7 +232,7 @@ test('files without a header, with CR ends, or with a quote that never closes re
     // One line of 10 MB: the third row opens a quote that never closes, and is too long to be a product.
     ['tirnak.csv', 'Barkod;Ürün adı;Fiyat\n8690000000011;Çay;54,90\n8690000000028;"Reçel 380 g;89,50;' + 'x'.repeat(10e6),
       'Dikkat: 3. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.' +
-      '1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)'],
+      '1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).'],
   ];
   for (const [ad, metin, uyari] of durumlar) {
     await dosyaSec(sayfa, ad, metin);
