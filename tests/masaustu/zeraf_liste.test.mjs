@@ -218,3 +218,39 @@ test('prices, unit prices and 13-digit barcodes stand whole in the real window a
   kapat(ekran.DISPLAY, pencere);
   await s.bitis;
 });
+
+// A price list alone (Barkod / Ad / Satış Fiyatı) pasted from the clipboard over 3,000
+// products, half of them discounted: a file without an old-price column once set every old
+// price it touched to 0. Each product keeps its old price, origin, shelf and category.
+test('a price list alone pasted into the real window keeps every discount, origin, shelf and category', { skip: neden, timeout: 300000 }, async () => {
+  const urunler = Array.from({ length: 3000 }, (_, i) => urun({ id: 'p' + i, barkod: String(8690000200000 + i), ad: 'Ürün ' + i,
+    fiyat: 100 + (i % 50), eski: i % 2 ? 200 : 0, mensei: 'Menşe ' + (i % 9), raf: 'R-' + (i % 30), kategori: 'K' + (i % 7),
+    basildi: 0 }));
+  const p = programProfili('zeraf', { urunler });
+  const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  await beklenen('the list read and counted', sayacCizildi, 120000, 500);
+  await bekle(500);
+  const yeni = (u) => u.fiyat - 5;
+  const csv = join(p.ev, 'fiyatlar.csv');
+  writeFileSync(csv, ['Barkod\tAd\tSatış Fiyatı', ...urunler.map((u) => `${u.barkod}\t${u.ad}\t${yeni(u)},00`)].join('\r\n'));
+  const pano = await panoTut(PANO, csv, ekran.DISPLAY);
+  try {
+    tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
+    await bekle(1500);
+    tus('ctrl+v');
+    await bekle(3000);
+    await anaDugmeyeBas();
+    const l = await beklenen('the new prices saved', () => {
+      const b = belge(p, 'urunler');
+      return b?.every((u, i) => u.fiyat === yeni(urunler[i])) ? b : undefined;
+    }, 60000, 300);
+    assert.deepEqual(l.map((u) => [u.id, u.eski, u.mensei, u.raf, u.kategori]),
+      urunler.map((u) => [u.id, u.eski, u.mensei, u.raf, u.kategori]));
+    assert.equal(l.filter((u) => u.eski > u.fiyat).length, 1500, 'every discounted product still discounted');
+  } finally {
+    pano.cocuk.kill();
+  }
+  kapat(ekran.DISPLAY, pencere);
+  assert.equal((await s.bitis).kod, 0);
+});
