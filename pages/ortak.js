@@ -489,19 +489,21 @@ window.ZN = (function () {
   const rakam = (c) => c >= 48 && c <= 57;
   const sinir = (c) => c === 9 || c === 59; // a field's edge in a text of tabs or semicolons
 
-  // Whether the comma at `p` is the decimal comma of a number standing alone between
-  // tabs or semicolons (34,90 or 1.234,5): a Turkish price, no separator.
-  function ondalikVirgulMu(s, p, bas, son) {
+  // Whether the comma at `p` of the record from `bas` is the decimal comma of a number
+  // standing alone between tabs or semicolons (34,90 or 1.234,5): a Turkish price, no
+  // separator. Looks back over the number only, so a long line costs no more than once.
+  function ondalikVirgulMu(s, p, bas) {
     if (!rakam(s.charCodeAt(p - 1)) || !rakam(s.charCodeAt(p + 1))) return false;
     let i = p - 1;
     while (i >= bas && (rakam(s.charCodeAt(i)) || s.charCodeAt(i) === 46)) i--;
     while (i >= bas && s.charCodeAt(i) === 32) i--;
     if (i >= bas && !sinir(s.charCodeAt(i))) return false;
     let j = p + 1;
-    while (j < son && j - p <= 3 && rakam(s.charCodeAt(j))) j++;
-    if (j - p > 4 || rakam(s.charCodeAt(j))) return false;
-    while (j < son && s.charCodeAt(j) === 32) j++;
-    return j >= son || sinir(s.charCodeAt(j));
+    while (j - p <= 3 && rakam(s.charCodeAt(j))) j++;
+    if (rakam(s.charCodeAt(j))) return false;
+    while (s.charCodeAt(j) === 32) j++;
+    const c = s.charCodeAt(j);
+    return j >= s.length || sinir(c) || c === 10 || c === 13;
   }
 
   // The separator. Each of the first records votes with its tabs, semicolons and commas
@@ -552,9 +554,7 @@ window.ZN = (function () {
           if (a < 2) say[a]++;
           else {
             virgulVar = true;
-            let son = s.indexOf('\n', i);
-            if (son < 0) son = n;
-            if (!ondalikVirgulMu(s, i, kb, son)) say[2]++;
+            if (!ondalikVirgulMu(s, i, kb)) say[2]++;
           }
           alanBasi = true;
         } else if (c !== 32) {
