@@ -110,7 +110,7 @@ const Etiket = (function () {
   // Where a label's barcode goes and how wide its modules are, so that the till reads it:
   // each module k whole dots of the printer, k as large as the barcode's place allows and
   // never under the least (two dots at 203 dpi), with the symbology's quiet zones. Its
-  // place is the Part's column, widened when the code needs it, else (standard layout) a
+  // place is its column of the label, widened when the code needs it, else (standard layout) a
   // row of its own. null: no barcode (switched off, none, or one that can't be encoded);
   // { sigmaz }: no k fits, the code could not be read and is not drawn.
   // x: the left quiet zone's start in whole dots from the label's left edge.

@@ -197,7 +197,7 @@ test('geometry of every template: each size a fraction of h', async () => {
       yakin(m.sag.x - (m.sol.x + m.sol.w), 0.03 * (S.w - 4), 0.05, 'gap 3 %');
     } else {
       yakin(m.bk.h, 0.24 * h, t, `${anahtar} barcode`);
-      // The column is the Part's 42 % unless the code needs more to be read (then the bars fill it).
+      // The column is 42 % of the row unless the code needs more to be read (then the bars fill it).
       assert.ok(m.sg.w >= 0.42 * m.fy.w - t, `${anahtar} right column ${m.sg.w} of ${m.fy.w}`);
       if (m.sg.w > 0.42 * m.fy.w + t) yakin(m.bkCizim.x, m.sg.x, 0.27, `${anahtar}: a widened column is the bars' own`);
       if (m.bkSatir) yakin(m.bk.w, m.fy.w, t, 'a barcode row of its own spans the label');
@@ -262,7 +262,7 @@ test('barcode, unit price and footer follow the settings; texts are escaped', as
   const kotu = await olc({ ...INDIRIMLI, barkod: 'ÇAY-12' }, 'a4-3x8');
   const yok = await olc({ ...INDIRIMLI, barkod: '' }, 'a4-3x8');
   assert.equal(kotu.bk, null);
-  // As a label without a barcode (the column the Part gives it), the rest as with one.
+  // As a label without a barcode (its column at 42 %), the rest as with one.
   assert.equal(kotu.html, yok.html);
   assert.deepEqual([kotu.fiyat.y, kotu.ad.y], [iyi.fiyat.y, iyi.ad.y]);
   assert.equal((await olc(INDIRIMLI, 'a4-3x8', { gBarkod: false })).bk, null);
