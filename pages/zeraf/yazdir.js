@@ -233,10 +233,19 @@ const Yazdir = (function () {
         for (let etiket = 0; p < is.sayfa && (birden || etiket < PARCA); p++, etiket += is.n) html.push(sayfaHtml(is, p, 0, true));
       });
       hedef.insertAdjacentHTML('beforeend', html.join(''));
-      if (p < is.sayfa) setTimeout(parca, 0);
+      if (p < is.sayfa) sira(parca);
       else bitti();
     };
     parca();
+  }
+
+  // The next task, without the few milliseconds a chain of timers is held back by.
+  const kanal = new MessageChannel();
+  const siradakiler = [];
+  kanal.port1.onmessage = () => siradakiler.shift()();
+  function sira(is) {
+    siradakiler.push(is);
+    kanal.port2.postMessage(0);
   }
 
   // The print composition and the page rule, everything short of the dialog, at once.
