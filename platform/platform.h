@@ -51,6 +51,11 @@ struct SurecSonucu {
 
 enum class DosyaTuru { yok, klasor, dosya };
 
+// Whose rules the desktop follows for an installed program: Windows' (Start-menu
+// shortcuts, the list of installed programs) or freedesktop.org's (menu entries and
+// icon themes under the user's data folder, as on Linux).
+enum class MasaustuKurallari { windows, freedesktop };
+
 // ---- Windows and the message loop (Win32 shapes) ----
 
 using HWND = uintptr_t;  // 0: no window
@@ -222,9 +227,11 @@ class Platform {
 
   // The user's profile folder as the platform reports it; empty when unknown.
   virtual std::string evKlasoru() = 0;
-  // The user's desktop folder as the shell knows it (redirected, OneDrive); empty
-  // when the platform has no such answer.
+  // The user's desktop folder as the shell knows it (redirected, OneDrive, the
+  // freedesktop user folder); empty when the platform has no such answer.
   virtual std::string masaustuKlasoru() { return {}; }
+  // The rules the user's desktop follows for installed programs.
+  virtual MasaustuKurallari masaustuKurallari() { return MasaustuKurallari::windows; }
 
   // The command-line tokens after the program name, in UTF-8. The default takes
   // argv as it is; Windows reads its own wide command line.

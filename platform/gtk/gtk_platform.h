@@ -28,6 +28,8 @@ class GtkArka : public posix::PosixTaban {
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::string evKlasoru() override;
+  std::string masaustuKlasoru() override;
+  platform::MasaustuKurallari masaustuKurallari() override;
 
   std::string geciciKlasor() override;
 

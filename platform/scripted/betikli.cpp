@@ -212,6 +212,18 @@ std::string Betikli::evKlasoru() {
   return v ? v : "";
 }
 
+// Windows' rules unless the driver's process says otherwise (ZENIRA_MASAUSTU=freedesktop),
+// so that a driver can play a Linux desktop too.
+platform::MasaustuKurallari Betikli::masaustuKurallari() {
+  json y = olay({{"olay", "masaustuKurallari"}}, Tur::sorgu);
+  std::string k = alan<std::string>(y, "kurallar", "");
+  if (k.empty()) {
+    const char* v = std::getenv("ZENIRA_MASAUSTU");
+    k = v ? v : "";
+  }
+  return k == "freedesktop" ? platform::MasaustuKurallari::freedesktop : platform::MasaustuKurallari::windows;
+}
+
 std::string Betikli::calisanDosya() {
   json y = olay({{"olay", "calisanDosya"}}, Tur::sorgu);
   if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");

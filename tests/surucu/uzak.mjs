@@ -31,6 +31,10 @@ export function programProfili(anahtar, belgeler = {}, temel = profil()) {
   const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-' + anahtar);
   mkdirSync(klasor, { recursive: true });
   writeFileSync(join(klasor, anahtar.toUpperCase() + '.exe'), '');
+  // Where a Linux desktop (the GTK program) has it installed.
+  const linux = join(p.ev, '.local', 'lib', 'zenira-' + anahtar);
+  mkdirSync(linux, { recursive: true });
+  writeFileSync(join(linux, 'zenira-' + anahtar), '');
   p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
   mkdirSync(p.veri, { recursive: true });
   p.yaz = (ad, v) => writeFileSync(join(p.veri, ad + '.json'), typeof v === 'string' ? v : JSON.stringify(v));
