@@ -167,6 +167,36 @@ struct GovdeYaniti {
   std::string govde;
 };
 
+// WebView2's WebErrorStatus kinds, for a navigation that failed.
+inline constexpr int WEB_ERROR_STATUS_UNKNOWN = 0;
+inline constexpr int WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID = 5;
+inline constexpr int WEB_ERROR_STATUS_SERVER_UNREACHABLE = 6;
+inline constexpr int WEB_ERROR_STATUS_TIMEOUT = 7;
+inline constexpr int WEB_ERROR_STATUS_CONNECTION_RESET = 10;
+inline constexpr int WEB_ERROR_STATUS_DISCONNECTED = 11;
+inline constexpr int WEB_ERROR_STATUS_CANNOT_CONNECT = 12;
+inline constexpr int WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED = 13;
+
+// WebView2's ScriptDialogOpening kinds.
+inline constexpr int SCRIPT_DIALOG_KIND_ALERT = 0;
+inline constexpr int SCRIPT_DIALOG_KIND_CONFIRM = 1;
+inline constexpr int SCRIPT_DIALOG_KIND_PROMPT = 2;
+inline constexpr int SCRIPT_DIALOG_KIND_BEFOREUNLOAD = 3;
+
+// A script dialog a page opens: alert, confirm, prompt, or the question before it is left.
+struct BetikDiyalogu {
+  int tur = SCRIPT_DIALOG_KIND_ALERT;
+  std::string metin;       // the page's message
+  std::string varsayilan;  // a prompt's text to start with
+};
+
+// How such a dialog is shown, drawn with the desktop's own dialog box.
+struct DiyalogGorunumu {
+  std::string baslik, metin;
+  std::string tamam, iptal;      // iptal empty: the one button
+  bool tamamVarsayilan = false;  // the button Enter takes: the safe one unless told
+};
+
 // Events of the browser, delivered on the UI thread while it pumps messages.
 class TarayiciOlaylari {
  public:
@@ -184,6 +214,16 @@ class TarayiciOlaylari {
   virtual void ProcessFailed(int tur) = 0;
   // A request to the body address; the answer goes back to the page as the response.
   virtual GovdeYaniti GovdeIstendi(GovdeIstegi& /*istek*/) { return {}; }
+  // The top document's load failed before any of it showed (`durum` a WebErrorStatus,
+  // `neden` the engine's own words). Answers page text to show in its place, at its
+  // address, so that a reload tries the address again; empty: the engine's own page.
+  // Where the engine's page speaks the user's language (WebView2) it is never asked.
+  virtual std::string NavigationFailed(const std::string& /*adres*/, int /*durum*/, const std::string& /*neden*/) {
+    return {};
+  }
+  // A page opens a script dialog; nothing: the engine's own. Asked only where the
+  // engine's dialog would not speak Turkish.
+  virtual std::optional<DiyalogGorunumu> ScriptDialogOpening(const BetikDiyalogu& /*diyalog*/) { return {}; }
 };
 
 inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;

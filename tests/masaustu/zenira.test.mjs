@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { createServer } from 'node:http';
 import {
-  ZENIRA, SAHNE, GIRDI, GORUNTU, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
+  ZENIRA, ZERAF, SAHNE, GIRDI, GORUNTU, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
   komutVar, ekranPikseli, ekranResmi,
 } from './ortak.mjs';
 
@@ -29,7 +29,9 @@ describe('zenira --uygulama zedefter', { skip: atla }, () => {
     const s = baslat(ZENIRA, ['--uygulama', 'zedefter'], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
     const acildi = Date.now();
-    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', pencere), 'ZEDEFTER');
+    // Its own title, or the page's before it (here, with no network, the page of an
+    // address that could not be opened).
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', pencere), /^(.+ — )?ZEDEFTER$/);
     // Without a window manager the backend fills the work area itself.
     assert.deepEqual(geometri(ekran.DISPLAY, pencere), { x: 0, y: 0, genislik: 1920, yukseklik: 1080 });
     const dosya = join(p.veri, 'pencere-zedefter.json');
@@ -219,7 +221,7 @@ window.addEventListener('message', function (e) {
 
 // The launcher installs the program as a Linux desktop expects, the menu starts it, and
 // its removal takes away exactly what the installation made.
-describe('installing from the launcher', { skip: atla || (!komutVar('desktop-file-validate') && 'desktop-file-validate is needed') }, () => {
+describe('installing on a Linux desktop', { skip: atla || (!komutVar('desktop-file-validate') && 'desktop-file-validate is needed') }, () => {
   // Every file under a folder, relative to it.
   const dosyalar = (kok) => (existsSync(kok)
     ? readdirSync(kok, { recursive: true }).filter((a) => statSync(join(kok, a)).isFile()).sort() : []);
@@ -292,7 +294,7 @@ describe('installing from the launcher', { skip: atla || (!komutVar('desktop-fil
       xdotool(ekran.DISPLAY, 'key', 'Return');
       return undefined;
     }, 60000, 4000);
-    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', await pencereBul(ekran.DISPLAY, Number(kart))), 'ZEDEFTER');
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', await pencereBul(ekran.DISPLAY, Number(kart))), /^(.+ — )?ZEDEFTER$/);
     process.kill(Number(kart));
     await beklenen('the card\'s window closed', () => (calisanlar(kurulu).length ? undefined : true), 10000);
     assert.equal((await kapatBitir(s, pencere)).kod, 0);
@@ -303,7 +305,7 @@ describe('installing from the launcher', { skip: atla || (!komutVar('desktop-fil
     assert.equal((await m.bitis).kod, 0, m.hata);
     const uygulama = await pencereBul(ekran.DISPLAY, Number(m.cikti.trim()));
     assert.equal(readlinkSync(`/proc/${m.cikti.trim()}/exe`), kurulu);
-    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), 'ZETEZGAH');
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), /^(.+ — )?ZETEZGAH$/);
     assert.ok(xdotool(ekran.DISPLAY, 'search', '--class', '^ZENIRA\\.Dirazidu\\.zetezgah$').split('\n').includes(uygulama));
     process.kill(Number(m.cikti.trim()));
 
@@ -320,5 +322,45 @@ describe('installing from the launcher', { skip: atla || (!komutVar('desktop-fil
     assert.deepEqual(dosyalar(tema), ['48x48/apps/baska.png']);
     assert.deepEqual(dosyalar(masaustu), []);
     assert.ok(!existsSync(join(ev, '.local', 'lib', 'zenira')));
+  });
+
+  test('the label program on its own asks in the words of a Linux desktop, installs its entry and removes it', { skip: !existsSync(ZERAF) && `${ZERAF} is not built` }, async (t) => {
+    const p = profil();
+    const ortam = { ...p.ortam, DISPLAY: ekran.DISPLAY };
+    mkdirSync(join(p.ev, 'Desktop'));
+    const kurulu = join(p.ev, '.local', 'lib', 'zenira-zeraf', 'zenira-zeraf');
+    const girdi = join(p.ev, '.local', 'share', 'applications', 'ZENIRA.zeraf.desktop');
+    t.after(() => { for (const k of calisanlar(kurulu)) process.kill(Number(k)); });
+    // The box of a process, by its title.
+    const kutu = (ad) => beklenen(ad, () => xdotool(ekran.DISPLAY, 'search', '--onlyvisible', '--name', `^${ad}$`)
+      .split('\n').find(Boolean) || undefined);
+    const yanitla = (w) => { xdotool(ekran.DISPLAY, 'windowfocus', '--sync', w); xdotool(ekran.DISPLAY, 'key', 'Return'); };
+
+    const s = baslat(ZERAF, [], ortam);
+    const soru = await kutu('ZERAF Kurulum');
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'zeraf-kurulum-sorusu.png'));
+    yanitla(soru);  // "Evet", the default
+    yanitla(await kutu('ZERAF'));  // "ZERAF kuruldu. …"
+    // Ended, though the copy it started still holds its output open.
+    assert.equal((await beklenen('the first start to end', () => s.son, 20000)).kod, 0);
+    const kopya = await beklenen('the installed copy to start', () => calisanlar(kurulu)[0], 20000);
+    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', await pencereBul(ekran.DISPLAY, Number(kopya))), 'ZERAF');
+    const r = spawnSync('desktop-file-validate', [girdi], { encoding: 'utf8' });
+    assert.equal(r.status + r.stdout + r.stderr, '0');
+    assert.deepEqual(dosyalar(join(p.ev, 'Desktop')), ['ZENIRA.zeraf.desktop']);
+    assert.deepEqual(dosyalar(join(p.ev, '.local', 'share', 'icons', 'hicolor')),
+      BOYLAR.map((b) => `${b}x${b}/apps/ZENIRA.zeraf.png`).sort());
+    process.kill(Number(kopya));
+    await beklenen('the copy\'s window gone', () => (xdotool(ekran.DISPLAY, 'search', '--name', '^ZERAF$') ? undefined : true), 10000);
+
+    const k = baslat(GIRDI, [girdi, 'kaldir'], ortam);
+    assert.equal((await k.bitis).kod, 0, k.hata);
+    const mesaj = await kutu('ZERAF');
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'zeraf-kaldirildi.png'));
+    yanitla(mesaj);
+    await beklenen('the removal to end', () => (calisanlar(kurulu).length || existsSync(kurulu) ? undefined : true), 20000);
+    assert.ok(!existsSync(girdi));
+    assert.deepEqual(dosyalar(join(p.ev, 'Desktop')), []);
+    assert.deepEqual(dosyalar(join(p.ev, '.local', 'share', 'icons', 'hicolor')), []);
   });
 });

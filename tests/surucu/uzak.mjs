@@ -9,12 +9,13 @@ import { fileURLToPath } from 'node:url';
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const UZAK = process.env.ZENIRA_UZAK || join(kok, 'build', 'zenira-uzak');
 
-// A fresh Windows-like profile in a temporary folder.
+// A fresh Windows-like profile in a temporary folder; HOME too, for the Linux programs.
 export function profil() {
   const ev = mkdtempSync(join(tmpdir(), 'zenira-profil-'));
   return {
     ev,
     ortam: {
+      HOME: ev,
       USERPROFILE: ev,
       LOCALAPPDATA: join(ev, 'AppData', 'Local'),
       APPDATA: join(ev, 'AppData', 'Roaming'),
