@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
-import { existsSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   SAHNE, ZERAF, GORUNTU, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
@@ -77,6 +77,41 @@ describe('an address that cannot be opened', { skip: atla }, () => {
     await beklenen('the log line', () => (s.hata.includes('navigation failed (13): https://zedefter.zenira.invalid/: Error resolving')
       ? true : undefined), 5000);
     ekranResmi(ekran.DISPLAY, join(GORUNTU, 'yuklenemedi-ad.png'));
+    kapat(ekran.DISPLAY, pencere);
+    assert.equal((await s.bitis).kod, 0);
+  });
+});
+
+describe('leaving a page that asks to be kept', { skip: atla }, () => {
+  test('asks in Turkish; Enter stays on the page, "Ayrıl" leaves it', async () => {
+    const p = profil();
+    const dosya = join(p.ev, 'ayrilis.html');
+    writeFileSync(dosya, `<!doctype html><meta charset="utf-8"><title>Ayrılış</title>
+<body style="background:#fff;height:100vh"><script>
+addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = ''; });
+sahneBildir('yuklendi');
+</script>`);
+    const s = baslat(SAHNE, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+    const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+    const yuklendi = () => s.cikti.split('\n').filter((l) => l === 'sahne: yuklendi').length;
+    await beklenen('the page', () => (yuklendi() === 1 ? true : undefined));
+    const kutu = () => beklenen('the question', () => xdotool(ekran.DISPLAY, 'search', '--onlyvisible', '--pid',
+      String(s.cocuk.pid)).split('\n').find((x) => x && x !== pencere) || undefined, 15000);
+    // The engine asks only after the user has done something on the page.
+    xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '500', '350', 'click', '1');
+    xdotool(ekran.DISPLAY, 'key', 'F5');
+    let k = await kutu();
+    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', k), 'Sahne');
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'ayrilis.png'));
+    xdotool(ekran.DISPLAY, 'key', 'Return');
+    await bekle(1500);
+    assert.equal(yuklendi(), 1, 'Enter stays');
+    xdotool(ekran.DISPLAY, 'key', 'F5');
+    k = await kutu();
+    const g = geometri(ekran.DISPLAY, k);
+    xdotool(ekran.DISPLAY, 'mousemove', String(g.x + Math.round(g.genislik * 0.75)), String(g.y + g.yukseklik - 12),
+      'click', '1');
+    await beklenen('the page loaded again', () => (yuklendi() === 2 ? true : undefined), 10000);
     kapat(ekran.DISPLAY, pencere);
     assert.equal((await s.bitis).kod, 0);
   });
