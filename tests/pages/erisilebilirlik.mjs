@@ -16,6 +16,14 @@ const ETKILER = ['critical', 'serious', 'moderate', 'minor'];
 // check (default the whole document).
 export async function erisilebilirlik(sayfa, { kapsam } = {}) {
   if (!(await sayfa.evaluate(() => typeof window.axe === 'object'))) await sayfa.evaluate(AXE);
+  // Colours are measured as they end up: a toast still fading in, a card still rising,
+  // would read as something between. Endless animations (a ticker) are not waited for.
+  await sayfa.evaluate(() => Promise.race([
+    Promise.all(document.getAnimations()
+      .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+      .map((a) => a.finished.catch(() => {}))),
+    new Promise((coz) => setTimeout(coz, 3000)),
+  ]));
   const ihlaller = await sayfa.evaluate(async ({ kapsam, kurallar }) => {
     const r = await window.axe.run(kapsam ? document.querySelector(kapsam) : document, {
       runOnly: { type: 'tag', values: kurallar },
