@@ -51,6 +51,9 @@ class WebView {
   // joined when the message loop has ended, before the window object goes. UI thread.
   virtual void Gorev(std::function<void(std::stop_token)> is) = 0;
   virtual void GorevleriDurdur() = 0;
+  // What to do when a page asks for a new window at an address (the engine opens none).
+  // UI thread, before the first navigation.
+  virtual void SetNewWindowHandler(std::function<void(const std::string& adres)> f) = 0;
 };
 
 // What the window needs of the embedded browser.
@@ -87,6 +90,7 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   // browser process gone takes the browser: BrowserGone is told.
   void ProcessFailed(int tur) override;
   platform::GovdeYaniti GovdeIstendi(platform::GovdeIstegi& istek) override;
+  void NewWindowRequested(const std::string& adres) override;
   // The program's own page for an address that could not be opened, and its own
   // look for the page's dialogs, under the window's title.
   std::string NavigationFailed(const std::string& adres, int durum, const std::string& neden) override;
@@ -103,6 +107,8 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
   // The browser process has ended; nothing of the browser can be used any more.
   std::function<void()> BrowserGone;
+  // A page asked for a new window; unset: the request is dropped.
+  std::function<void(const std::string& adres)> NewWindow;
 
  private:
   bool izinli(const std::string& kaynak, const char* ne);
@@ -110,7 +116,7 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   HWND hwnd_ = 0;
   bool focusOnInit_ = false;
   bool controller_ = false;
-  bool failed_ = false;  // the controller could not even be asked for
+  bool failed_ = false;  // the environment or the controller could not be made
   bool gone_ = false;    // the browser process has ended
   std::atomic<int> inited_{0};
   // What is shown, to show it again after the renderer ended: page text has no
@@ -154,5 +160,9 @@ inline constexpr std::string_view TARAYICI_KAPANDI =
 // Makes the window and its browser; null when either could not be made. UI thread.
 std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& secenekler);
 
-// Logs the line and ends the process with status 1.
+// The user's message when the window or its browser could not be made.
+std::string pencereAcilamadi();
+
+// Logs the line, tells the user that the window could not be made and ends the
+// process with status 1.
 [[noreturn]] void olumcul(const std::string& satir);
