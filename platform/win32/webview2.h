@@ -28,6 +28,7 @@ struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceResponse;
+struct ICoreWebView2Deferral;
 
 // COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL: a filter for requests of every kind.
 inline constexpr int KAYNAK_HEPSI = 0;
@@ -93,8 +94,10 @@ struct ICoreWebView2Controller : IUnknown {
   ZN_YER(4) ZN_YER(5) ZN_YER(6) ZN_YER(7) ZN_YER(8) virtual HRESULT STDMETHODCALLTYPE MoveFocus(int neden) = 0;
   ZN_YER(10)
   ZN_YER(11)
-  ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18)
-      ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
+  ZN_YER(12)
+  ZN_YER(13)
+  ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18) ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
+      NotifyParentWindowPositionChanged() = 0;
   ZN_YER(21)
   virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webView) = 0;
 };
@@ -106,8 +109,10 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) = 0;
   ZN_YER(4)
   ZN_YER(5)
-  ZN_YER(6) ZN_YER(7) ZN_YER(8) ZN_YER(9) ZN_YER(10) ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16)
-      ZN_YER(17) ZN_YER(18) ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(6)
+  ZN_YER(7)
+  ZN_YER(8) ZN_YER(9) ZN_YER(10) ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18)
+      ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
       add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* isleyici,
                               EventRegistrationToken* jeton) = 0;
   ZN_YER(21)
@@ -122,12 +127,14 @@ struct ICoreWebView2 : IUnknown {
   ZN_YER(27)
   virtual HRESULT STDMETHODCALLTYPE Reload() = 0;
   ZN_YER(29)
-  ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
-      add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* isleyici, EventRegistrationToken* jeton) = 0;
+  ZN_YER(30)
+  virtual HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* isleyici,
+                                                           EventRegistrationToken* jeton) = 0;
   ZN_YER(32)
-  ZN_YER(33) ZN_YER(34) ZN_YER(35) ZN_YER(36) ZN_YER(37) ZN_YER(38) ZN_YER(39) ZN_YER(40) ZN_YER(41) ZN_YER(42)
-      ZN_YER(43) ZN_YER(44) ZN_YER(45) ZN_YER(46) ZN_YER(47) ZN_YER(48) ZN_YER(49) ZN_YER(50)
-          ZN_YER(51) virtual HRESULT STDMETHODCALLTYPE
+  ZN_YER(33)
+  ZN_YER(34)
+  ZN_YER(35) ZN_YER(36) ZN_YER(37) ZN_YER(38) ZN_YER(39) ZN_YER(40) ZN_YER(41) ZN_YER(42) ZN_YER(43) ZN_YER(44)
+      ZN_YER(45) ZN_YER(46) ZN_YER(47) ZN_YER(48) ZN_YER(49) ZN_YER(50) ZN_YER(51) virtual HRESULT STDMETHODCALLTYPE
       add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* isleyici,
                                EventRegistrationToken* jeton) = 0;
   ZN_YER(53)
@@ -137,8 +144,8 @@ struct ICoreWebView2 : IUnknown {
 struct ICoreWebView2Settings : IUnknown {
   ZN_YER(0)
   ZN_YER(1)
-  ZN_YER(2) ZN_YER(3) ZN_YER(4) ZN_YER(5) ZN_YER(6) virtual HRESULT STDMETHODCALLTYPE
-      put_IsStatusBarEnabled(BOOL deger) = 0;
+  ZN_YER(2)
+  ZN_YER(3) ZN_YER(4) ZN_YER(5) ZN_YER(6) virtual HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL deger) = 0;
   ZN_YER(8)
   virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL deger) = 0;
   ZN_YER(10)
@@ -150,15 +157,16 @@ struct ICoreWebView2Settings : IUnknown {
 struct ICoreWebView2Settings3 : ICoreWebView2Settings {
   ZN_YER(16)
   ZN_YER(17)
-  ZN_YER(18) ZN_YER(19) ZN_YER(20) virtual HRESULT STDMETHODCALLTYPE
-      put_AreBrowserAcceleratorKeysEnabled(BOOL deger) = 0;
+  ZN_YER(18)
+  ZN_YER(19) ZN_YER(20) virtual HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL deger) = 0;
 };
 
 struct ICoreWebView2Settings6 : ICoreWebView2Settings3 {
   ZN_YER(22)
   ZN_YER(23)
-  ZN_YER(24) ZN_YER(25) ZN_YER(26) ZN_YER(27) ZN_YER(28) virtual HRESULT STDMETHODCALLTYPE
-      put_IsSwipeNavigationEnabled(BOOL deger) = 0;
+  ZN_YER(24)
+  ZN_YER(25)
+  ZN_YER(26) ZN_YER(27) ZN_YER(28) virtual HRESULT STDMETHODCALLTYPE put_IsSwipeNavigationEnabled(BOOL deger) = 0;
 };
 
 struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
@@ -197,10 +205,16 @@ struct ICoreWebView2WebResourceRequest : IUnknown {
 // Made by the environment and handed back whole; none of its methods is called.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
 
+// Completes an event whose answer comes after its handler has returned.
+struct ICoreWebView2Deferral : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Complete() = 0;
+};
+
 struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** istek) = 0;
   ZN_YER(1)
   virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* yanit) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** erteleme) = 0;
 };
 
 #undef ZN_YER
