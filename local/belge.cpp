@@ -27,11 +27,12 @@ bool gecerliAd(const std::string& ad) {
 
 // The document's text as a reader gets it.
 std::string belgeOku(const std::string& dosya) {
-  if (auto t = P().dosyaOku(dosya)) return *t;
+  if (auto t = P().dosyaOku(dosya)) return std::move(*t);  // a document may be 40 MiB: never copied
   // The document itself missing with its backup beside it: the replacement went
   // wrong half-way on a system that cannot swap the two at once. The backup is
   // the last text that was whole.
-  if (P().dosyaTuru(dosya) == platform::DosyaTuru::yok) return P().dosyaOku(dosya + ".bak").value_or("");
+  if (P().dosyaTuru(dosya) == platform::DosyaTuru::yok)
+    if (auto t = P().dosyaOku(dosya + ".bak")) return std::move(*t);
   return "";
 }
 
