@@ -457,7 +457,8 @@ void Win32Arka::SubscribeEvents() {
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
   webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
   // Page text and the documents' bodies are answered here, each once its filter is added.
-  webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton);
+  if (HRESULT k = webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton); FAILED(k))
+    metin::gunluk("subscribing to resource requests failed: " + hresult(k));
 }
 
 void Win32Arka::suzgecEkle(const char* adres) {
