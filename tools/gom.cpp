@@ -2,13 +2,33 @@
 // carries its pages and icons and reads nothing from disk for them at run time.
 // Usage: gom <output.cpp> <root folder> <entry>...
 // An entry is a path relative to the root, or name=path for a file made by the
-// build (a joined page) that is embedded under that name.
+// build (a joined page) that is embedded under that name. Files that compress well
+// (the pages and scripts; not the icons, which are compressed already) are carried
+// as raw DEFLATE data, opened by temel/sikistirma at run time.
+#include <zlib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Raw DEFLATE (no zlib wrapper) at the best compression, or nothing on a failure.
+static bool sikistir(const std::string& veri, std::string& cikti) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  // The bound holds for compressed output; a file that does not compress is carried as it is.
+  cikti.resize(deflateBound(&z, veri.size()) + 64);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(veri.data()));
+  z.avail_in = static_cast<uInt>(veri.size());
+  z.next_out = reinterpret_cast<Bytef*>(cikti.data());
+  z.avail_out = static_cast<uInt>(cikti.size());
+  int r = deflate(&z, Z_FINISH);
+  cikti.resize(z.total_out);
+  deflateEnd(&z);
+  return r == Z_STREAM_END;
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -31,6 +51,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::string veri((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    size_t boyut = veri.size();
+    std::string sikisik;
+    // Worth opening at run time only when it saves an eighth or more.
+    bool sik = sikistir(veri, sikisik) && sikisik.size() < boyut - boyut / 8;
+    if (sik) veri.swap(sikisik);
     o << "alignas(16) const unsigned char v" << adlar.size() << "[] = {";
     static const char* hex = "0123456789abcdef";
     for (size_t k = 0; k < veri.size(); ++k) {
@@ -39,15 +64,16 @@ int main(int argc, char** argv) {
       o << "0x" << hex[b >> 4] << hex[b & 15] << ",";
     }
     o << "0};\n";  // a trailing NUL, not counted, keeps an empty file a valid array
-    adlar.push_back(ad + "\n" + std::to_string(veri.size()));
+    adlar.push_back(ad + "\n" + std::to_string(veri.size()) + "}, " + std::to_string(boyut) +
+                    (sik ? ", true" : ", false"));
   }
   o << "}  // namespace\n\nnamespace gomulu {\nconst Dosya tablo[] = {\n";
   for (size_t i = 0; i < adlar.size(); ++i) {
     auto nl = adlar[i].find('\n');
     o << "    {\"" << adlar[i].substr(0, nl) << "\", {reinterpret_cast<const char*>(v" << i << "), "
-      << adlar[i].substr(nl + 1) << "}},\n";
+      << adlar[i].substr(nl + 1) << "},\n";
   }
-  if (adlar.empty()) o << "    {\"\", {}},\n";
+  if (adlar.empty()) o << "    {\"\", {}, 0, false},\n";
   o << "};\nconst size_t adet = " << adlar.size() << ";\n}  // namespace gomulu\n";
   std::ofstream c(argv[1], std::ios::binary);
   c << o.str();

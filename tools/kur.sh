@@ -5,7 +5,7 @@ set -euo pipefail
 KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PAKETLER=(
   cmake g++ make pkg-config clang libclang-rt-dev llvm
-  nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick openssl libxtst-dev libxdamage-dev libxfixes-dev
   chromium zbar-tools poppler-utils fonts-liberation2
