@@ -67,7 +67,8 @@ struct Oturum {
 // but never while a write of the page's waits for a lock: then once it is done.
 void bitir(Oturum& o) {
   if (o.bitti) return;
-  if (o.yazici->bekleyenVar()) return o.yazici->bosalinca([&o] { bitir(o); });
+  // Through the queue, so that the write's answer reaches the page before the window goes.
+  if (o.yazici->bekleyenVar()) return o.yazici->bosalinca([&o] { o.gonder([&o] { bitir(o); }); });
   o.bitti = true;
   o.kapiKapat();
   if (o.kapat)

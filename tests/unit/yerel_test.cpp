@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -442,6 +443,40 @@ TEST_F(Yerel, KapanirkenBekleyenYazilir) {
   ASSERT_NE(yokEt, SIZE_MAX);
   EXPECT_GT(yokEt, sira("betikCalistir", "_rpc[1].resolve(true)"));
   EXPECT_EQ(sira("zaman"), SIZE_MAX);  // no waiting was needed
+}
+
+// Another program holds the lock of the document the page writes: the write waits
+// without holding the window, which answers the page meanwhile; closed, the window
+// leaves the screen at once and goes only once the write is stored.
+TEST_F(Yerel, KilitBeklenirkenPencereCevaplarVeKapanir) {
+  std::atomic<bool> dolu = true;
+  yanitla = [&](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "dosyaKilitle" && o.value("yol", std::string()).ends_with("urunler.kilit"))
+      return json{{"dolu", dolu.load()}};
+    return json::object();
+  };
+  cagri(1, "znVeriYaz", {"urunler", "[\"yeni\"]"});
+  cagri(2, "znSurum", json::array());
+  sonra([&] {
+    EXPECT_EQ(cevap(1), "");
+    EXPECT_EQ(cevap(2), "window._rpc[2].resolve(\"1.1.0\"); window._rpc[2] = undefined");
+  });
+  komutlar.push_back({{"komut", "kapat"}});
+  sonra([&] {
+    EXPECT_EQ(olaylari("pencereGoster").back()["komut"], platform::SW_HIDE);  // out of sight at once
+    betik->zamanIlerlet(std::chrono::milliseconds(yerel::kapanisBeklemeMs));
+  });
+  sonra([&] {
+    EXPECT_TRUE(betik->IsWindow(hwnd()));  // the page did not answer, but the write still waits
+    EXPECT_EQ(cevap(1), "");
+    dolu = false;
+    betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitDenemeMs));
+  });
+  sonra([&] { ADD_FAILURE() << "the window outlived the write"; });
+  yerel::pencereAc(zeraf(), "ZERAF", "");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[\"yeni\"]");
+  EXPECT_EQ(cevap(1), "window._rpc[1].resolve(true); window._rpc[1] = undefined");
+  EXPECT_GT(sira("pencereYokEt"), sira("betikCalistir", "_rpc[1].resolve(true)"));
 }
 
 TEST_F(Yerel, KapanisBeklemesiSinirli) {
