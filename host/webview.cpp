@@ -260,9 +260,11 @@ class webview : public WebView {
                          }),
                          bitti});
   }
+  void Bitince(std::function<void()> is) override { bitince_.push_back(std::move(is)); }
   void GorevleriDurdur() override {
     for (auto& g : gorevler_) g.is.request_stop();
     gorevler_.clear();  // joins
+    for (auto& is : std::exchange(bitince_, {})) is();
   }
 
   void Run() override {
@@ -410,6 +412,7 @@ class webview : public WebView {
     std::jthread is;
     std::shared_ptr<std::atomic<bool>> bitti;
   };
+  std::vector<std::function<void()>> bitince_;
   std::vector<Gorevi> gorevler_;  // last: stopped and joined before the rest goes
   std::vector<std::function<void()>> dispatchq_;
 };

@@ -51,6 +51,9 @@ class WebView {
   // joined when the message loop has ended, before the window object goes; one that has
   // ended is joined when the next starts. UI thread.
   virtual void Gorev(std::function<void(std::stop_token)> is) = 0;
+  // Work to do when the message loop has ended, after the tasks, before the window object
+  // goes (a thread of the caller's own to stop and join, say). UI thread.
+  virtual void Bitince(std::function<void()> is) = 0;
   virtual void GorevleriDurdur() = 0;
 };
 

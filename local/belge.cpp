@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <set>
+#include <vector>
 
 #include "app/klasor.h"
 #include "local/ozet.h"
@@ -175,11 +176,33 @@ struct BelgeYazici::Is {
   std::string gecici;  // the temporary file, once written
   std::string surum;   // the new text's version, for a conditional write
   std::optional<std::string> taban;
-  uint64_t baslangic = 0;  // the clock's tick when it was asked for
+  std::chrono::steady_clock::time_point baslangic;  // when it was asked for
   Bitir bitir;
 };
 
-BelgeYazici::BelgeYazici(Pencere p) : p_(std::move(p)) {}
+BelgeYazici::BelgeYazici(Pencere p) : p_(std::move(p)) {
+  if (p_.bitince) p_.bitince([this] { durdur(); });
+}
+
+BelgeYazici::~BelgeYazici() { durdur(); }
+
+void BelgeYazici::durdur() {
+  if (isci_.joinable()) {
+    isci_.request_stop();
+    isci_.join();
+  }
+  // The window is going with writes still waiting: nothing of them stays on disk.
+  std::lock_guard<std::mutex> k(m_);
+  for (auto& [ad, kuyruk] : kuyruklar_)
+    for (auto& is : kuyruk)
+      if (!is->gecici.empty()) P().dosyaSil(is->gecici);
+  kuyruklar_.clear();
+}
+
+bool BelgeYazici::bekleyenVar() {
+  std::lock_guard<std::mutex> k(m_);
+  return !kuyruklar_.empty();
+}
 
 void BelgeYazici::yaz(const std::string& ad, std::string metin, std::optional<std::string> taban, Bitir bitir) {
   auto [dosya, hata] = veriYolu(ad);
@@ -189,93 +212,90 @@ void BelgeYazici::yaz(const std::string& ad, std::string metin, std::optional<st
   is->dosya = std::move(dosya);
   is->metin = std::move(metin);
   is->taban = std::move(taban);
-  is->baslangic = saat_->tik.load();
+  is->baslangic = std::chrono::steady_clock::now();
   is->bitir = std::move(bitir);
-  // Behind a write of the same document that waits: its turn comes after that one.
-  if (auto it = kuyruklar_.find(ad); it != kuyruklar_.end()) {
-    it->second.push_back(std::move(is));
-    return;
+  {
+    // Behind a write of the same document that waits: its turn comes after that one.
+    std::lock_guard<std::mutex> k(m_);
+    if (auto it = kuyruklar_.find(ad); it != kuyruklar_.end()) {
+      it->second.push_back(std::move(is));
+      return;
+    }
   }
-  if (dene(*is) == Adim::bitti) return;
-  kuyruklar_[ad].push_back(std::move(is));
-  denemeleriBaslat();
+  // Only this thread adds a document's queue, so none can have come meanwhile.
+  if (auto sonuc = dene(*is)) return is->bitir(std::move(*sonuc));
+  {
+    std::lock_guard<std::mutex> k(m_);
+    kuyruklar_[ad].push_back(std::move(is));
+    if (!isci_.joinable()) isci_ = std::jthread([this](std::stop_token dur) { calis(dur); });
+  }
+  cv_.notify_all();
 }
 
-BelgeYazici::Adim BelgeYazici::dene(Is& is) {
+std::optional<KosulluYazim> BelgeYazici::dene(Is& is) {
   if (is.gecici.empty()) {
     if (is.taban) is.surum = belgeSurumu(is.metin);
     is.gecici = geciciHazirla(is.ad, is.dosya, is.metin);
     std::string().swap(is.metin);  // on disk now; a write that waits holds nothing of it
-    if (is.gecici.empty()) {
-      is.bitir({});
-      return Adim::bitti;
-    }
+    if (is.gecici.empty()) return KosulluYazim{};
   }
   platform::DosyaKilidi kilit(P(), kilidinKlasoru(is.ad), platform::DosyaKilidi::dene);
   if (kilit.dolu()) {
-    if ((saat_->tik.load() - is.baslangic) * kilitDenemeMs < static_cast<uint64_t>(kilitBeklemeMs))
-      return Adim::bekliyor;
+    if (std::chrono::steady_clock::now() - is.baslangic < p_.beklemeSiniri) return std::nullopt;
     // Another program has held it all this time: nothing is written, and the page,
     // which still has its change, is told.
     metin::gunluk("write of " + is.ad + " given up: another program held its lock for " +
-                  std::to_string(kilitBeklemeMs / 1000) + " s");
+                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(p_.beklemeSiniri).count()) +
+                  " ms");
     P().dosyaSil(is.gecici);
-    is.bitir({});
-    return Adim::bitti;
+    is.gecici.clear();
+    return KosulluYazim{};
   }
-  is.bitir(yerlestir(is.dosya, is.gecici, is.surum, is.taban ? &*is.taban : nullptr, kilit));
-  return Adim::bitti;
+  auto sonuc = yerlestir(is.dosya, is.gecici, is.surum, is.taban ? &*is.taban : nullptr, kilit);
+  is.gecici.clear();
+  return sonuc;
 }
 
-void BelgeYazici::tekrarla() {
-  for (auto it = kuyruklar_.begin(); it != kuyruklar_.end();) {
-    auto& kuyruk = it->second;
-    while (!kuyruk.empty()) {
-      // Held while it runs: its answer may write again, into this very queue.
-      std::shared_ptr<Is> is = kuyruk.front();
-      if (dene(*is) == Adim::bekliyor) break;
-      kuyruk.pop_front();
+// The writer's thread: each document's first waiting write is tried in turn, every
+// kilitDenemeMs, until every queue is empty; then it sleeps until a write waits again.
+void BelgeYazici::calis(std::stop_token dur) {
+  std::unique_lock<std::mutex> k(m_);
+  while (!dur.stop_requested()) {
+    if (kuyruklar_.empty()) {
+      cv_.wait(k, dur, [&] { return !kuyruklar_.empty(); });
+      continue;
     }
-    it = kuyruk.empty() ? kuyruklar_.erase(it) : std::next(it);
-  }
-  if (!kuyruklar_.empty()) return;
-  {
-    std::lock_guard<std::mutex> k(saat_->m);
-    saat_->bekleyenVar = false;
-  }
-  if (auto is = std::exchange(bosalinca_, nullptr)) is();
-}
-
-void BelgeYazici::denemeleriBaslat() {
-  std::lock_guard<std::mutex> k(saat_->m);
-  saat_->bekleyenVar = true;
-  if (saat_->calisiyor) return;
-  saat_->calisiyor = true;
-  // The task only counts time and asks the window's thread to try again; the tries,
-  // each of which never waits, run there, in the order writes were asked for.
-  p_.gorev([this, saat = saat_, gonder = p_.gonder](std::stop_token dur) {
-    while (P().bekle(dur, std::chrono::milliseconds(kilitDenemeMs))) {
-      saat->tik.fetch_add(1);
-      {
-        std::lock_guard<std::mutex> k(saat->m);
-        if (!saat->bekleyenVar) {
-          saat->calisiyor = false;
-          return;
-        }
+    std::vector<std::string> adlar;
+    for (const auto& [ad, kuyruk] : kuyruklar_) adlar.push_back(ad);
+    for (const auto& ad : adlar) {
+      for (;;) {
+        auto it = kuyruklar_.find(ad);
+        if (it == kuyruklar_.end()) break;
+        std::shared_ptr<Is> is = it->second.front();
+        k.unlock();
+        auto sonuc = dene(*is);
+        k.lock();
+        if (!sonuc) break;
+        it = kuyruklar_.find(ad);
+        it->second.pop_front();
+        if (it->second.empty()) kuyruklar_.erase(it);
+        p_.gonder([is, s = std::move(*sonuc)]() mutable { is->bitir(std::move(s)); });
       }
-      if (!saat->denemeGonderildi.exchange(true))
-        gonder([this] {
-          saat_->denemeGonderildi = false;
-          tekrarla();
-        });
     }
-    std::lock_guard<std::mutex> k(saat->m);
-    saat->calisiyor = false;
-  });
+    if (kuyruklar_.empty()) {
+      p_.gonder([this] {
+        if (bekleyenVar()) return;
+        if (auto is = std::exchange(bosalinca_, nullptr)) is();
+      });
+      continue;
+    }
+    // By the wall clock: it is another program that holds the lock.
+    cv_.wait_for(k, dur, std::chrono::milliseconds(kilitDenemeMs), [] { return false; });
+  }
 }
 
 void BelgeYazici::bosalinca(std::function<void()> is) {
-  if (kuyruklar_.empty()) return is();
+  if (!bekleyenVar()) return is();
   bosalinca_ = std::move(is);
 }
 

@@ -3,7 +3,8 @@
 // the document takes, in any process.
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "host/kopru.h"
@@ -77,20 +79,28 @@ inline constexpr int kilitBeklemeMs = 10000;
 inline constexpr int kilitDenemeMs = 25;
 
 // A window's writes of its documents. A write whose lock is free is done at once, on
-// the window's thread, as before; one whose lock another program holds waits without
-// holding the window: its text is already on disk under a name of its own, and it
-// tries the lock again every kilitDenemeMs until it gets it or kilitBeklemeMs have
-// passed. Writes of one document keep their order; other documents go on meanwhile.
-// Every member is for the window's thread only.
+// the window's thread, as before. One whose lock another program holds never waits
+// there: its text is already on disk under a name of its own, and a thread of the
+// writer's tries the lock again every kilitDenemeMs, by the wall clock (another
+// program lets go in real time, whatever clock the window keeps), until it gets it
+// and puts the text in place, or kilitBeklemeMs have passed. Writes of one document
+// keep their order; other documents go on meanwhile. Answers come on the window's
+// thread. Every member is for the window's thread only.
 class BelgeYazici {
  public:
   struct Pencere {
     // Runs work on the window's thread (any thread may call it).
     std::function<void(std::function<void()>)> gonder;
-    // Starts a task that lives no longer than the window.
-    std::function<void(std::function<void(std::stop_token)>)> gorev;
+    // Takes work to do once the window's loop has ended, before the window goes: the
+    // writer's thread stops there, so it never reaches a window that is gone.
+    std::function<void(std::function<void()>)> bitince;
+    // The bound of a wait for the lock (tests shorten it).
+    std::chrono::milliseconds beklemeSiniri{kilitBeklemeMs};
   };
   explicit BelgeYazici(Pencere p);
+  // Stops trying: a write still waiting then is given up, its temporary file removed.
+  ~BelgeYazici();
+  void durdur();
   BelgeYazici(const BelgeYazici&) = delete;
   BelgeYazici& operator=(const BelgeYazici&) = delete;
 
@@ -99,29 +109,22 @@ class BelgeYazici {
   void yaz(const std::string& ad, std::string metin, std::optional<std::string> taban, Bitir bitir);
 
   // Whether a write waits for a lock.
-  bool bekleyenVar() const { return !kuyruklar_.empty(); }
+  bool bekleyenVar();
   // Runs `is` once no write waits: at once when none does. Replaces an earlier one.
   void bosalinca(std::function<void()> is);
 
  private:
   struct Is;
-  enum class Adim { bitti, bekliyor };
-  Adim dene(Is& is);
-  void tekrarla();
-  void denemeleriBaslat();
+  // Tries the write once, never waiting: its outcome, or nullopt while another holds the lock.
+  std::optional<KosulluYazim> dene(Is& is);
+  void calis(std::stop_token dur);
 
   Pencere p_;
-  std::map<std::string, std::deque<std::shared_ptr<Is>>> kuyruklar_;  // documents with writes waiting
-  std::function<void()> bosalinca_;
-  // The clock of the waits: the trying task counts its ticks; it runs only while a write waits.
-  struct Saat {
-    std::atomic<uint64_t> tik{0};
-    std::atomic<bool> denemeGonderildi{false};
-    std::mutex m;
-    bool calisiyor = false;    // under m
-    bool bekleyenVar = false;  // under m: whether the task should go on
-  };
-  std::shared_ptr<Saat> saat_ = std::make_shared<Saat>();
+  std::mutex m_;
+  std::condition_variable_any cv_;
+  std::map<std::string, std::deque<std::shared_ptr<Is>>> kuyruklar_;  // under m_: documents with writes waiting
+  std::function<void()> bosalinca_;                                   // window's thread
+  std::jthread isci_;                                                 // last: stopped and joined first
 };
 
 // The documents' body route: GET ?ad=<name> answers the text with its version in the

@@ -126,7 +126,7 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
              o.ui = &w;
              o.yazici = std::make_unique<BelgeYazici>(
                  BelgeYazici::Pencere{[&o](std::function<void()> is) { o.gonder(std::move(is)); },
-                                      [&o](std::function<void(std::stop_token)> is) { o.gorev(std::move(is)); }});
+                                      [&w](std::function<void()> is) { w.Bitince(std::move(is)); }});
              BelgeYazici& yazici = *o.yazici;
              w.Bind("znVeri", [](std::string ad) { return veriOku(ad); });
              w.Bind("znVeriYaz", [&yazici](std::string ad, std::string metin, kopru::Cevap cevap) {

@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
       .anahtar = "sahne", .adres = adres ? arguman : "", .baslik = "Sahne", .genislik = 1000, .yukseklik = 700};
   s.kurulum = [html, adres, vekil, pano, panoVar, belgeler](WebView& w, platform::HWND) {
     if (belgeler) {
-      // Lives with the window's route, which goes with the window after its tasks.
+      // Lives with the window's route: it goes with the window.
       auto yazici = std::make_shared<yerel::BelgeYazici>(
           yerel::BelgeYazici::Pencere{[&w](std::function<void()> is) { w.Dispatch(std::move(is)); },
-                                      [&w](std::function<void(std::stop_token)> is) { w.Gorev(std::move(is)); }});
+                                      [&w](std::function<void()> is) { w.Bitince(std::move(is)); }});
       w.BindGovde("veri", [yazici, yol = yerel::belgeYolu(*yazici)](kopru::GovdeCagrisi& c, kopru::GovdeYanitla y) {
         yol(c, std::move(y));
       });

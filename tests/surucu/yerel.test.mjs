@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync, mkdirSync, writeFileSync, existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { spawn } from 'node:child_process';
 import { uzak, profil, varsayilanYanit, cagir, UZAK } from './uzak.mjs';
 
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -221,4 +222,35 @@ test('the documents\' body address answers only the window\'s own documents', as
   assert.match(hata, /command govdeIstegi refused: "adres" is not a text/);
   assert.equal(hata.match(/with a "bayt" that is no byte count ignored/g).length, 3);
   assert.match(hata, /the input ended inside a body/);
+});
+
+// Another process holds the list's lock: a write through the body address waits without
+// holding the program, which answers the page meanwhile, and is stored once the lock is
+// free; the answer comes then.
+test('a write waiting for another process\'s lock holds nothing up and is answered when stored', async () => {
+  const { ortam, veri } = kurulu();
+  const kilit = join(ortam.LOCALAPPDATA, 'ZENIRA', 'Kilit', 'urunler.kilit');
+  mkdirSync(dirname(kilit), { recursive: true });
+  const tutan = spawn('flock', ['-x', kilit, 'sh', '-c', 'echo tutuyor; exec sleep 30'],
+    { stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+  await new Promise((coz) => tutan.stdout.once('data', coz));
+  const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
+  try {
+    await p.olayBekle((o) => o.olay === 'htmlGoster');
+    const taban = JSON.parse((await cagir(p, 1, 'znGovde', [])).match(/resolve\((.*)\); window/)[1]);
+    let yazildi = false;
+    const yazim = p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken: 'https://yerel.zenira.test',
+      govde: '["yeni"]' }).then((y) => { yazildi = true; return y; });
+    assert.match(await cagir(p, 2, 'znSurum', []), /resolve\("1\.1\.0"\)/);
+    assert.equal(yazildi, false);
+    assert.ok(!existsSync(join(veri, 'urunler.json')));
+    process.kill(-tutan.pid, 'SIGKILL');
+    const y = await yazim;
+    assert.deepEqual([y.durum, JSON.parse(y.govde).durum], [200, 'yazildi']);
+    assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), '["yeni"]');
+  } finally {
+    try { process.kill(-tutan.pid, 'SIGKILL'); } catch { /* gone */ }
+    p.kapat();
+    assert.equal((await p.bitis).kod, 0);
+  }
 });

@@ -282,18 +282,17 @@ TEST_F(Belge, AygitAdlariBelgeAdiDegil) {
 namespace {
 
 // A window's writer without a window: what it hands the window's thread waits in `isler`
-// until the test runs it, as the message loop would; its tasks run on the scripted clock.
+// until the test runs it, as the message loop would.
 struct Pencere {
   std::mutex m;
   std::deque<std::function<void()>> isler;
-  std::vector<std::jthread> gorevler;
-  yerel::BelgeYazici yazici{{[this](std::function<void()> is) {
-                               std::lock_guard<std::mutex> k(m);
-                               isler.push_back(std::move(is));
-                             },
-                             [this](std::function<void(std::stop_token)> is) {
-                               gorevler.push_back(platform::simdiki().gorevBaslat(std::move(is)));
-                             }}};
+  yerel::BelgeYazici yazici;
+  explicit Pencere(std::chrono::milliseconds sinir = std::chrono::milliseconds(yerel::kilitBeklemeMs))
+      : yazici({[this](std::function<void()> is) {
+                  std::lock_guard<std::mutex> k(m);
+                  isler.push_back(std::move(is));
+                },
+                nullptr, sinir}) {}
   void isle() {
     for (;;) {
       std::function<void()> is;
@@ -306,8 +305,15 @@ struct Pencere {
       is();
     }
   }
-  ~Pencere() {
-    for (auto& g : gorevler) g.request_stop();
+  // Runs the window's work until the condition holds (the writer works by the wall clock).
+  bool bekle(const std::function<bool()>& kosul, std::chrono::milliseconds sure = std::chrono::seconds(5)) {
+    auto son = std::chrono::steady_clock::now() + sure;
+    for (;;) {
+      isle();
+      if (kosul()) return true;
+      if (std::chrono::steady_clock::now() > son) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 };
 
@@ -396,9 +402,9 @@ TEST_F(Belge, GovdeYolu) {
 }
 
 // Another program holds the document's lock: the window's write does not wait on the
-// window's thread. It tries again while the clock runs, writes once the lock is free,
-// and gives up after its bound with nothing written; another document goes on meanwhile,
-// and writes of one document keep their order.
+// window's thread. It is tried again meanwhile, written once the lock is free, and given
+// up after its bound with nothing written; another document goes on meanwhile, and
+// writes of one document keep their order.
 TEST_F(Belge, KilitBeklenirkenPencereBeklemez) {
   ASSERT_TRUE(veriYaz("urunler", "[0]"));
   ASSERT_TRUE(veriYaz("urunler", "[1]"));
@@ -412,52 +418,53 @@ TEST_F(Belge, KilitBeklenirkenPencereBeklemez) {
     }
     return json::object();
   };
-  Pencere p;
+  const auto sinir = std::chrono::milliseconds(400);
+  Pencere p(sinir);
+  std::mutex m;
   std::vector<KosulluYazim> sonuclar;
-  auto topla = [&](KosulluYazim k) { sonuclar.push_back(k); };
+  auto topla = [&](KosulluYazim k) {
+    std::lock_guard<std::mutex> g(m);
+    sonuclar.push_back(k);
+  };
+  auto sayi = [&] {
+    std::lock_guard<std::mutex> g(m);
+    return sonuclar.size();
+  };
   p.yazici.yaz("urunler", "[2]", belgeSurumu("[1]"), topla);
   p.yazici.yaz("urunler", "[3]", std::nullopt, topla);  // behind the first
-  EXPECT_TRUE(sonuclar.empty());
+  EXPECT_EQ(sayi(), 0u);
   EXPECT_TRUE(p.yazici.bekleyenVar());
   // Another document is not held up.
   std::optional<KosulluYazim> ayar;
   p.yazici.yaz("etiket-ayar", "{}", std::nullopt, [&](KosulluYazim k) { ayar = k; });
   ASSERT_TRUE(ayar);
   EXPECT_EQ(ayar->durum, YazimDurumu::yazildi);
-  betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitBeklemeMs / 2));
-  p.isle();
-  EXPECT_TRUE(sonuclar.empty());
-  EXPECT_GT(denemeler.load(), 1);
+  EXPECT_TRUE(p.bekle([&] { return denemeler.load() > 3; }));
+  EXPECT_EQ(sayi(), 0u);
   // The first write's text waits on disk under a name of its own; the second's not yet.
   auto d = dosyalar();
-  EXPECT_EQ(d.size(), 4u);
   EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const std::string& a) { return a.ends_with(".tmp"); }), 1);
+  EXPECT_EQ(veriOku("urunler"), "[1]");
   dolu = false;
-  betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitDenemeMs));
-  p.isle();
-  ASSERT_EQ(sonuclar.size(), 2u);
+  ASSERT_TRUE(p.bekle([&] { return sayi() == 2; }));
   EXPECT_EQ(sonuclar[0].durum, YazimDurumu::yazildi);
   EXPECT_EQ(sonuclar[0].surum, belgeSurumu("[2]"));
   EXPECT_EQ(sonuclar[1].durum, YazimDurumu::yazildi);
   EXPECT_EQ(veriOku("urunler"), "[3]");
   EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
-  EXPECT_FALSE(p.yazici.bekleyenVar());
+  EXPECT_TRUE(p.bekle([&] { return !p.yazici.bekleyenVar(); }));
 
   // A holder that never lets go: the write gives up after its bound and nothing of it stays.
   dolu = true;
   sonuclar.clear();
-  bool bos = false;
+  std::atomic<bool> bos = false;
+  auto bas = std::chrono::steady_clock::now();
   p.yazici.yaz("urunler", "[4]", std::nullopt, topla);
   p.yazici.bosalinca([&] { bos = true; });
-  betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitBeklemeMs - yerel::kilitDenemeMs));
-  p.isle();
-  EXPECT_TRUE(sonuclar.empty());
-  EXPECT_FALSE(bos);
-  betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitDenemeMs));
-  p.isle();
-  ASSERT_EQ(sonuclar.size(), 1u);
+  ASSERT_TRUE(p.bekle([&] { return sayi() == 1; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - bas, sinir);
   EXPECT_EQ(sonuclar[0].durum, YazimDurumu::hata);
-  EXPECT_TRUE(bos);
+  EXPECT_TRUE(p.bekle([&] { return bos.load(); }));
   EXPECT_EQ(veriOku("urunler"), "[3]");
   EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
   EXPECT_THAT(dosyalar(), ElementsAre("etiket-ayar.json", "urunler.json", "urunler.json.bak"));

@@ -469,10 +469,12 @@ TEST_F(Yerel, KilitBeklenirkenPencereCevaplarVeKapanir) {
   sonra([&] {
     EXPECT_TRUE(betik->IsWindow(hwnd()));  // the page did not answer, but the write still waits
     EXPECT_EQ(cevap(1), "");
+    // The other program lets go: the writer's thread, on the wall clock, stores the text.
     dolu = false;
-    betik->zamanIlerlet(std::chrono::milliseconds(yerel::kilitDenemeMs));
+    auto son = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dosyaOku(veri() / "urunler.json") != "[\"yeni\"]" && std::chrono::steady_clock::now() < son)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
-  sonra([&] { ADD_FAILURE() << "the window outlived the write"; });
   yerel::pencereAc(zeraf(), "ZERAF", "");
   EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[\"yeni\"]");
   EXPECT_EQ(cevap(1), "window._rpc[1].resolve(true); window._rpc[1] = undefined");
