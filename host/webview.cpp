@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "app/masaustu.h"
+#include "ayarlar.h"
 #include "host/calisma_zamani.h"
 #include "temel/metin.h"
 
@@ -25,8 +26,14 @@ void cagir16(const std::string& s, void (platform::Platform::*f)(const char16_t*
 
 }  // namespace
 
+std::string pencereAcilamadi() {
+  return std::string("Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n") +
+         ayar::indirmeAdresi;
+}
+
 [[noreturn]] void olumcul(const std::string& satir) {
   metin::gunluk(satir);
+  mesaj("ZENİRA", pencereAcilamadi());
   std::fflush(stdout);
   std::exit(1);
 }
@@ -60,8 +67,15 @@ bool Chromium::Embed(HWND pencere) {
   return true;
 }
 
+// A failure that comes with the completion (a data folder that cannot be written, one
+// in use by a browser of other options) ends the embedding as a refusal at once does:
+// the window reports it to the user instead of the process ending without a word.
 void Chromium::EnvironmentCompleted(uint32_t kod) {
-  if (static_cast<int32_t>(kod) < 0) olumcul("Creating environment failed with " + onaltilik(kod));
+  if (static_cast<int32_t>(kod) < 0) {
+    metin::gunluk("Creating environment failed with " + onaltilik(kod));
+    failed_ = true;
+    return;
+  }
   // Refused at once, no completion will ever come: the window cannot be made.
   if (uint32_t k = P().CreateCoreWebView2Controller(hwnd_); k != 0) {
     metin::gunluk("Creating controller failed with " + onaltilik(k));
@@ -70,7 +84,11 @@ void Chromium::EnvironmentCompleted(uint32_t kod) {
 }
 
 void Chromium::CreateCoreWebView2ControllerCompleted(uint32_t kod) {
-  if (static_cast<int32_t>(kod) < 0) olumcul("Creating controller failed with " + onaltilik(kod));
+  if (static_cast<int32_t>(kod) < 0) {
+    metin::gunluk("Creating controller failed with " + onaltilik(kod));
+    failed_ = true;
+    return;
+  }
   controller_ = true;
   P().SubscribeEvents();
   inited_.exchange(1);
@@ -116,6 +134,10 @@ void Chromium::ProcessFailed(int tur) {
   }
   // A hanging renderer may still come back, and a frame's or a helper's end
   // leaves the page standing: the runtime's own course.
+}
+
+void Chromium::NewWindowRequested(const std::string& adres) {
+  if (NewWindow) NewWindow(adres);
 }
 
 void Chromium::Focus() {
@@ -250,6 +272,7 @@ class webview : public WebView {
   HWND Window() override { return hwnd_; }
   void Terminate() override { P().PostQuitMessage(0); }
   void SetCloseHandler(std::function<void(std::function<void()>)> f) override { kapanis_ = std::move(f); }
+  void SetNewWindowHandler(std::function<void(const std::string&)> f) override { browser_.NewWindow = std::move(f); }
   void Gorev(std::function<void(std::stop_token)> is) override {
     // Those that ended are joined now, so a window that starts many short tasks keeps none.
     std::erase_if(gorevler_, [](Gorevi& g) { return g.bitti->load(); });

@@ -55,6 +55,9 @@ class WebView {
   // goes (a thread of the caller's own to stop and join, say). UI thread.
   virtual void Bitince(std::function<void()> is) = 0;
   virtual void GorevleriDurdur() = 0;
+  // What to do when a page asks for a new window at an address (the engine opens none).
+  // UI thread, before the first navigation.
+  virtual void SetNewWindowHandler(std::function<void(const std::string& adres)> f) = 0;
 };
 
 // What the window needs of the embedded browser.
@@ -91,6 +94,7 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   // browser process gone takes the browser: BrowserGone is told.
   void ProcessFailed(int tur) override;
   void GovdeIstendi(platform::GovdeIstegi& istek, std::function<void(platform::GovdeYaniti)> yanitla) override;
+  void NewWindowRequested(const std::string& adres) override;
 
   std::string DataPath;
   std::function<void(const std::string&)> MessageCallback;
@@ -102,6 +106,8 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
   // The browser process has ended; nothing of the browser can be used any more.
   std::function<void()> BrowserGone;
+  // A page asked for a new window; unset: the request is dropped.
+  std::function<void(const std::string& adres)> NewWindow;
 
  private:
   bool izinli(const std::string& kaynak, const char* ne);
@@ -109,7 +115,7 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   HWND hwnd_ = 0;
   bool focusOnInit_ = false;
   bool controller_ = false;
-  bool failed_ = false;  // the controller could not even be asked for
+  bool failed_ = false;  // the environment or the controller could not be made
   bool gone_ = false;    // the browser process has ended
   std::atomic<int> inited_{0};
   // What is shown, to show it again after the renderer ended: page text has no
@@ -153,5 +159,9 @@ inline constexpr std::string_view TARAYICI_KAPANDI =
 // Makes the window and its browser; null when either could not be made. UI thread.
 std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& secenekler);
 
-// Logs the line and ends the process with status 1.
+// The user's message when the window or its browser could not be made.
+std::string pencereAcilamadi();
+
+// Logs the line, tells the user that the window could not be made and ends the
+// process with status 1.
 [[noreturn]] void olumcul(const std::string& satir);

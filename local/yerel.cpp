@@ -113,12 +113,20 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
   const bool kiosk = kioskMu(kayit);
   const std::string html = ortakYerlestir(sayfaMetni, gomulu::dosya("ortak.js").value_or(""));
   Oturum o;
+  bool uyanikTutuluyor = false;
   pencere({.anahtar = std::string(kayit.Anahtar),
            .baslik = baslik,
            .genislik = 1366,
            .yukseklik = 860,
            .tamBoyutBasla = true,
            .kurulum = [&](WebView& w, HWND h) {
+             if (kiosk) {
+               // A price-check screen in a shop: neither the display nor the machine
+               // may sleep while it runs (the window's own thread holds the state).
+               P().SetThreadExecutionState(platform::ES_CONTINUOUS | platform::ES_SYSTEM_REQUIRED |
+                                           platform::ES_DISPLAY_REQUIRED);
+               uyanikTutuluyor = true;
+             }
              {
                std::lock_guard<std::mutex> k(o.kilit);
                o.w = &w;
@@ -162,6 +170,8 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
                  });
                });
            }});
+  // The window has closed: the system's own sleep settings hold again.
+  if (uyanikTutuluyor) P().SetThreadExecutionState(platform::ES_CONTINUOUS);
   o.kapiKapat();
 }
 

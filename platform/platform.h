@@ -42,6 +42,8 @@ struct SurecIstegi {
   // The whole Windows command line after the program, when the arguments must reach
   // the program's own parser unchanged (cmd /C); empty: built from argumanlar.
   std::string komutSatiri;
+  // The started program's working folder; empty: this process's own.
+  std::string calismaKlasoru;
 };
 
 struct SurecSonucu {
@@ -79,6 +81,11 @@ inline constexpr int SW_MAXIMIZE = 3;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
+
+// SetThreadExecutionState flags.
+inline constexpr uint32_t ES_SYSTEM_REQUIRED = 0x00000001;
+inline constexpr uint32_t ES_DISPLAY_REQUIRED = 0x00000002;
+inline constexpr uint32_t ES_CONTINUOUS = 0x80000000;
 
 inline constexpr uint32_t WS_CAPTION = 0x00C00000;
 inline constexpr uint32_t WS_SYSMENU = 0x00080000;
@@ -197,6 +204,10 @@ class TarayiciOlaylari {
   // A request to the body address. `yanitla` gives the page its response: once, on the UI
   // thread, during this call or later (a write waiting for another program's lock).
   virtual void GovdeIstendi(GovdeIstegi& /*istek*/, std::function<void(GovdeYaniti)> yanitla) { yanitla({}); }
+  // The page asked for a new window (window.open, a link with a modifier key or the
+  // middle button, a form aimed at a new window) at `adres`, as the engine reports it.
+  // The backend opens none of its own, whatever the answer.
+  virtual void NewWindowRequested(const std::string& /*adres*/) {}
 };
 
 inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;
@@ -229,6 +240,10 @@ class Platform {
 
   // SetCurrentProcessExplicitAppUserModelID; the result code is returned.
   virtual uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) = 0;
+
+  // SetThreadExecutionState for the calling thread: with ES_CONTINUOUS the state
+  // holds until the next call. Answers the state before (0: failed or not offered).
+  virtual uint32_t SetThreadExecutionState(uint32_t /*bayrak*/) { return 0; }
 
   virtual CalismaZamaniSurumu calismaZamaniSurumu() = 0;
 
@@ -351,7 +366,7 @@ class Platform {
   virtual OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru, TarayiciOlaylari* olaylar) = 0;
   // The immediate result code of the request (0: the completion will follow).
   virtual uint32_t CreateCoreWebView2Controller(HWND h) = 0;
-  virtual void SubscribeEvents() = 0;  // web messages, permission requests, process failures
+  virtual void SubscribeEvents() = 0;  // web messages, permissions, process failures, new windows
   virtual uint32_t GetSettings() = 0;  // the result code of reaching the settings object
   virtual uint32_t PutSetting(TarayiciAyari ayar, bool deger) = 0;
   virtual void Navigate(const char16_t* adres) = 0;

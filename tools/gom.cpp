@@ -30,7 +30,27 @@ static bool sikistir(const std::string& veri, std::string& cikti) {
   return r == Z_STREAM_END;
 }
 
+// gom --kaynak <input> <output>: one file as a resource of the Windows executable
+// (the WebView2 loader a release carries): "ZNS1", its size in 8 bytes little-endian,
+// then raw DEFLATE; opened by the program when it writes the file out.
+static int kaynakYaz(const char* girdi, const char* cikti) {
+  std::ifstream f(girdi, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "gom: cannot read %s\n", girdi);
+    return 1;
+  }
+  std::string veri((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string sikisik;
+  if (!sikistir(veri, sikisik)) return 1;
+  std::string o = "ZNS1";
+  for (int i = 0; i < 8; ++i) o += static_cast<char>((static_cast<unsigned long long>(veri.size()) >> (8 * i)) & 0xFF);
+  std::ofstream c(cikti, std::ios::binary);
+  c << o << sikisik;
+  return c ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--kaynak") return kaynakYaz(argv[2], argv[3]);
   if (argc < 3) {
     std::fprintf(stderr, "usage: gom <output.cpp> <root> <file | name=path>...\n");
     return 2;

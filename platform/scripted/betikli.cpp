@@ -170,6 +170,10 @@ uint32_t Betikli::uygulamaKimligiAyarla(const char16_t* kimlik) {
   return alan<uint32_t>(olay({{"olay", "uygulamaKimligi"}, {"kimlik", metinAlani(kimlik)}}, Tur::bildirim), "kod", 0);
 }
 
+uint32_t Betikli::SetThreadExecutionState(uint32_t bayrak) {
+  return alan<uint32_t>(olay({{"olay", "yurutmeDurumu"}, {"bayrak", bayrak}}, Tur::bildirim), "onceki", 0);
+}
+
 platform::CalismaZamaniSurumu Betikli::calismaZamaniSurumu() {
   json y = olay({{"olay", "calismaZamaniSurumu"}}, Tur::soru);
   platform::CalismaZamaniSurumu s;
@@ -186,6 +190,7 @@ platform::SurecSonucu Betikli::surecBaslat(const platform::SurecIstegi& istek) {
             {"gizli", istek.gizli},
             {"bekle", istek.bekle}};
   if (!istek.komutSatiri.empty()) o["komutSatiri"] = istek.komutSatiri;
+  if (!istek.calismaKlasoru.empty()) o["calismaKlasoru"] = istek.calismaKlasoru;
   json y = olay(o, Tur::soru);
   return {alan<std::string>(y, "hata", ""), alan<int>(y, "cikisKodu", 0)};
 }
@@ -699,6 +704,12 @@ void Betikli::komutuYap(json& k) {
       else
         yanitla({});
       i->govdeOku = nullptr;  // the engine's stream lives no longer than the event
+    });
+  } else if (ad == "yeniPencere") {
+    // The page asks for a new window at the address (window.open, a link with a modifier).
+    std::string adres = komutAlani<std::string>(k, "adres", std::string());
+    geriCagri([this, adres] {
+      if (tarayici_) tarayici_->NewWindowRequested(adres);
     });
   } else if (ad == "surecBitti") {
     // A process of the browser ends (ProcessFailed with the kind "tur").

@@ -66,6 +66,7 @@ class Betikli : public posix::PosixTaban {
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
   uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) override;
+  uint32_t SetThreadExecutionState(uint32_t bayrak) override;
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::optional<std::string> ortam(const std::string& ad) override;

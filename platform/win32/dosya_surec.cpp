@@ -364,7 +364,9 @@ platform::SurecSonucu Win32Arka::surecBaslat(const platform::SurecIstegi& istek)
     bayrak |= CREATE_NO_WINDOW;
   }
   PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(program.c_str(), satir.data(), nullptr, nullptr, FALSE, bayrak, nullptr, nullptr, &si, &pi))
+  std::wstring klasor = genis(istek.calismaKlasoru);
+  if (!::CreateProcessW(program.c_str(), satir.data(), nullptr, nullptr, FALSE, bayrak, nullptr,
+                        klasor.empty() ? nullptr : klasor.c_str(), &si, &pi))
     return {sistemHatasi("start", istek.program, ::GetLastError()), 0};
   ::CloseHandle(pi.hThread);
   platform::SurecSonucu s;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "temel/metin.h"
+#include "temel/sikistirma.h"
 
 namespace win32arka {
 
@@ -28,9 +29,22 @@ std::string gomuluYukleyiciyiYaz(const std::wstring& yol) {
   HRSRC k = ::FindResourceW(nullptr, MAKEINTRESOURCEW(YUKLEYICI_KAYNAGI), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (!k) return "";
   HGLOBAL g = ::LoadResource(nullptr, k);
-  const void* veri = g ? ::LockResource(g) : nullptr;
-  DWORD boy = ::SizeofResource(nullptr, k);
-  if (!veri || !boy) return "";
+  const void* ham = g ? ::LockResource(g) : nullptr;
+  DWORD hamBoy = ::SizeofResource(nullptr, k);
+  if (!ham || !hamBoy) return "";
+  // Carried compressed: "ZNS1", the size in 8 bytes little-endian, raw DEFLATE.
+  std::string_view kaynak(static_cast<const char*>(ham), hamBoy);
+  std::string acik;
+  if (kaynak.size() >= 12 && kaynak.substr(0, 4) == "ZNS1") {
+    uint64_t n = 0;
+    for (int i = 7; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(kaynak[4 + i]);
+    auto a = n <= (1u << 30) ? sikistirma::ac(kaynak.substr(12), static_cast<size_t>(n)) : std::nullopt;
+    if (!a) return dar(yol.c_str()) + ": the loader this program carries is damaged";
+    acik = std::move(*a);
+    kaynak = acik;
+  }
+  const void* veri = kaynak.data();
+  DWORD boy = static_cast<DWORD>(kaynak.size());
   std::wstring gecici = yol + L".yeni";
   HANDLE f = ::CreateFileW(gecici.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return sistemHatasi("write", dar(gecici.c_str()), ::GetLastError());
@@ -214,7 +228,7 @@ platform::CalismaZamaniSurumu Win32Arka::calismaZamaniSurumu() {
   return s;
 }
 
-// The four handler objects: WebView2 calls Invoke on the UI thread while it
+// The handler objects: WebView2 calls Invoke on the UI thread while it
 // dispatches messages. They live as long as the process and count no references.
 struct Isleyiciler {
   template <typename Arayuz>
@@ -409,15 +423,32 @@ struct Isleyiciler {
     }
   };
 
+  // Handled at once, with no window of its own given: the engine opens none, whatever
+  // the host does with the address.
+  struct YeniPencere : Temel<wv2::ICoreWebView2NewWindowRequestedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2NewWindowRequestedEventArgs* a) override {
+      if (!a) return S_OK;
+      a->put_Handled(TRUE);
+      LPWSTR adres = nullptr;
+      std::string k;
+      if (SUCCEEDED(a->get_Uri(&adres)) && adres) k = dar(adres);
+      if (adres) ::CoTaskMemFree(adres);
+      arka->olaylar_->NewWindowRequested(k);
+      return S_OK;
+    }
+  };
+
   Ortam ortam;
   Denetci denetci;
   Mesaj mesaj;
   Izin izin;
   Surec surec;
   Kaynak kaynak;
+  YeniPencere yeniPencere;
 
   explicit Isleyiciler(Win32Arka* a) {
-    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = a;
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = yeniPencere.arka = a;
+    yeniPencere.kimlik = &wv2::IID_ICoreWebView2NewWindowRequestedEventHandler;
     kaynak.kimlik = &wv2::IID_ICoreWebView2WebResourceRequestedEventHandler;
     surec.kimlik = &wv2::IID_ICoreWebView2ProcessFailedEventHandler;
     ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
@@ -456,6 +487,7 @@ void Win32Arka::SubscribeEvents() {
   webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
   webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
+  webview_->add_NewWindowRequested(&isleyiciler(this).yeniPencere, &jeton);
   // Page text and the documents' bodies are answered here, each once its filter is added.
   if (HRESULT k = webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton); FAILED(k))
     metin::gunluk("subscribing to resource requests failed: " + hresult(k));

@@ -404,6 +404,16 @@ TEST_F(Yerel, KioskTamEkranaGecer) {
   auto stil = olaylari("pencereStili");
   ASSERT_GE(stil.size(), 2u);
   EXPECT_EQ(stil[stil.size() - 2]["stil"].get<int64_t>() & platform::WS_CAPTION, 0);
+  // The display and the machine are kept awake from before the page is shown until the
+  // window has closed, then let go.
+  std::vector<int64_t> durumlar;
+  for (auto& o : olaylari("yurutmeDurumu")) durumlar.push_back(o["bayrak"]);
+  EXPECT_THAT(durumlar, ElementsAre(0x80000003, 0x80000000));
+  EXPECT_LT(sira("yurutmeDurumu"), sira("htmlGoster"));
+  size_t sonKapat = 0;
+  for (size_t i = 0; i < olaylar.size(); ++i)
+    if (olaylar[i]["olay"] == "mesajGonder") sonKapat = i;
+  EXPECT_GT(sira("yurutmeDurumu", "2147483648"), sonKapat);  // after the window's very end
 }
 
 TEST_F(Yerel, KioskTamEkrandaysaDokunmaz) {
@@ -423,6 +433,7 @@ TEST_F(Yerel, EtiketProgramiTamEkranaGecmez) {
   yerel::pencereAc(zeraf(), "ZERAF", "");
   EXPECT_FALSE(tamEkranda());
   EXPECT_EQ(sira("monitorBilgisi"), SIZE_MAX);
+  EXPECT_EQ(sira("yurutmeDurumu"), SIZE_MAX);  // a label program lets the machine sleep
 }
 
 // The user closes the window while a delayed write is pending in the page.

@@ -6,6 +6,10 @@
 // in ZENIRA_SAHTE_IZINLER, and closes the window ZENIRA_SAHTE_KAPAT_MS later.
 // ZENIRA_SAHTE_SURUM is the runtime version it reports ("yok": no runtime). Lines
 // of the message file that are not JSON are other steps of the scene (sahneAdimi).
+// ZENIRA_SAHTE_ORTAM_SONUCU and ZENIRA_SAHTE_DENETCI_SONUCU (hexadecimal) make the
+// environment's or the controller's completion arrive with that failure code. Each
+// window line tells the process's execution state (SetThreadExecutionState), as does
+// the last line, written when the process ends.
 #include <objbase.h>
 #include <psapi.h>
 
@@ -200,6 +204,26 @@ struct SurecArgumanlari : Nesne<wv2::ICoreWebView2ProcessFailedEventArgs> {
   }
 };
 
+// A page's request for a new window. Not handled, the runtime opens a window of its
+// own for the address, with none of the program's rules: the double does the same.
+struct YeniPencereArgumanlari : Nesne<wv2::ICoreWebView2NewWindowRequestedEventArgs> {
+  std::wstring adres;
+  BOOL islendi = FALSE;
+  YeniPencereArgumanlari() : Nesne("NewWindowRequestedEventArgs") {}
+  SAHTE_YER("NewWindowRequestedEventArgs", 1)
+  SAHTE_YER("NewWindowRequestedEventArgs", 2)
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+    gunluk("NewWindowRequestedEventArgs.get_Uri");
+    *a = kopya(adres);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL d) override {
+    gunluk(std::string("NewWindowRequestedEventArgs.put_Handled ") + (d ? "1" : "0"));
+    islendi = d;
+    return S_OK;
+  }
+};
+
 // A request of the page to an address the program filters, and its event arguments.
 struct Basliklar : Nesne<wv2::ICoreWebView2HttpRequestHeaders> {
   std::wstring koken;  // empty: the request has no Origin header
@@ -344,12 +368,17 @@ void CALLBACK adimAt(HWND, UINT, UINT_PTR, DWORD);
 void sahneyiBaslat();
 void pencereyiYaz(HWND h);
 
+// The process's execution state as SetThreadExecutionState keeps it: asked without
+// ES_CONTINUOUS, Wine answers it and keeps a continuous state as it was.
+unsigned long yurutmeDurumu() { return static_cast<unsigned long>(::SetThreadExecutionState(0)); }
+
 struct WebView : Nesne<wv2::ICoreWebView2> {
   Ayarlar ayarlar;
   wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
   wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
   wv2::ICoreWebView2ProcessFailedEventHandler* surec = nullptr;
   wv2::ICoreWebView2WebResourceRequestedEventHandler* istek = nullptr;
+  wv2::ICoreWebView2NewWindowRequestedEventHandler* yeniPencere = nullptr;
   std::vector<std::wstring> suzgecler;  // the filters of resource requests the program asked for
   // Whether a request to the address goes to the program's handler.
   bool suzgeceUyar(const std::wstring& adres) const {
@@ -363,15 +392,14 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   SAHTE_YER("WebView", 4)
   SAHTE_YER("WebView", 5)
   SAHTE_YER("WebView", 6)
-  SAHTE_YER("WebView", 7)
-  SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11)
-      SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15)
-          SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19)
-              SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
-                  SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33)
-                      SAHTE_YER("WebView", 34) SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36)
-                          SAHTE_YER("WebView", 37) SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39)
-                              SAHTE_YER("WebView", 40) SAHTE_YER("WebView", 41) SAHTE_YER("WebView", 42)
+  SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10)
+      SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14)
+          SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18)
+              SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25)
+                  SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32)
+                      SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34) SAHTE_YER("WebView", 35)
+                          SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37) SAHTE_YER("WebView", 38)
+                              SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40) SAHTE_YER("WebView", 42)
                                   SAHTE_YER("WebView", 43) SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45)
                                       SAHTE_YER("WebView", 46) SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48)
                                           SAHTE_YER("WebView", 49) SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
@@ -449,6 +477,13 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
     if (t) t->value = 3;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(wv2::ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_NewWindowRequested");
+    yeniPencere = h;
+    if (t) t->value = 5;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Reload() override {
     gunluk("WebView.Reload");
     return S_OK;
@@ -483,6 +518,9 @@ void pencereyiYaz(HWND h) {
   std::snprintf(s, sizeof s, " simge=%d showCmd=%u normal=[%ld,%ld,%ld,%ld] dikdortgen=[%ld,%ld,%ld,%ld]",
                 ::GetClassLongPtrW(h, GCLP_HICON) ? 1 : 0, p.showCmd, p.rcNormalPosition.left, p.rcNormalPosition.top,
                 p.rcNormalPosition.right, p.rcNormalPosition.bottom, r.left, r.top, r.right, r.bottom);
+  satir += s;
+  std::snprintf(s, sizeof s, " cerceve=%d uyanik=%lx",
+                (::GetWindowLongPtrW(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION ? 1 : 0, yurutmeDurumu());
   gunluk(satir + s);
 }
 
@@ -522,9 +560,22 @@ wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* denetciIsleyici 
 wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* ortamIsleyici = nullptr;
 
 // Completions arrive later, while the UI thread dispatches messages, as WebView2 does.
+// A failure code the completion arrives with (hexadecimal in the variable); 0: none.
+HRESULT sonucKodu(const wchar_t* degisken) {
+  std::wstring k = ortam(degisken);
+  return k.empty() ? S_OK : static_cast<HRESULT>(std::wcstoul(k.c_str(), nullptr, 16));
+}
+
 void CALLBACK denetciHazir(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
   pencereyiYaz(anaPencere);
+  if (HRESULT kod = sonucKodu(L"ZENIRA_SAHTE_DENETCI_SONUCU"); FAILED(kod)) {
+    char s[96];
+    std::snprintf(s, sizeof s, "ControllerCompletedHandler.Invoke %08lx", static_cast<unsigned long>(kod));
+    gunluk(s);
+    denetciIsleyici->Invoke(kod, nullptr);
+    return;
+  }
   gunluk("ControllerCompletedHandler.Invoke");
   denetciIsleyici->Invoke(S_OK, &denetci);
 }
@@ -583,6 +634,13 @@ Ortam ortamNesnesi;
 
 void CALLBACK ortamHazir(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
+  if (HRESULT kod = sonucKodu(L"ZENIRA_SAHTE_ORTAM_SONUCU"); FAILED(kod)) {
+    char s[96];
+    std::snprintf(s, sizeof s, "EnvironmentCompletedHandler.Invoke %08lx", static_cast<unsigned long>(kod));
+    gunluk(s);
+    ortamIsleyici->Invoke(kod, nullptr);
+    return;
+  }
   gunluk("EnvironmentCompletedHandler.Invoke");
   ortamIsleyici->Invoke(S_OK, &ortamNesnesi);
 }
@@ -628,6 +686,25 @@ void sahneyiBaslat() {
 //                 the steps after it run while the loop does, as its timers fire
 //   birak         the user ends the move (Esc)
 //   dpi           the window is moved to a monitor at 200 % (WM_DPICHANGED)
+//   yenipencere <address> [n]
+//                 the page asks for a new window at the address (window.open, a link
+//                 clicked with Ctrl or the middle button), n times in a row at once
+//   bekle <ms>    nothing happens for that long
+//   pencere       the window as it stands (its line)
+void yeniPencereIste(const std::wstring& adres) {
+  WebView& w = webview();
+  static YeniPencereArgumanlari a;
+  a.adres = adres;
+  a.islendi = FALSE;
+  gunluk("sayfa yeni pencere ister " + kisa(adres.c_str(), 120));
+  if (w.yeniPencere) w.yeniPencere->Invoke(&w, &a);
+  if (!a.islendi) {
+    gunluk("motor kendi acilir penceresini acar " + kisa(adres.c_str(), 120));
+    ::CreateWindowExW(0, L"STATIC", L"WebView2", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 480, 320, nullptr, nullptr,
+                      nullptr, nullptr);
+  }
+}
+
 void sahneAdimi(const std::wstring& adim) {
   WebView& w = webview();
   if (adim.rfind(L"surec ", 0) == 0) {
@@ -647,6 +724,22 @@ void sahneAdimi(const std::wstring& adim) {
     gunluk("pencere 200 % olcekli ekrana tasinir");
     ::SendMessageW(anaPencere, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&r));
     pencereyiYaz(anaPencere);
+  } else if (adim.rfind(L"yenipencere ", 0) == 0) {
+    std::wstring k = adim.substr(12);
+    size_t i = k.find(L' ');
+    int kez = i == std::wstring::npos ? 1 : _wtoi(k.c_str() + i + 1);
+    for (int n = 0; n < kez; ++n) yeniPencereIste(k.substr(0, i));
+  } else if (adim == L"pencere") {
+    pencereyiYaz(anaPencere);
+  } else if (adim.rfind(L"bekle ", 0) == 0) {
+    // The next steps wait: the timer starts again after the pause.
+    UINT ms = static_cast<UINT>(_wtoi(adim.c_str() + 6));
+    gunluk("bekle " + std::to_string(ms));
+    ::KillTimer(nullptr, sayac);
+    sayac = ::SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR t, DWORD) {
+      ::KillTimer(nullptr, t);
+      sayac = ::SetTimer(nullptr, 0, 300, adimAt);
+    });
   } else if (adim.rfind(L"govde ", 0) == 0) {
     // govde <method> <address, or a path after the body address> <Origin, or -> [<body>]:
     // the page asks the body address; the request goes through the filter when it matches.
@@ -746,4 +839,14 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
   ortamIsleyici = isleyici;
   ::SetTimer(nullptr, 0, 20, ortamHazir);
   return S_OK;
+}
+
+// The last line: the execution state the process leaves with.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD neden, LPVOID) {
+  if (neden == DLL_PROCESS_DETACH) {
+    char s[64];
+    std::snprintf(s, sizeof s, "surec biter uyanik=%lx", yurutmeDurumu());
+    gunluk(s);
+  }
+  return TRUE;
 }

@@ -30,6 +30,9 @@ def ayar(ad):
 
 
 ALAN_ADI = ayar("alanAdi")
+# With Microsoft's SDK given, the release carries Microsoft's loader, which finds no runtime
+# under Wine: the release's executables then run with the test double beside them instead.
+SDK_ILE = bool(ayar("ZENIRA_WEBVIEW2_SDK"))
 INDIRME_ADRESI = ayar("indirmeAdresi")
 CALISMA_ZAMANI_YOK = ("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda bulunamadı."
                       "\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n" + INDIRME_ADRESI)
@@ -45,12 +48,13 @@ def windows_yolu(yol):
     return "C:\\" + goreli.replace("/", "\\")
 
 
-def wine(*argumanlar, ek=None, bekle=True, sure=90):
-    """Runs a program under Wine; what it writes to standard error goes to wine.log in the prefix."""
+def wine(*argumanlar, ek=None, bekle=True, sure=90, klasor=None):
+    """Runs a program under Wine (in `klasor`, a folder of the prefix, as its working folder);
+    what it writes to standard error goes to wine.log in the prefix."""
     e = dict(ortam)
     e.update(ek or {})
     with open(os.path.join(onek, "wine.log"), "ab") as gunluk:
-        p = subprocess.Popen(["wine", *argumanlar], env=e, stdout=subprocess.DEVNULL, stderr=gunluk)
+        p = subprocess.Popen(["wine", *argumanlar], env=e, stdout=subprocess.DEVNULL, stderr=gunluk, cwd=klasor)
     if not bekle:
         return p
     p.wait(timeout=sure)
@@ -124,14 +128,16 @@ class WineTesti(unittest.TestCase):
         self.yardimci = os.path.join(self.klasor, "yardimci.exe")
         shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"), self.yardimci)
 
-    def program(self, ad, yukleyici=True):
+    def program(self, ad, yukleyici=True, yayin=False):
+        """A copy in the test's folder: of the build's own executable, or of the release's
+        (which carries its loader), as a shop downloads it."""
         hedef = os.path.join(self.klasor, ad)
-        shutil.copy(os.path.join(DERLEME, ad), hedef)
+        shutil.copy(os.path.join(DERLEME, "yayin" if yayin else "", ad), hedef)
         if yukleyici:
             shutil.copy(os.path.join(DERLEME, "sahte", "WebView2Loader.dll"), self.klasor)
         return hedef
 
-    def sahte(self, mesajlar=(), kapat_ms=None, surum=None, izinler=None):
+    def sahte(self, mesajlar=(), kapat_ms=None, surum=None, izinler=None, **degiskenler):
         e = {"ZENIRA_SAHTE_GUNLUK": windows_yolu(self.gunluk), "ZENIRA_KAYIT": windows_yolu(self.kayit)}
         if mesajlar:
             dosya = os.path.join(self.klasor, "mesajlar.txt")
@@ -146,6 +152,7 @@ class WineTesti(unittest.TestCase):
             e["ZENIRA_SAHTE_SURUM"] = surum
         if izinler:
             e["ZENIRA_SAHTE_IZINLER"] = izinler
+        e.update({"ZENIRA_SAHTE_" + ad.upper(): deger for ad, deger in degiskenler.items()})
         return e
 
     def satirlar(self):
@@ -258,7 +265,7 @@ class WineTesti(unittest.TestCase):
             r"^tasima bitti$",
             r"^pencere 200 % olcekli ekrana tasinir$",
             r"^Controller.put_Bounds \[0,0,\d+,\d+\]$",
-            r"^pencere gorunur=1 .* dikdortgen=\[100,100,1300,900\]$",
+            r"^pencere gorunur=1 .* dikdortgen=\[100,100,1300,900\] ",
         ])
 
     def test_tarayici_surecleri_biterse(self):
@@ -312,18 +319,28 @@ class WineTesti(unittest.TestCase):
         kurulu = self.kurulum_klasoru()
         self.assertEqual(sorted(os.listdir(kurulu)), ["WebView2Loader.dll", "ZENIRA.exe", "simge"])
 
-        # Apps & features starts the installed copy; the user reads the message for
-        # five seconds before closing it. The folder goes all the same.
-        p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False)
+        # Apps & features starts the installed copy, here with the folder as its working
+        # folder; the user reads the message for a while before closing it. Then the
+        # executable is still held for a while, as Windows holds a running one (Wine
+        # would let it go at once): the removal tries again until it can, and nothing
+        # it started keeps the folder as its working folder.
+        p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False, klasor=kurulu)
         kutu = self.kutu()
         self.assertTrue(kutu["metin"].startswith("ZENİRA Masaüstü kaldırıldı."), kutu["metin"])
-        time.sleep(5)
+        tutan = wine(self.yardimci, "tut", windows_yolu(os.path.join(kurulu, "ZENIRA.exe")), "10000", bekle=False)
+        time.sleep(2)
         self.dugme(1)
         self.assertEqual(p.wait(timeout=60), 0)
+        time.sleep(3)  # longer than the removal's first try
+        self.assertIsNone(tutan.poll(), "the holder let go too early")
+        self.assertTrue(os.path.exists(os.path.join(kurulu, "ZENIRA.exe")), "held: still there")
+        self.assertEqual(tutan.wait(timeout=60), 0)
         son = time.monotonic() + 30
         while os.path.exists(kurulu) and time.monotonic() < son:
             time.sleep(0.2)
         self.assertFalse(os.path.exists(kurulu), os.listdir(kurulu) if os.path.exists(kurulu) else "")
+        # The entry and the shortcuts went before it; the data stays.
+        self.assertTrue(os.path.isdir(self.veri_klasoru()))
 
     def test_uygulama_penceresi_butun_yolu(self):
         exe = self.program("ZENIRA.exe")
@@ -565,6 +582,88 @@ class WineTesti(unittest.TestCase):
         s = self.satirlar()
         self.assertFalse([x for x in s if "AddWebResourceRequestedFilter" in x], s)
         self.sirali_icinde(s, [r"^sayfa govde ister POST .* \(suzgece uymaz\)"])
+
+    def test_gec_gelen_tarayici_hatalari_soylenir(self):
+        # The environment completing with "access denied" (a data folder that cannot be
+        # written), the controller with ERROR_INVALID_STATE (the data folder in use by a
+        # browser of other options): the user is told, as for a refusal at once.
+        exe = self.program("ZENIRA.exe")
+        for degisken, kod, satir in (("ortam_sonucu", "80070005", "EnvironmentCompletedHandler.Invoke 80070005"),
+                                     ("denetci_sonucu", "8007139F", "ControllerCompletedHandler.Invoke 8007139f")):
+            with self.subTest(degisken):
+                if os.path.exists(self.gunluk):
+                    os.remove(self.gunluk)
+                p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(**{degisken: kod}), bekle=False)
+                kutu = self.kutu(sure=40)
+                self.assertEqual(kutu["baslik"], "ZENİRA")
+                self.assertEqual(kutu["metin"], "Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı "
+                                                "gerekli:\n" + INDIRME_ADRESI)
+                self.dugme(1)
+                self.assertEqual(p.wait(timeout=60), 0)
+                s = self.satirlar()
+                self.assertIn(satir, s)
+                self.assertFalse([x for x in s if x.startswith("WebView.")], "no browser to go on with")
+
+    def test_yeni_pencere_istekleri_acilir_pencere_acmaz(self):
+        # window.open() (about:blank), a Ctrl-click or middle click on one of the vendor's
+        # links, a burst of foreign ones, a script address: each is handled, the engine
+        # opens no window of its own; the own address loads in the window, the foreign
+        # ones go to the default browser within the window's limit (three at once).
+        exe = self.program("ZENIRA.exe")
+        kendi = "https://zedefter.%s/belge/7" % ALAN_ADI
+        adimlar = ["yenipencere about:blank", "yenipencere " + kendi, "yenipencere https://yabanci.example/ 5",
+                   "yenipencere javascript:void(0)"]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(adimlar, kapat_ms=500))
+        self.assertEqual(p.returncode, 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "motor kendi" in x], s)
+        self.assertEqual(len([x for x in s if x == "NewWindowRequestedEventArgs.put_Handled 1"]), 8, s)
+        self.sirali_icinde(s, [r"^WebView.add_NewWindowRequested$",
+                               r"^sayfa yeni pencere ister about:blank$",
+                               r"^WebView.Navigate " + re.escape(kendi) + "$"])
+        self.assertEqual(len([x for x in s if x.startswith("WebView.Navigate ")]), 2, "the start and the own link")
+        son = time.monotonic() + 20
+        while len(self.kayitlar()) < 3 and time.monotonic() < son:
+            time.sleep(0.1)
+        time.sleep(1)
+        self.assertEqual([k["argv"][1:] for k in self.kayitlar()],
+                         [["url.dll,FileProtocolHandler", "https://yabanci.example/"]] * 3)
+
+    def test_zegor_tam_ekran_ve_uyanik(self):
+        # The release's ZEGOR.exe, downloaded alone: it writes the loader it carries beside
+        # itself. On a first start its window is maximised: it goes over the whole screen
+        # (restored first, it does not snap back), keeps the display and the machine awake
+        # while it runs, and lets go when it ends. Leaving full screen gives the maximised
+        # window back. From a restored placement likewise, back to that placement.
+        exe = self.program("ZEGOR.exe", yukleyici=SDK_ILE, yayin=True)
+        adimlar = ["bekle 2500", "pencere", {"id": 1, "method": "znTamEkran", "params": []}, "pencere"]
+        for yerlesim, once, sonra in ((None, r"showCmd=3 ", r"showCmd=3 .* cerceve=1"),
+                                      ("[1,100,60,1100,760]", r"showCmd=1 normal=\[100,60,1100,760\]",
+                                       r"showCmd=1 normal=\[100,60,1100,760\] dikdortgen=\[100,60,1100,760\] "
+                                       r"cerceve=1")):
+            with self.subTest(yerlesim=yerlesim):
+                if os.path.exists(self.gunluk):
+                    os.remove(self.gunluk)
+                if yerlesim:
+                    with open(os.path.join(self.veri_klasoru(), "pencere-zegor.json"), "w") as f:
+                        f.write(yerlesim)
+                p = wine(exe, ek=self.sahte(adimlar, kapat_ms=300), bekle=False)
+                self.assertEqual(self.kutu()["baslik"], "ZEGÖR Kiosk Kurulum")  # not installed: No opens it once
+                self.dugme(7)
+                self.assertEqual(p.wait(timeout=90), 0)
+                self.assertTrue(os.path.exists(os.path.join(self.klasor, "WebView2Loader.dll")))
+                s = self.satirlar()
+                self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
+                self.sirali_icinde(s, [
+                    r"^pencere gorunur=1 sinif=webview baslik=ZEGÖR Kiosk simge=1 " + once,
+                    r"^WebView.Navigate https://yerel\.zenira\.invalid/$",
+                    r"^Environment.CreateWebResourceResponse durum=200 .* govde=(?i:<!doctype html>)",
+                    r"^bekle 2500$",
+                    r"^pencere .*showCmd=1 .* dikdortgen=\[0,0,1280,800\] cerceve=0 uyanik=80000003$",
+                    r'^WebView.ExecuteScript window._rpc\[1\].resolve\(false\)',
+                    r"^pencere .*" + sonra + r" uyanik=80000003$",
+                    r"^surec biter uyanik=80000000$",
+                ])
 
     def test_komut_satiri_windowsun_okudugu_gibi(self):
         tablo = [
