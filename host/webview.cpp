@@ -7,6 +7,7 @@
 #include "app/masaustu.h"
 #include "ayarlar.h"
 #include "host/calisma_zamani.h"
+#include "host/ekranlar.h"
 #include "temel/metin.h"
 
 namespace {
@@ -111,6 +112,16 @@ void Chromium::MessageReceived(const std::string& metin, const std::string& kayn
 void Chromium::GovdeIstendi(platform::GovdeIstegi& istek, std::function<void(platform::GovdeYaniti)> yanitla) {
   if (!GovdeCallback) return yanitla(kopru::govdeMetni(404, "not found"));
   GovdeCallback(istek, std::move(yanitla));
+}
+
+std::string Chromium::NavigationFailed(const std::string& adres, int durum, const std::string& neden) {
+  metin::gunluk("navigation failed (" + std::to_string(durum) + "): " + metin::kisalt(adres) + ": " +
+                metin::kisalt(neden));
+  return yuklenemediSayfasi(adres, durum, neden);
+}
+
+std::optional<platform::DiyalogGorunumu> Chromium::ScriptDialogOpening(const platform::BetikDiyalogu& d) {
+  return diyalogGorunumu(Title, d);
 }
 
 int Chromium::PermissionRequested(int tur, const std::string& kaynak) {
@@ -484,6 +495,7 @@ std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
   auto w = std::make_unique<webview>(o);
   auto* v = w.get();
   w->browser_.DataPath = o.DataPath;
+  w->browser_.Title = o.Title;
   w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
   w->browser_.GovdeCallback = [v](platform::GovdeIstegi& i, kopru::GovdeYanitla y) { v->govdecb(i, std::move(y)); };
   w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;

@@ -95,8 +95,13 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   void ProcessFailed(int tur) override;
   void GovdeIstendi(platform::GovdeIstegi& istek, std::function<void(platform::GovdeYaniti)> yanitla) override;
   void NewWindowRequested(const std::string& adres) override;
+  // The program's own page for an address that could not be opened, and its own
+  // look for the page's dialogs, under the window's title.
+  std::string NavigationFailed(const std::string& adres, int durum, const std::string& neden) override;
+  std::optional<platform::DiyalogGorunumu> ScriptDialogOpening(const platform::BetikDiyalogu& d) override;
 
   std::string DataPath;
+  std::string Title;  // the window's first title, the program's name
   std::function<void(const std::string&)> MessageCallback;
   std::function<void(platform::GovdeIstegi&, std::function<void(platform::GovdeYaniti)>)> GovdeCallback;
   std::map<int, int> permissions;

@@ -6,6 +6,7 @@
 #include "app/katalog.h"
 #include "app/klasor.h"
 #include "app/urun.h"
+#include "install/freedesktop.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
 #include "temel/komut_satiri.h"
@@ -121,6 +122,7 @@ void gecikmeliSil(const std::string& klasor) {
 }
 
 KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
+  if (klasor::freedesktop()) return freedesktop::kur(anahtarlar);
   auto& p = platform::simdiki();
   const std::string kok = klasor::kurulumKlasoru();
   const std::string simgeler = yol::birlestir({kok, "simge"});
@@ -163,6 +165,7 @@ KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
 }
 
 void kaldir() {
+  if (klasor::freedesktop()) return freedesktop::kaldir();
   auto& p = platform::simdiki();
   p.klasorSilTumu(klasor::baslatKlasoru());
   const std::string masaustu = klasor::masaustu();

@@ -53,6 +53,11 @@ struct SurecSonucu {
 
 enum class DosyaTuru { yok, klasor, dosya };
 
+// Whose rules the desktop follows for an installed program: Windows' (Start-menu
+// shortcuts, the list of installed programs) or freedesktop.org's (menu entries and
+// icon themes under the user's data folder, as on Linux).
+enum class MasaustuKurallari { windows, freedesktop };
+
 // ---- Windows and the message loop (Win32 shapes) ----
 
 using HWND = uintptr_t;  // 0: no window
@@ -186,6 +191,36 @@ struct GovdeYaniti {
   std::string govde;
 };
 
+// WebView2's WebErrorStatus kinds, for a navigation that failed.
+inline constexpr int WEB_ERROR_STATUS_UNKNOWN = 0;
+inline constexpr int WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID = 5;
+inline constexpr int WEB_ERROR_STATUS_SERVER_UNREACHABLE = 6;
+inline constexpr int WEB_ERROR_STATUS_TIMEOUT = 7;
+inline constexpr int WEB_ERROR_STATUS_CONNECTION_RESET = 10;
+inline constexpr int WEB_ERROR_STATUS_DISCONNECTED = 11;
+inline constexpr int WEB_ERROR_STATUS_CANNOT_CONNECT = 12;
+inline constexpr int WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED = 13;
+
+// WebView2's ScriptDialogOpening kinds.
+inline constexpr int SCRIPT_DIALOG_KIND_ALERT = 0;
+inline constexpr int SCRIPT_DIALOG_KIND_CONFIRM = 1;
+inline constexpr int SCRIPT_DIALOG_KIND_PROMPT = 2;
+inline constexpr int SCRIPT_DIALOG_KIND_BEFOREUNLOAD = 3;
+
+// A script dialog a page opens: alert, confirm, prompt, or the question before it is left.
+struct BetikDiyalogu {
+  int tur = SCRIPT_DIALOG_KIND_ALERT;
+  std::string metin;       // the page's message
+  std::string varsayilan;  // a prompt's text to start with
+};
+
+// How such a dialog is shown, drawn with the desktop's own dialog box.
+struct DiyalogGorunumu {
+  std::string baslik, metin;
+  std::string tamam, iptal;      // iptal empty: the one button
+  bool tamamVarsayilan = false;  // the button Enter takes: the safe one unless told
+};
+
 // Events of the browser, delivered on the UI thread while it pumps messages.
 class TarayiciOlaylari {
  public:
@@ -208,6 +243,16 @@ class TarayiciOlaylari {
   // middle button, a form aimed at a new window) at `adres`, as the engine reports it.
   // The backend opens none of its own, whatever the answer.
   virtual void NewWindowRequested(const std::string& /*adres*/) {}
+  // The top document's load failed before any of it showed (`durum` a WebErrorStatus,
+  // `neden` the engine's own words). Answers page text to show in its place, at its
+  // address, so that a reload tries the address again; empty: the engine's own page.
+  // Where the engine's page speaks the user's language (WebView2) it is never asked.
+  virtual std::string NavigationFailed(const std::string& /*adres*/, int /*durum*/, const std::string& /*neden*/) {
+    return {};
+  }
+  // A page opens a script dialog; nothing: the engine's own. Asked only where the
+  // engine's dialog would not speak Turkish.
+  virtual std::optional<DiyalogGorunumu> ScriptDialogOpening(const BetikDiyalogu& /*diyalog*/) { return {}; }
 };
 
 inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;
@@ -255,9 +300,11 @@ class Platform {
 
   // The user's profile folder as the platform reports it; empty when unknown.
   virtual std::string evKlasoru() = 0;
-  // The user's desktop folder as the shell knows it (redirected, OneDrive); empty
-  // when the platform has no such answer.
+  // The user's desktop folder as the shell knows it (redirected, OneDrive, the
+  // freedesktop user folder); empty when the platform has no such answer.
   virtual std::string masaustuKlasoru() { return {}; }
+  // The rules the user's desktop follows for installed programs.
+  virtual MasaustuKurallari masaustuKurallari() { return MasaustuKurallari::windows; }
 
   // The command-line tokens after the program name, in UTF-8. The default takes
   // argv as it is; Windows reads its own wide command line.

@@ -8,7 +8,7 @@ PAKETLER=(
   nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick openssl libxtst-dev libxdamage-dev libxfixes-dev
-  chromium zbar-tools poppler-utils fonts-liberation2
+  chromium zbar-tools poppler-utils fonts-liberation2 desktop-file-utils
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile osslsigncode
 )
 

@@ -28,6 +28,8 @@ class GtkArka : public posix::PosixTaban {
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::string evKlasoru() override;
+  std::string masaustuKlasoru() override;
+  platform::MasaustuKurallari masaustuKurallari() override;
 
   std::string geciciKlasor() override;
 
@@ -127,6 +129,7 @@ class GtkArka : public posix::PosixTaban {
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);
   static gboolean yuklemeBasarisiz(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+  static gboolean betikDiyalogu(WebKitWebView*, WebKitScriptDialog* d, gpointer self);
   static void sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
   void govdeIstegi(WebKitURISchemeRequest* istek);

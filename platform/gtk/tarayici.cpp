@@ -108,6 +108,7 @@ uint32_t GtkArka::CreateCoreWebView2Controller(HWND h) {
     g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
     g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
     g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
+    g_signal_connect(tarayici_, "script-dialog", G_CALLBACK(betikDiyalogu), this);
     g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
     g_signal_connect(tarayici_, "web-process-terminated", G_CALLBACK(sayfaSureciBitti), this);
     tarayiciAyarlariniUygula();
@@ -441,14 +442,161 @@ gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpo
   return TRUE;
 }
 
-// The engine's error page is dark text with no background of its own; on the
-// brand's dark background it could not be read. It gets white, and the next
-// page the brand background again.
-gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar*, GError*, gpointer self) {
-  static_cast<GtkArka*>(self)->hataSayfasi_ = true;
+namespace {
+
+// The engine's reason as WebView2 would give its kind. WebKit hands GLib's own errors on
+// with their domains: the resolver's, TLS's, and the input and output ones of a socket.
+int webHataDurumu(const GError* e) {
+  if (!e) return platform::WEB_ERROR_STATUS_UNKNOWN;
+  if (e->domain == G_RESOLVER_ERROR) return platform::WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED;
+  if (e->domain == G_TLS_ERROR) return platform::WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+  if (e->domain == G_IO_ERROR) {
+    switch (e->code) {
+      case G_IO_ERROR_TIMED_OUT:
+        return platform::WEB_ERROR_STATUS_TIMEOUT;
+      case G_IO_ERROR_CONNECTION_REFUSED:
+        return platform::WEB_ERROR_STATUS_CANNOT_CONNECT;
+      case G_IO_ERROR_HOST_UNREACHABLE:
+      case G_IO_ERROR_NETWORK_UNREACHABLE:
+        return platform::WEB_ERROR_STATUS_SERVER_UNREACHABLE;
+      case G_IO_ERROR_CONNECTION_CLOSED:
+        return platform::WEB_ERROR_STATUS_CONNECTION_RESET;
+      default:
+        break;
+    }
+  }
+  return platform::WEB_ERROR_STATUS_UNKNOWN;
+}
+
+}  // namespace
+
+// A load the user or the page stopped, or one handed to a download, shows nothing, as
+// the engine's own handler has it. Any other failure shows the host's page in the
+// engine's place, at the failed address, so a reload tries it again. Without one, the
+// engine's page, dark text with no background of its own, gets white behind it (on
+// the brand's dark background it could not be read), and the next page the brand
+// background again.
+gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar* adres, GError* e, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (g_error_matches(e, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(e, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(e, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+    return FALSE;
+  std::string sayfa;
+  if (s->olaylarAcik_ && s->olaylar_)
+    sayfa = s->olaylar_->NavigationFailed(adres ? adres : "", webHataDurumu(e), e ? e->message : "");
+  if (!sayfa.empty()) {
+    webkit_web_view_load_alternate_html(v, sayfa.c_str(), adres, adres);
+    return TRUE;
+  }
+  s->hataSayfasi_ = true;
   GdkRGBA beyaz{1, 1, 1, 1};
   webkit_web_view_set_background_color(v, &beyaz);
   return FALSE;  // the engine shows its error page
+}
+
+namespace {
+
+// One script dialog on the screen: the engine's request, kept until it is answered.
+struct AcikDiyalog {
+  WebKitScriptDialog* istek;
+  GtkWidget* giris = nullptr;  // a prompt's text field
+  bool yanitlandi = false;
+};
+
+void diyalogYaniti(GtkDialog* d, gint yanit, gpointer veri) {
+  auto* a = static_cast<AcikDiyalog*>(veri);
+  if (a->yanitlandi) return;
+  a->yanitlandi = true;
+  bool tamam = yanit == GTK_RESPONSE_OK;
+  switch (webkit_script_dialog_get_dialog_type(a->istek)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(a->istek, tamam);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      // Without a text set the page's prompt answers null, as a cancel does.
+      if (tamam) webkit_script_dialog_prompt_set_text(a->istek, gtk_entry_get_text(GTK_ENTRY(a->giris)));
+      break;
+    default:
+      break;
+  }
+  webkit_script_dialog_close(a->istek);
+  gtk_widget_destroy(GTK_WIDGET(d));
+}
+
+}  // namespace
+
+// Shown by the host's look, beside the page rather than inside a loop of its own: the
+// window keeps serving its queue while the dialog waits for the user.
+gboolean GtkArka::betikDiyalogu(WebKitWebView*, WebKitScriptDialog* d, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return FALSE;
+  platform::BetikDiyalogu istek;
+  switch (webkit_script_dialog_get_dialog_type(d)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_ALERT;
+      break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_CONFIRM;
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_PROMPT;
+      istek.varsayilan = webkit_script_dialog_prompt_get_default_text(d);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_BEFOREUNLOAD;
+      break;
+    default:
+      return FALSE;
+  }
+  istek.metin = webkit_script_dialog_get_message(d);
+  auto g = s->olaylar_->ScriptDialogOpening(istek);
+  if (!g) return FALSE;
+
+  bool soru = !g->iptal.empty();
+  GtkWidget* kutu =
+      gtk_message_dialog_new(GTK_WINDOW(s->pencere_), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             soru ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", g->metin.c_str());
+  gtk_window_set_title(GTK_WINDOW(kutu), g->baslik.c_str());
+  // GTK 3 no longer draws the type's icon by itself.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* simge =
+      gtk_image_new_from_icon_name(soru ? "dialog-question" : "dialog-information", GTK_ICON_SIZE_DIALOG);
+  gtk_widget_show(simge);
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(kutu), simge);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (soru) gtk_dialog_add_button(GTK_DIALOG(kutu), g->iptal.c_str(), GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(kutu), g->tamam.c_str(), GTK_RESPONSE_OK);
+  int varsayilan = g->tamamVarsayilan || !soru ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL;
+  gtk_dialog_set_default_response(GTK_DIALOG(kutu), varsayilan);
+
+  auto* a = new AcikDiyalog{webkit_script_dialog_ref(d)};
+  if (istek.tur == platform::SCRIPT_DIALOG_KIND_PROMPT) {
+    a->giris = gtk_entry_new();
+    gtk_entry_set_text(GTK_ENTRY(a->giris), istek.varsayilan.c_str());
+    // Enter in the text field gives the text; anywhere else it takes the default button.
+    g_signal_connect_swapped(a->giris, "activate",
+                             G_CALLBACK(+[](GtkDialog* k) { gtk_dialog_response(k, GTK_RESPONSE_OK); }), kutu);
+    gtk_box_pack_end(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(kutu))), a->giris, FALSE, FALSE, 0);
+  }
+  g_signal_connect(kutu, "response", G_CALLBACK(diyalogYaniti), a);
+  // Closed any other way (the window going, Escape): answered as the safe choice.
+  g_signal_connect(kutu, "destroy", G_CALLBACK(+[](GtkWidget* k, gpointer veri) {
+                     auto* a = static_cast<AcikDiyalog*>(veri);
+                     if (!a->yanitlandi) {
+                       a->yanitlandi = true;
+                       webkit_script_dialog_close(a->istek);
+                     }
+                     webkit_script_dialog_unref(a->istek);
+                     delete a;
+                     (void)k;
+                   }),
+                   a);
+  gtk_window_set_position(GTK_WINDOW(kutu), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_widget_show_all(kutu);
+  gtk_widget_grab_focus(a->giris ? a->giris : gtk_dialog_get_widget_for_response(GTK_DIALOG(kutu), varsayilan));
+  return TRUE;
 }
 
 void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer self) {

@@ -217,6 +217,18 @@ std::string Betikli::evKlasoru() {
   return v ? v : "";
 }
 
+// Windows' rules unless the driver's process says otherwise (ZENIRA_MASAUSTU=freedesktop),
+// so that a driver can play a Linux desktop too.
+platform::MasaustuKurallari Betikli::masaustuKurallari() {
+  json y = olay({{"olay", "masaustuKurallari"}}, Tur::sorgu);
+  std::string k = alan<std::string>(y, "kurallar", "");
+  if (k.empty()) {
+    const char* v = std::getenv("ZENIRA_MASAUSTU");
+    k = v ? v : "";
+  }
+  return k == "freedesktop" ? platform::MasaustuKurallari::freedesktop : platform::MasaustuKurallari::windows;
+}
+
 std::string Betikli::calisanDosya() {
   json y = olay({{"olay", "calisanDosya"}}, Tur::sorgu);
   if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");
@@ -653,6 +665,33 @@ void Betikli::komutuYap(json& k) {
         olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
       });
     }
+  } else if (ad == "gezinmeHatasi") {
+    // The top document's load failed; the host's page for it is the hataSayfasi event.
+    std::string adres = komutAlani<std::string>(k, "adres");
+    int durum = komutAlani<int>(k, "durum", 0);
+    std::string neden = komutAlani<std::string>(k, "neden", std::string());
+    geriCagri([this, adres, durum, neden] {
+      std::string html = tarayici_ ? tarayici_->NavigationFailed(adres, durum, neden) : "";
+      olay({{"olay", "hataSayfasi"}, {"adres", adres}, {"html", html}}, Tur::bildirim);
+    });
+  } else if (ad == "betikDiyalogu") {
+    // A page opens alert, confirm, prompt or the question before it is left; how the
+    // host would show it is the diyalogGorunumu event (null: the engine's own).
+    platform::BetikDiyalogu d;
+    d.tur = komutAlani<int>(k, "tur", 0);
+    d.metin = komutAlani<std::string>(k, "metin", std::string());
+    d.varsayilan = komutAlani<std::string>(k, "varsayilan", std::string());
+    geriCagri([this, d] {
+      auto g = tarayici_ ? tarayici_->ScriptDialogOpening(d) : std::nullopt;
+      json o = {{"olay", "diyalogGorunumu"}, {"tur", d.tur}, {"gorunum", nullptr}};
+      if (g)
+        o["gorunum"] = {{"baslik", g->baslik},
+                        {"metin", g->metin},
+                        {"tamam", g->tamam},
+                        {"iptal", g->iptal},
+                        {"tamamVarsayilan", g->tamamVarsayilan}};
+      olay(o, Tur::bildirim);
+    });
   } else if (ad == "govdeIstegi") {
     // A request of the page to the body address, as the engine hands it to the host;
     // the answer is the govdeYaniti event with the same number, when the host gives it.

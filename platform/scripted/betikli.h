@@ -73,6 +73,7 @@ class Betikli : public posix::PosixTaban {
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
   std::string calisanDosya() override;
+  platform::MasaustuKurallari masaustuKurallari() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
 
   std::optional<std::string> dosyaOku(const std::string& yol) override;
