@@ -108,8 +108,8 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik, const s
 }  // namespace
 
 KaynakKurali varsayilanKaynakKurali(const std::string& adres) {
-  // Page text may live at an address without an origin of its own (WebView2 shows it
-  // as about:blank): then only that very address is the window's own.
+  // Page text lives at an origin of the backend's own (zenira://yerel/ on WebKitGTK,
+  // https://yerel.zenira.invalid/ on WebView2): that origin alone is the window's own.
   if (adres.empty())
     return [yerel = P().sayfaMetniAdresi()](const std::string& kaynak) {
       return kaynak == yerel || adres::ayniKoken(kaynak, yerel);

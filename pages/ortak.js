@@ -54,8 +54,12 @@ window.ZN = (function () {
   }
 
   // Only the host functions put in place below call this, once the address was asked for.
+  // Where the host gives a road of its own for these requests (znGovdeIste, WebKitGTK:
+  // the only one whose bodies it reads), they take it; elsewhere they are plain fetches.
   function govdeIstek(yol, secenek) {
-    return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
+    const iste = typeof window.znGovdeIste === 'function' ? window.znGovdeIste
+      : (a, s) => fetch(a, Object.assign({ cache: 'no-store' }, s));
+    return govdeAdresi.then((a) => iste(a + yol, secenek).then((r) => {
       if (r.ok) return r;
       return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
     }), () => null);

@@ -157,14 +157,31 @@ using WNDPROC = intptr_t (*)(HWND, uint32_t, uintptr_t, intptr_t);
 // engine's reading stops past it. Documents are at most this large.
 inline constexpr size_t EN_BUYUK_GOVDE = 41943040;
 
-// A page's request to the host's body address (govdeAdresi), as the engine hands it over.
+// How reading a request's body ended.
+enum class GovdeOkuma {
+  tamam,     // the whole body, at most EN_BUYUK_GOVDE bytes
+  fazla,     // more than EN_BUYUK_GOVDE bytes: reading stopped there and nothing was kept
+  kesildi,   // the engine's stream failed before the body's end: what came is not the body
+  okunamaz,  // the engine cannot hand this body over safely, so it was not touched
+};
+
+// A page's request to the host's body address (govdeAdresi), as the engine hands it over:
+// what the engine tells of it, and a way to read its body, which the host takes only once
+// it has decided that the request may have it.
 struct GovdeIstegi {
-  std::string yontem;       // GET, POST, …
-  std::string adres;        // the whole address asked for
-  std::string koken;        // the request's Origin header; empty when it has none
-  std::string belge;        // the address of the asking document where the engine tells it; else empty
-  std::string govde;        // the request's body, up to EN_BUYUK_GOVDE bytes
-  bool govdeFazla = false;  // the body went past EN_BUYUK_GOVDE and was not read whole
+  std::string yontem;  // GET, POST, ...
+  std::string adres;   // the whole address asked for
+  std::string koken;   // the request's Origin header; empty when it has none
+  std::string belge;   // the address of the asking document where the engine tells it; else empty
+  // The engine tells that the window's own top document asked (WebKitGTK: through the
+  // bridge's own script world there, which page script cannot reach). Without it only an
+  // Origin header can say whose the request is.
+  bool anaBelge = false;
+  // The body's length, where the engine tells it before the body is read.
+  std::optional<uint64_t> govdeBoyu;
+  // Reads the body into `govde`, never past EN_BUYUK_GOVDE bytes; null when the request
+  // has none. Valid only during GovdeIstendi, on the UI thread; called at most once.
+  std::function<GovdeOkuma(std::string& govde)> govdeOku;
 };
 
 struct GovdeYaniti {
@@ -219,8 +236,9 @@ class TarayiciOlaylari {
   // A process of the browser ended (WebView2's ProcessFailed kinds: 0 the browser
   // process, 1 the page's renderer, 2 the renderer hangs, 3 a frame's renderer, ...).
   virtual void ProcessFailed(int tur) = 0;
-  // A request to the body address; the answer goes back to the page as the response.
-  virtual GovdeYaniti GovdeIstendi(GovdeIstegi& /*istek*/) { return {}; }
+  // A request to the body address. `yanitla` gives the page its response: once, on the UI
+  // thread, during this call or later (a write waiting for another program's lock).
+  virtual void GovdeIstendi(GovdeIstegi& /*istek*/, std::function<void(GovdeYaniti)> yanitla) { yanitla({}); }
   // The page asked for a new window (window.open, a link with a modifier key or the
   // middle button, a form aimed at a new window) at `adres`, as the engine reports it.
   // The backend opens none of its own, whatever the answer.
@@ -334,6 +352,9 @@ class Platform {
   // no other holder, in another process or in this one, has it at the same time. On
   // success `kilit` holds it until kilidiAc; a process that ends lets it go.
   virtual std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) = 0;
+  // The same lock, only if no one holds it now: `alindi` true with `kilit` held; false when
+  // another holder has it (nothing held). Never waits. An error comes back as text.
+  virtual std::string dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) = 0;
   virtual void kilidiAc(intptr_t kilit) = 0;
   // Whether a process of that number runs now (one that cannot be asked counts as running).
   virtual bool surecYasiyor(uint32_t numara) = 0;
@@ -403,6 +424,9 @@ class Platform {
   // Where the backend takes the page's requests for bodies (GovdeIstendi), ending in
   // "/"; empty when it takes none. Large texts travel there instead of as script.
   virtual std::string govdeAdresi() { return {}; }
+  // The window takes bodies from now on: the backend opens what leads to govdeAdresi()
+  // (a window that never calls it has no body road at all). Before the first navigation.
+  virtual void govdeYoluAc() {}
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;
@@ -414,18 +438,30 @@ class Platform {
 // A held dosyaKilitle lock, let go when it goes.
 class DosyaKilidi {
  public:
-  DosyaKilidi(Platform& p, const std::string& yol) : p_(p) { hata_ = p.dosyaKilitle(yol, kilit_); }
+  enum Kip { bekle, dene };
+  // With `dene` it never waits: dolu() tells that another holder has the lock.
+  DosyaKilidi(Platform& p, const std::string& yol, Kip kip = bekle) : p_(p) {
+    if (kip == bekle) {
+      hata_ = p.dosyaKilitle(yol, kilit_);
+      tutuluyor_ = hata_.empty();
+    } else {
+      hata_ = p.dosyaKilitleDene(yol, kilit_, tutuluyor_);
+      if (!hata_.empty()) tutuluyor_ = false;
+    }
+  }
   ~DosyaKilidi() {
-    if (hata_.empty()) p_.kilidiAc(kilit_);
+    if (tutuluyor_) p_.kilidiAc(kilit_);
   }
   DosyaKilidi(const DosyaKilidi&) = delete;
   DosyaKilidi& operator=(const DosyaKilidi&) = delete;
-  // Empty: held.
+  // Empty: held, or (dene) another holder has it.
   const std::string& hata() const { return hata_; }
+  bool dolu() const { return hata_.empty() && !tutuluyor_; }
 
  private:
   Platform& p_;
   intptr_t kilit_ = -1;
+  bool tutuluyor_ = false;
   std::string hata_;
 };
 

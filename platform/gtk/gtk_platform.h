@@ -79,6 +79,7 @@ class GtkArka : public posix::PosixTaban {
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
   std::string govdeAdresi() override;
+  void govdeYoluAc() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -168,6 +169,8 @@ class GtkArka : public posix::PosixTaban {
   bool gelistiriciAraclari_ = false;
   bool hataSayfasi_ = false;  // the engine is about to show its error page
   std::string yerelHtml_;
+  bool govdeAcik_ = false;  // the window takes bodies
+  std::string kanit_;       // what the bridge world's requests carry, page script never sees
   // The page's @page rules, reported just before it asks to print; used by that print only.
   baski::RaporEslesmesi raporlar_;
 };

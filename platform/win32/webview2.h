@@ -44,6 +44,7 @@ struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceResponse;
 struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2Deferral;
 
 // COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL: a filter for requests of every kind.
 inline constexpr int KAYNAK_HEPSI = 0;
@@ -325,11 +326,19 @@ struct ICoreWebView2WebResourceRequest : IUnknown {
 // Made by the environment and handed back whole; none of its methods is called.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
 
+// Completes an event whose answer comes after its handler has returned.
+struct ICoreWebView2Deferral : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Complete);
+  ZN_SON;
+};
+
 struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
   ZN_ARAYUZ(0);
   ZN_YONTEM(0, get_Request, ICoreWebView2WebResourceRequest** istek);
   ZN_YER(1);
   ZN_YONTEM(2, put_Response, ICoreWebView2WebResourceResponse* yanit);
+  ZN_YONTEM(3, GetDeferral, ICoreWebView2Deferral** erteleme);
   ZN_SON;
 };
 

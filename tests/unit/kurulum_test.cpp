@@ -209,11 +209,11 @@ TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {
   auto s = kur({"zedefter", "zenira"});
   EXPECT_EQ(s.yol, t);
   EXPECT_EQ(s.hata, "");
-  EXPECT_THAT(dosyaOlaylari(),
-              ElementsAre("klasorOlustur " + kurulum + "/simge", "dosyaOku " + exe, "dosyaYaz " + t + ".yeni",
-                          "dosyaKipi " + exe + " > " + t + ".yeni", "dosyaSil " + t,
-                          "yenidenAdlandir " + t + ".yeni > " + t, "klasorOlustur " + baslat,
-                          "surecBaslat powershell", "surecBaslat powershell"));
+  EXPECT_THAT(
+      dosyaOlaylari(),
+      ElementsAre("klasorOlustur " + kurulum + "/simge", "dosyaOku " + exe, "dosyaYaz " + t + ".yeni",
+                  "dosyaKipi " + exe + " > " + t + ".yeni", "dosyaSil " + t, "yenidenAdlandir " + t + ".yeni > " + t,
+                  "klasorOlustur " + baslat, "surecBaslat powershell", "surecBaslat powershell"));
   auto b = betikler();
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0], kisayolBetigi({"zedefter", "zenira"}));

@@ -284,12 +284,11 @@ TEST_F(Pencere, PencereAdimlari) {
   }
   // The dark title bar is set before the window is first shown: Windows 10 would
   // keep the light one until the next activation.
-  EXPECT_THAT(
-      sira, ElementsAre("ortamAyarla", "ortamAyarla", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
-                        "pencereGoster", "shim", "simgeAyarla", "simgeAyarla", "glue znDisAc", "glue znBaslik",
-                        "glue znTamEkran",
-                        "glue zedefterTamEkran", "glue zedefterTamEkranMi", "glue znKucult", "glue zedefterKucult",
-                        "glue zedefterTema", "glue zedefterSurum", "davranis", "glue ekFonksiyon", "gezin"));
+  EXPECT_THAT(sira, ElementsAre("ortamAyarla", "ortamAyarla", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
+                                "dwmOzelligi", "pencereGoster", "shim", "simgeAyarla", "simgeAyarla", "glue znDisAc",
+                                "glue znBaslik", "glue znTamEkran", "glue zedefterTamEkran", "glue zedefterTamEkranMi",
+                                "glue znKucult", "glue zedefterKucult", "glue zedefterTema", "glue zedefterSurum",
+                                "davranis", "glue ekFonksiyon", "gezin"));
   auto dwm = olaylari("dwmOzelligi");
   EXPECT_EQ(dwm[2]["ozellik"], 35);
   EXPECT_EQ(dwm[2]["deger"], 0x0020110B);
@@ -334,8 +333,8 @@ TEST(DisAcmaSiniri, KisaSeriSonraSaniyedeBir) {
   auto t = [&](int ms) { return t0 + milliseconds(ms); };
   // {time in ms, allowed}
   const std::vector<std::pair<int, bool>> d = {
-      {0, true}, {0, true}, {10, true}, {20, false}, {500, false}, {1020, true}, {1100, false},
-      {2100, true}, {60000, true}, {60000, true}, {60000, true}, {60000, false},
+      {0, true},     {0, true},    {10, true},    {20, false},   {500, false},  {1020, true},
+      {1100, false}, {2100, true}, {60000, true}, {60000, true}, {60000, true}, {60000, false},
   };
   for (auto [ms, izin] : d) EXPECT_EQ(s.izin(t(ms)), izin) << ms;
 }
@@ -345,14 +344,14 @@ TEST(DisAcmaSiniri, KisaSeriSonraSaniyedeBir) {
 TEST_F(Pencere, DisariAcmaDongusuSinirli) {
   ::setenv("LOCALAPPDATA", ("/tmp/zenira-disac-" + std::to_string(::getpid())).c_str(), 1);
   for (int i = 1; i <= 300; ++i)
-    komutlar.push_back({{"komut", "webMesaji"},
-                        {"metin", json{{"id", i}, {"method", "znDisAc"},
-                                       {"params", {"https://example.org/" + std::to_string(i)}}}
-                                      .dump()}});
+    komutlar.push_back(
+        {{"komut", "webMesaji"},
+         {"metin",
+          json{{"id", i}, {"method", "znDisAc"}, {"params", {"https://example.org/" + std::to_string(i)}}}.dump()}});
   // And a page title of 16 MB: the window gets a sane one.
-  komutlar.push_back({{"komut", "webMesaji"},
-                      {"metin", json{{"id", 301}, {"method", "znBaslik"}, {"params", {std::string(16u << 20, 'x')}}}
-                                    .dump()}});
+  komutlar.push_back(
+      {{"komut", "webMesaji"},
+       {"metin", json{{"id", 301}, {"method", "znBaslik"}, {"params", {std::string(16u << 20, 'x')}}}.dump()}});
   auto bas = std::chrono::steady_clock::now();
   pencere({.anahtar = "zedefter",
            .adres = "https://zedefter.zenira.com.tr/",

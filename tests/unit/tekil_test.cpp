@@ -109,8 +109,8 @@ TEST_F(Tekil, KurAdlarDosyalarBetikler) {
              ",0';$k.Description='" + aciklama + "';$k.WorkingDirectory='" + klasor + "';$k.Save();";
     };
     EXPECT_THAT(betikler(),
-                ElementsAre("$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" + bir(baslat + "/" + d.ad + ".lnk") +
-                                bir(ev + "/Desktop/" + d.ad + ".lnk"),
+                ElementsAre("$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" +
+                                bir(baslat + "/" + d.ad + ".lnk") + bir(ev + "/Desktop/" + d.ad + ".lnk"),
                             "$p='HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZENIRA-" + d.anahtar +
                                 "';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName '" + d.ad +
                                 "';Set-ItemProperty $p DisplayVersion '1.1.0';Set-ItemProperty $p Publisher "

@@ -11,10 +11,14 @@
 // window line tells the process's execution state (SetThreadExecutionState), as does
 // the last line, written when the process ends.
 #include <objbase.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,13 +134,14 @@ struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
   }
   SAHTE_YER("Settings", 0)
   SAHTE_YER("Settings", 1)
-  SAHTE_YER("Settings", 2) SAHTE_YER("Settings", 3) SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5)
-      SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12)
-          SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17)
-              SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22)
-                  SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25)
-                      SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
-                          SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
+  SAHTE_YER("Settings", 2)
+  SAHTE_YER("Settings", 3)
+  SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8)
+      SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14)
+          SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19)
+              SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24)
+                  SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
+                      SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
     return koy("put_IsStatusBarEnabled", d);
   }
   HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL d) override { return koy("put_AreDevToolsEnabled", d); }
@@ -232,10 +237,52 @@ struct Basliklar : Nesne<wv2::ICoreWebView2HttpRequestHeaders> {
   }
 };
 
+// The memory the process has committed, in MB, for the figures of what the host holds.
+std::string bellek() {
+  PROCESS_MEMORY_COUNTERS m{};
+  m.cb = sizeof m;
+  if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &m, sizeof m)) return "?";
+  char s[32];
+  std::snprintf(s, sizeof s, "%.1f", m.PagefileUsage / 1048576.0);
+  return s;
+}
+
+// A request body whose stream fails after `kalan` bytes, as a body cut off on its way does.
+struct KesikAkis : Nesne<IStream> {
+  std::string veri;
+  size_t konum = 0, kalan = 0;
+  KesikAkis() : Nesne("KesikAkis") {}
+  HRESULT STDMETHODCALLTYPE Read(void* hedef, ULONG n, ULONG* okunan) override {
+    if (konum >= kalan) {
+      gunluk("KesikAkis.Read basarisiz");
+      if (okunan) *okunan = 0;
+      return E_FAIL;
+    }
+    ULONG k = static_cast<ULONG>(std::min<size_t>(n, kalan - konum));
+    std::memcpy(hedef, veri.data() + konum, k);
+    konum += k;
+    if (okunan) *okunan = k;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }  // no size told
+  HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+};
+
 struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   std::wstring adres, yontem;
   std::string govde;
   bool govdeVar = false;
+  std::optional<size_t> kesik;  // the body's stream fails after this many bytes
   Basliklar basliklar;
   KaynakIstegi() : Nesne("WebResourceRequest") {}
   SAHTE_YER("WebResourceRequest", 1)
@@ -251,6 +298,14 @@ struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   HRESULT STDMETHODCALLTYPE get_Content(IStream** a) override {
     *a = nullptr;
     if (!govdeVar) return S_OK;
+    if (kesik) {
+      static KesikAkis k;
+      k.veri = govde;
+      k.konum = 0;
+      k.kalan = *kesik;
+      *a = &k;
+      return S_OK;
+    }
     IStream* akis = nullptr;
     if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &akis))) return E_FAIL;
     ULONG n = 0;
@@ -266,10 +321,24 @@ struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   }
 };
 
+struct Erteleme : Nesne<wv2::ICoreWebView2Deferral> {
+  Erteleme() : Nesne("Deferral") {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    gunluk("Deferral.Complete");
+    return S_OK;
+  }
+};
+
 struct KaynakArgumanlari : Nesne<wv2::ICoreWebView2WebResourceRequestedEventArgs> {
   KaynakIstegi istek;
+  Erteleme erteleme;
   KaynakArgumanlari() : Nesne("WebResourceRequestedEventArgs") {}
   SAHTE_YER("WebResourceRequestedEventArgs", 1)
+  HRESULT STDMETHODCALLTYPE GetDeferral(wv2::ICoreWebView2Deferral** d) override {
+    gunluk("WebResourceRequestedEventArgs.GetDeferral");
+    *d = &erteleme;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_Request(wv2::ICoreWebView2WebResourceRequest** a) override {
     *a = &istek;
     return S_OK;
@@ -310,7 +379,13 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   wv2::ICoreWebView2ProcessFailedEventHandler* surec = nullptr;
   wv2::ICoreWebView2WebResourceRequestedEventHandler* istek = nullptr;
   wv2::ICoreWebView2NewWindowRequestedEventHandler* yeniPencere = nullptr;
-  std::wstring suzgec;  // the filter of resource requests the program asked for
+  std::vector<std::wstring> suzgecler;  // the filters of resource requests the program asked for
+  // Whether a request to the address goes to the program's handler.
+  bool suzgeceUyar(const std::wstring& adres) const {
+    for (const auto& s : suzgecler)
+      if (!s.empty() && adres.rfind(s.substr(0, s.size() - 1), 0) == 0) return true;
+    return false;
+  }
   std::wstring kaynak = L"about:blank";
   bool basladi = false;
   WebView() : Nesne("WebView") {}
@@ -342,6 +417,16 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) override {
     gunluk("WebView.Navigate " + kisa(adres));
     kaynak = adres ? adres : L"";
+    // A document the program answers itself (its page text): asked of it as the runtime would.
+    if (suzgeceUyar(kaynak) && istek) {
+      static KaynakArgumanlari a;
+      a.istek.yontem = L"GET";
+      a.istek.adres = kaynak;
+      a.istek.basliklar.koken.clear();
+      a.istek.govdeVar = false;
+      gunluk("belge istenir " + kisa(kaynak.c_str()));
+      istek->Invoke(this, &a);
+    }
     sahneyiBaslat();
     return S_OK;
   }
@@ -382,7 +467,7 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   }
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR adres, int baglam) override {
     gunluk("WebView.AddWebResourceRequestedFilter " + kisa(adres) + " baglam=" + std::to_string(baglam));
-    suzgec = adres ? adres : L"";
+    suzgecler.push_back(adres ? adres : L"");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ICoreWebView2ProcessFailedEventHandler* h,
@@ -443,12 +528,13 @@ struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
   Denetci() : Nesne("Controller") {}
   SAHTE_YER("Controller", 0)
   SAHTE_YER("Controller", 1)
-  SAHTE_YER("Controller", 2) SAHTE_YER("Controller", 4) SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6)
-      SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11)
-          SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14)
-              SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17)
-                  SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
-                      SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+  SAHTE_YER("Controller", 2)
+  SAHTE_YER("Controller", 4)
+  SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8)
+      SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13)
+          SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16)
+              SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
+                  SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
     char s[128];
     std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
     gunluk(s);
@@ -513,16 +599,30 @@ struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
   }
   HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* icerik, int durum, LPCWSTR neden, LPCWSTR basliklar,
                                                       wv2::ICoreWebView2WebResourceResponse** yanit) override {
+    // Read as the runtime would, in pieces, keeping only the beginning: what the process
+    // holds meanwhile is the host's.
+    std::string ozelBellek = bellek();
     std::string govde;
+    size_t uzunluk = 0;
     if (icerik) {
+      STATSTG st{};
+      if (SUCCEEDED(icerik->Stat(&st, STATFLAG_NONAME)))
+        gunluk("yanit akisi boyu=" + std::to_string(st.cbSize.QuadPart));
       char t[65536];
       ULONG n = 0;
-      while (SUCCEEDED(icerik->Read(t, sizeof t, &n)) && n) govde.append(t, n);
+      HRESULT k;
+      while (SUCCEEDED(k = icerik->Read(t, sizeof t, &n)) && n) {
+        if (govde.size() < 200) govde.append(t, std::min<size_t>(n, 200 - govde.size()));
+        uzunluk += n;
+        if (k == S_FALSE) break;
+      }
+      LARGE_INTEGER bas{};
+      icerik->Seek(bas, STREAM_SEEK_SET, nullptr);
     }
     std::wstring b = basliklar ? basliklar : L"";
     for (size_t i; (i = b.find(L"\r\n")) != std::wstring::npos;) b.replace(i, 2, L" | ");
     gunluk("Environment.CreateWebResourceResponse durum=" + std::to_string(durum) + " neden=" + kisa(neden) +
-           " basliklar=" + kisa(b.c_str()) + " uzunluk=" + std::to_string(govde.size()) +
+           " basliklar=" + kisa(b.c_str()) + " uzunluk=" + std::to_string(uzunluk) + " bellek=" + ozelBellek +
            " govde=" + kisa(utf16(govde.substr(0, 200)).c_str()));
     static KaynakYaniti y;
     *yanit = &y;
@@ -641,8 +741,10 @@ void sahneAdimi(const std::wstring& adim) {
       sayac = ::SetTimer(nullptr, 0, 300, adimAt);
     });
   } else if (adim.rfind(L"govde ", 0) == 0) {
-    // govde <method> <address, or a path after the body address> <Origin, or -> [<body>, or @buyuk]:
+    // govde <method> <address, or a path after the body address> <Origin, or -> [<body>]:
     // the page asks the body address; the request goes through the filter when it matches.
+    // The body may be @buyuk (one byte past 40 MiB), @tam (exactly 40 MiB) or
+    // @kesik<N> <body> (its stream fails after N bytes).
     std::wstring k = adim.substr(6);
     auto parca = [&k]() {
       size_t i = k.find(L' ');
@@ -656,12 +758,16 @@ void sahneAdimi(const std::wstring& adim) {
     a.istek.adres = adres.rfind(L"https://", 0) == 0 ? adres : govdeTaban + adres;
     std::wstring koken = parca();
     a.istek.basliklar.koken = koken == L"-" ? L"" : koken;
+    a.istek.kesik.reset();
+    if (k.rfind(L"@kesik", 0) == 0) {
+      a.istek.kesik = static_cast<size_t>(_wtoi(k.c_str() + 6));
+      parca();
+    }
     a.istek.govdeVar = !k.empty();
-    a.istek.govde = k == L"@buyuk" ? std::string(41943041, 'x') : utf8(k);
-    std::wstring onek = w.suzgec.substr(0, w.suzgec.size() - (w.suzgec.empty() ? 0 : 1));
-    bool eslesir = !w.suzgec.empty() && a.istek.adres.rfind(onek, 0) == 0;
+    a.istek.govde = k == L"@buyuk" ? std::string(41943041, 'x') : k == L"@tam" ? std::string(41943040, 'x') : utf8(k);
+    bool eslesir = w.suzgeceUyar(a.istek.adres);
     gunluk("sayfa govde ister " + utf8(a.istek.yontem) + " " + kisa(a.istek.adres.c_str(), 120) +
-           (eslesir ? "" : " (suzgece uymaz)"));
+           (eslesir ? "" : " (suzgece uymaz)") + " bellek=" + bellek());
     if (eslesir && w.istek) w.istek->Invoke(&w, &a);
   } else {
     gunluk("HATA bilinmeyen adim " + utf8(adim));

@@ -190,9 +190,13 @@ ZN_YONTEM(ICoreWebView2WebResourceRequest, get_Method);
 ZN_YONTEM(ICoreWebView2WebResourceRequest, get_Content);
 ZN_YONTEM(ICoreWebView2WebResourceRequest, get_Headers);
 
+ZN_ARAYUZ(ICoreWebView2Deferral);
+ZN_YONTEM(ICoreWebView2Deferral, Complete);
+
 ZN_ARAYUZ(ICoreWebView2WebResourceRequestedEventArgs);
 ZN_YONTEM(ICoreWebView2WebResourceRequestedEventArgs, get_Request);
 ZN_YONTEM(ICoreWebView2WebResourceRequestedEventArgs, put_Response);
+ZN_YONTEM(ICoreWebView2WebResourceRequestedEventArgs, GetDeferral);
 
 // The response is made by the environment and handed back whole: none of its methods is called.
 static_assert(sizeof(wv2::ICoreWebView2WebResourceResponse) == sizeof(void*));

@@ -436,7 +436,11 @@ class WineTesti(unittest.TestCase):
         self.assertFalse([x for x in s if ".yer" in x or "HATA" in x])
         self.sirali_icinde(s, [
             r"^pencere gorunur=1 sinif=webview baslik=ZERAF ",
-            r"^WebView.NavigateToString (?i:<!doctype html>)",
+            # Page text is served at an origin of its own, through the resource filter.
+            r"^WebView.AddWebResourceRequestedFilter https://yerel\.zenira\.invalid/\* baglam=0$",
+            r"^WebView.Navigate https://yerel\.zenira\.invalid/$",
+            r"^Environment.CreateWebResourceResponse durum=200 .*Content-Type: text/html; charset=utf-8.* "
+            r"govde=(?i:<!doctype html>)",
             r"^WebView.ExecuteScript window._rpc\[1\].resolve\(true\)",
             r"^WebView.ExecuteScript window._rpc\[2\].resolve\(true\)",
             r'^WebView.ExecuteScript window._rpc\[3\].resolve\("\[\\"ikinci\\",\\"çğış\\"\]"\)',
@@ -452,9 +456,11 @@ class WineTesti(unittest.TestCase):
 
     def test_zeraf_kosullu_yazma_kilidi_bekler(self):
         # Another process holds the document's lock (LockFileEx) and stores its own text
-        # while ZERAF.exe's conditional write, based on the text before, waits for the
-        # lock: the write must then find the newer text and answer a conflict.
-        ilk, oteki = '["ilk"]', '["oteki"]'
+        # while ZERAF.exe's writes wait for the lock without holding the window: a
+        # conditional one through the bridge, based on the text before, must then find
+        # the newer text and answer a conflict; a plain one as a body is answered later,
+        # through the runtime's deferral, and stored after the other's text.
+        ilk, oteki, govde = '["ilk"]', '["oteki"]', '["govde"]'
         taban = "%d-%s" % (len(ilk.encode()), hashlib.sha256(ilk.encode()).hexdigest())
         isaret = os.path.join(self.klasor, "kilit.json")
         tutan = wine(self.yardimci, "kilitli", windows_yolu(isaret), windows_yolu(self.gunluk), ilk, oteki,
@@ -464,38 +470,69 @@ class WineTesti(unittest.TestCase):
             time.sleep(0.1)
         self.assertTrue(os.path.exists(isaret), "the helper never held the lock")
         exe = self.program("ZERAF.exe")
-        mesajlar = [{"id": 1, "method": "znVeriYazSurumlu", "params": ["urunler", '["zeraf"]', taban]}]
+        mesajlar = [{"id": 1, "method": "znGovde", "params": []},
+                    {"id": 2, "method": "znVeriYazSurumlu", "params": ["urunler", '["zeraf"]', taban]},
+                    "govde POST veri?ad=urunler https://yerel.zenira.invalid " + govde,
+                    {"id": 3, "method": "znSurum", "params": []}]
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
         self.dugme(7)
         self.assertEqual(tutan.wait(timeout=120), 0)
         self.assertEqual(p.wait(timeout=90), 0)
         surum = "%d-%s" % (len(oteki.encode()), hashlib.sha256(oteki.encode()).hexdigest())
-        self.sirali_icinde(self.satirlar(), [
+        s = self.satirlar()
+        self.sirali_icinde(s, [
             r"^WebMessageReceivedEventArgs.TryGetWebMessageAsString$",
-            r'^WebView.ExecuteScript window._rpc\[1\].resolve\(\{"durum":"cakisma","surum":"%s"\}\)' % surum,
+            r"^sayfa govde ister POST ",
+            r"^WebResourceRequestedEventArgs.GetDeferral$",
+            # The window answers the page meanwhile.
+            r'^WebView.ExecuteScript window._rpc\[3\].resolve\("1\.1\.0"\)',
+            r'^WebView.ExecuteScript window._rpc\[2\].resolve\(\{"durum":"cakisma","surum":"%s"\}\)' % surum,
+        ])
+        self.sirali_icinde(s, [
+            r"^WebResourceRequestedEventArgs.GetDeferral$",
+            r"^Environment.CreateWebResourceResponse durum=200 .*yazildi",
+            r"^WebResourceRequestedEventArgs.put_Response$",
+            r"^Deferral.Complete$",
         ])
         with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), govde)
+        with open(os.path.join(self.veri_klasoru(), "urunler.json.bak"), encoding="utf-8") as f:
             self.assertEqual(f.read(), oteki)
 
     def test_zeraf_belgeleri_govde_olarak_tasir(self):
-        # The page gets the body address from znGovde, writes and reads the list as bodies
-        # through WebView2's resource-request filter; a foreign origin, an address without
-        # the window's key, a body past 40 MiB and a broken query get nothing of the store.
+        # The page gets the body address from znGovde and writes and reads the list as
+        # bodies through WebView2's resource-request filter, from page text's own origin.
+        # Then the table of hostile requests as the double can play them (WebView2 hands
+        # every kind of body over as the same stream): an opaque origin (a sandboxed
+        # frame), a foreign one (a foreign frame), none (a request without CORS), the
+        # page's own without the key; a stream that fails half-way, a body past 40 MiB,
+        # a broken query. None gets anything of the store: the list and its backup stay.
         exe = self.program("ZERAF.exe")
-        liste = '[{"ad":"Ayran","fiyat":12.5}]'
+        kendi = "https://yerel.zenira.invalid"
+        ilk, liste = '[{"ad":"Ayran","fiyat":10}]', '[{"ad":"Ayran","fiyat":12.5}]'
         surum = "%d-%s" % (len(liste.encode()), hashlib.sha256(liste.encode()).hexdigest())
+        anahtarsiz = "https://govde.zenira.invalid/zn/veri?ad=urunler"
+        dusman = [("GET", "veri?ad=urunler", "null", ""), ("POST", "veri?ad=urunler", "null", "[]"),
+                  ("GET", "veri?ad=urunler", "https://yabanci.test", ""),
+                  ("POST", "veri?ad=urunler", "https://yabanci.test", "[]"),
+                  ("GET", "veri?ad=urunler", "-", ""), ("POST", "veri?ad=urunler", "-", "[]"),
+                  ("GET", anahtarsiz, kendi, ""), ("POST", anahtarsiz, kendi, "[]")]
         mesajlar = [{"id": 1, "method": "znGovde", "params": []},
-                    "govde POST veri?ad=urunler null " + liste,
-                    "govde GET veri?ad=urunler -",
-                    "govde GET veri?ad=urunler https://yabanci.test",
-                    "govde GET https://govde.zenira.invalid/zn/veri?ad=urunler null",
-                    "govde POST veri?ad=urunler null @buyuk",
-                    "govde GET veri?ad=urun%ZZler null"]
+                    "govde POST veri?ad=urunler %s %s" % (kendi, ilk),
+                    "govde POST veri?ad=urunler %s %s" % (kendi, liste),
+                    "govde GET veri?ad=urunler %s" % kendi] + [
+                    ("govde %s %s %s %s" % d).rstrip() for d in dusman] + [
+                    "govde POST veri?ad=urunler %s @kesik20 %s" % (kendi, '[{"ad":"Ayran","fiyat":99},{"ad":"Süt"}]'),
+                    "govde POST veri?ad=urunler %s @buyuk" % kendi,
+                    "govde GET veri?ad=urun%%ZZler %s" % kendi,
+                    # A document of exactly 40 MiB, stored and answered: what the host holds meanwhile.
+                    "govde POST veri?ad=buyuk %s @tam" % kendi,
+                    "govde GET veri?ad=buyuk %s" % kendi]
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
         self.dugme(7)
-        self.assertEqual(p.wait(timeout=90), 0)
+        self.assertEqual(p.wait(timeout=120), 0)
         s = self.satirlar()
         self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "suzgece uymaz" in x])
         yanit = r"^Environment.CreateWebResourceResponse durum="
@@ -503,17 +540,48 @@ class WineTesti(unittest.TestCase):
             r"^WebView.add_WebResourceRequested$",
             r"^WebView.AddWebResourceRequestedFilter https://govde\.zenira\.invalid/zn/\* baglam=0$",
             r'^WebView.ExecuteScript window._rpc\[1\].resolve\("https://govde\.zenira\.invalid/zn/[0-9a-f]{32}/"\)',
-            yanit + r"200 .*Access-Control-Allow-Origin: null.*yazildi",
+            yanit + r"200 .*Access-Control-Allow-Origin: %s.*yazildi" % re.escape(kendi),
             r"^WebResourceRequestedEventArgs.put_Response$",
+            yanit + r"200 .*yazildi",
             yanit + r"200 .*Zn-Surum: %s.* uzunluk=%d " % (surum, len(liste)),
-            yanit + r"403 .*forbidden",
-            yanit + r"403 .*forbidden",
+        ] + [yanit + r"403 .*forbidden"] * len(dusman) + [
+            r"^KesikAkis.Read basarisiz$",
+            yanit + r"400 .*the body did not arrive whole",
             yanit + r"413 .*body too large",
             yanit + r"400 .*bad request",
+            yanit + r"200 .*yazildi",
+            yanit + r"200 .* uzunluk=41943040 ",
             r"^kullanici pencereyi kapatir",
         ])
-        with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+        # Answered at once, none of them needed the runtime to wait.
+        self.assertFalse([x for x in s if "GetDeferral" in x])
+        veri = self.veri_klasoru()
+        with open(os.path.join(veri, "urunler.json"), encoding="utf-8") as f:
             self.assertEqual(f.read(), liste)
+        with open(os.path.join(veri, "urunler.json.bak"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), ilk)
+        self.assertEqual(sorted(a for a in os.listdir(veri) if a.startswith("urunler")),
+                         ["urunler.json", "urunler.json.bak"])
+        # One copy of the 40 MiB document in the host while it is answered: the process's
+        # private memory before the request and as the runtime gets the response.
+        once = [float(m.group(1)) for x in s for m in [re.search(r"^sayfa govde ister GET .*ad=buyuk bellek=([\d.]+)", x)] if m]
+        sonra = [float(m.group(1)) for x in s
+                 for m in [re.search(r"^Environment.CreateWebResourceResponse durum=200 .* uzunluk=41943040 bellek=([\d.]+)", x)] if m]
+        print("the host answering a 40 MiB document: %.1f MB private before, %.1f MB as it is answered (+%.1f MB)"
+              % (once[0], sonra[0], sonra[0] - once[0]))
+        self.assertLess(sonra[0] - once[0], 60)
+
+    def test_uygulama_penceresinin_govde_yolu_yok(self):
+        # An application window has no body road at all: the runtime is never asked to
+        # hand a request to the body address to the program.
+        exe = self.program("ZENIRA.exe")
+        mesajlar = ["govde POST https://govde.zenira.invalid/zn/%s/veri?ad=urunler https://zedefter.%s []"
+                    % ("0" * 32, ALAN_ADI)]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        self.assertEqual(p.wait(timeout=90), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if "AddWebResourceRequestedFilter" in x], s)
+        self.sirali_icinde(s, [r"^sayfa govde ister POST .* \(suzgece uymaz\)"])
 
     def test_gec_gelen_tarayici_hatalari_soylenir(self):
         # The environment completing with "access denied" (a data folder that cannot be
@@ -588,7 +656,8 @@ class WineTesti(unittest.TestCase):
                 self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
                 self.sirali_icinde(s, [
                     r"^pencere gorunur=1 sinif=webview baslik=ZEGÖR Kiosk simge=1 " + once,
-                    r"^WebView.NavigateToString (?i:<!doctype html>)",
+                    r"^WebView.Navigate https://yerel\.zenira\.invalid/$",
+                    r"^Environment.CreateWebResourceResponse durum=200 .* govde=(?i:<!doctype html>)",
                     r"^bekle 2500$",
                     r"^pencere .*showCmd=1 .* dikdortgen=\[0,0,1280,800\] cerceve=0 uyanik=80000003$",
                     r'^WebView.ExecuteScript window._rpc\[1\].resolve\(false\)',

@@ -27,7 +27,7 @@
 #include <thread>
 
 #include "install/kurulum.h"
-#include "local/yerel.h"
+#include "local/belge.h"
 #include "platform/win32/win32_arka.h"
 #include "temel/metin.h"
 
