@@ -90,7 +90,7 @@ const bildirim = async (k) => {
 // Every pending save of the label page, run now; true when each was stored.
 const etiketKaydet = (w, is) => w.sayfa.evaluate((is) => {
   new Function('Z', is)(window.ZERAF);
-  window.ZERAF.kayit.kaydet();
+
   return window.ZN.bekleyenleriYaz();
 }, is);
 
@@ -193,8 +193,9 @@ test('a list that another program keeps changing: each page gives up after five 
       await mesgul(etiket.sayfa);
       assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'L0'), { fiyat: 1001 });"), false);
       assert.equal(await etiket.sayfa.evaluate(() => window.__deneme), 5);
+      // The label program keeps trying by itself: it says so.
       assert.equal(await etiket.sayfa.evaluate(() => document.querySelector('#bildirim .bld.h')?.textContent),
-        'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.');
+        'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneniyor.');
       assert.equal(pr.belge('urunler').find((u) => u.id === 'L0').fiyat, 10);
       // The change stays on the page; the next save, with the list quiet, stores it.
       await etiket.sayfa.evaluate(() => { window.znVeriYazSurumlu = window.__asil; });

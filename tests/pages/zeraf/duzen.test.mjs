@@ -52,7 +52,7 @@ test('a new product: blank fields with the default origin, the hint, saved at th
   await sayfa.press('#dAd', 'Enter');
 
   assert.equal(await acik(sayfa), false);
-  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.durum.urunler[0], secili: [...ZERAF.durum.secili], satir: document.querySelector('#govde tr[data-id]').dataset.id,
+  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.durum.urunler[0], secili: ZERAF.durum.secililer(), satir: document.querySelector('#govde tr[data-id]').dataset.id,
     tik: document.querySelector('#govde tr[data-id] .tik-sec').checked, kart: document.getElementById('kartSecili').textContent }));
   assert.deepEqual(r.ilk, { id: r.ilk.id, adet: 1, eklendi: an, fiyatTarih: an, barkod: '8690000000005', ad: 'Ayran 1 L', fiyat: 12.5,
     eski: 0, miktar: 1, birim: 'lt', mensei: 'Türkiye', raf: '', kategori: 'İçecek' });
@@ -152,7 +152,7 @@ test('name and price are required; price time only for price and old price', asy
 test('deleting asks with the name in typographic quotes; no answer keeps the product', async () => {
   const w = await ac([urun({ id: 'a', ad: 'Zeytin "Gemlik"' }), urun({ id: 'b', ad: 'Simit' })]);
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('a'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('a', true));
   const sorular = [];
   let cevap = false;
   sayfa.on('dialog', (d) => { sorular.push(d.message()); cevap ? d.accept() : d.dismiss(); });
@@ -163,7 +163,7 @@ test('deleting asks with the name in typographic quotes; no answer keeps the pro
   cevap = true;
   await sayfa.click('#dSil');
   assert.deepEqual(sorular, ['“Zeytin "Gemlik"” silinsin mi?', '“Zeytin "Gemlik"” silinsin mi?']);
-  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => u.id), secili: ZERAF.durum.secili.size, acik: document.getElementById('duzenDlg').classList.contains('ac'),
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => u.id), secili: ZERAF.durum.seciliSayisi, acik: document.getElementById('duzenDlg').classList.contains('ac'),
     satir: document.querySelectorAll('#govde tr[data-id]').length, bildirim: document.querySelectorAll('.bld').length }));
   assert.deepEqual(r, { U: ['b'], secili: 0, acik: false, satir: 1, bildirim: 0 });
   await sayfa.clock.runFor(350);
