@@ -1,7 +1,5 @@
 // The label program and the kiosk on one profile, each in its own host process, as a
 // shop runs them side by side: the profile, the windows, and the kiosk's own actions.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { uzakSayfa } from './uzak_sayfa.mjs';
 import { programProfili } from '../surucu/uzak.mjs';
 import { ZERAF } from './zeraf/zeraf.mjs';
@@ -9,11 +7,7 @@ import { izle } from './zegor/kiosk.mjs';
 
 // A profile holding the product list, with both programs installed.
 export function ortakProfil(urunler) {
-  const pr = programProfili('zegor', { urunler });
-  const klasor = join(pr.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZERAF.exe'), '');
-  return pr;
+  return programProfili('zeraf', {}, programProfili('zegor', { urunler }));
 }
 
 // A label program's window on the profile, once its start-up is done.
