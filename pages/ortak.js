@@ -738,8 +738,27 @@ window.ZN = (function () {
 
   // What the import previews say about the reading, before anything is imported: each a
   // sentence of its own.
-  function okumaNotlari(r) {
+  // A number whose dot is followed by exactly three digits, with no comma: the dot is
+  // read as the decimal point ("1.250" is 1,25), as stored files and the kiosk read it,
+  // though a person may have meant a thousands dot. The note that says how it reads, or ''.
+  function okunusNotu(metin) {
+    const t = yazi(metin).trim();
+    if (t.indexOf('.') < 0 || !/^-?\d+\.\d{3}$/.test(t.replace(/[₺\s]+/g, '').replace(/tl$/i, ''))) return '';
+    return t + ' → ' + para(t) + ' olarak okunur';
+  }
+
+  // What the reading noticed in the text (`r`, a reader's rapor) and in its values (`o`,
+  // urunOkuyucu's okunus: barcodes in scientific notation, prices with a dot and three
+  // digits), in words, before anything is stored.
+  function okumaNotlari(r, o) {
     const notlar = [];
+    if (o && o.bilimsel > 0) {
+      notlar.push('Dikkat: ' + o.bilimsel + ' barkod bilimsel gösterimle yazılmış (' + o.bilimselOrnek + ' → ' +
+        o.bilimselOkunan + ' olarak okunur); tablo programı son haneleri sıfırladıysa bu barkodlar yanlıştır.');
+    }
+    if (o && o.nokta > 0) {
+      notlar.push('Dikkat: ' + o.nokta + ' fiyatta noktadan sonra üç rakam var: ' + okunusNotu(o.noktaOrnek) + '.');
+    }
     if (!r) return notlar;
     if (r.icSatir > 0) {
       notlar.push('Dikkat: metindeki ' + (r.kayit + r.icSatir) + ' satır ' + r.kayit + ' kayıt olarak okundu; ' +
@@ -805,6 +824,8 @@ window.ZN = (function () {
     let basliksiz = false;
     let enGenis = 0; // the most cells a row of a file without a header had
     let sB, sA, sF, sE, sBi, sM, sMe, sR, sK;
+    // Values read otherwise than a person may have meant, counted with the first of each.
+    const okunus = { bilimsel: 0, bilimselOrnek: '', bilimselOkunan: '', nokta: 0, noktaOrnek: '' };
     const birimler = new Map(); // a file holds few distinct unit texts
     const birim = (t) => {
       let b = birimler.get(t);
@@ -817,14 +838,25 @@ window.ZN = (function () {
       const h = (j) => (j >= 0 && j < r.length ? csvMetinCoz(r[j].trim()) : '');
       let barkod = h(sB);
       if (/\s/.test(barkod)) barkod = barkod.replace(/\s+/g, '');
-      if (/e\+/i.test(barkod)) barkod = String(Math.round(sayi(barkod)));
+      if (/e\+/i.test(barkod)) {
+        const yazilan = barkod;
+        barkod = String(Math.round(sayi(barkod)));
+        if (okunus.bilimsel++ === 0) {
+          okunus.bilimselOrnek = yazilan;
+          okunus.bilimselOkunan = barkod;
+        }
+      }
       const ad = h(sA);
       if (ad === '' && barkod === '') return;
+      const fiyat = h(sF), eski = h(sE);
+      for (const t of [fiyat, eski]) {
+        if (t.indexOf('.') >= 0 && okunusNotu(t) !== '' && okunus.nokta++ === 0) okunus.noktaOrnek = t;
+      }
       sonuc.push({
         barkod: barkod,
         ad: ad,
-        fiyat: sayi(h(sF)),
-        eski: sayi(h(sE)),
+        fiyat: sayi(fiyat),
+        eski: sayi(eski),
         birim: birim(h(sBi)),
         miktar: sayi(h(sM)),
         mensei: h(sMe),
@@ -849,6 +881,7 @@ window.ZN = (function () {
       get urunler() { return sonuc; },
       get oran() { return okuyucu.oran; },
       get rapor() { return okuyucu.rapor; },
+      get okunus() { return okunus; },
       get basliksiz() { return basliksiz; },
       tasir(alan) {
         if (!harita || typeof alan !== 'string') return false;
@@ -1302,6 +1335,7 @@ window.ZN = (function () {
     urunOkuyucu: urunOkuyucu,
     csvSatirlari: csvSatirlari,
     okumaNotlari: okumaNotlari,
+    okunusNotu: okunusNotu,
     aktarEski: aktarEski,
     metinDegil: metinDegil,
     csvYaz: csvYaz,

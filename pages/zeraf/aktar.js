@@ -59,7 +59,8 @@ const Aktar = (function () {
 
   // The hint: "New" is a preview only: rows the import will skip are counted in it too.
   // Then what the reading noticed, before "Aktar": rows that span lines, a quote that
-  // never closed, rows left out.
+  // never closed, rows left out, barcodes in scientific notation, prices whose dot may
+  // have been meant as a thousands dot.
   function ipucuYaz() {
     const n = aktarilacak.length;
     $('aAktar').disabled = n === 0;
@@ -76,7 +77,9 @@ const Aktar = (function () {
         '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
     }
     if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
-    for (const t of ZN.okumaNotlari(okunan && okunan.rapor)) metin += '<span class="aktar-uyari">' + ZN.esc(t) + '</span>';
+    for (const t of ZN.okumaNotlari(okunan && okunan.rapor, okunan && okunan.okunus)) {
+      metin += '<span class="aktar-uyari">' + ZN.esc(t) + '</span>';
+    }
     ipucu.innerHTML = metin;
   }
 

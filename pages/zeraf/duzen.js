@@ -140,6 +140,11 @@ const Duzen = (function () {
       else if (b.tur === 'code128') parca.push('Code128 barkod');
       else parca.push(b.tur.toUpperCase() + ' barkod geçerli' + (b.yazi !== k ? ' (kontrol hanesiyle: ' + b.yazi + ')' : ''));
     }
+    // A price is shown as it will be read where its dot may have been meant otherwise.
+    for (const id of ['dFiyat', 'dEski']) {
+      const n = ZN.okunusNotu($(id).value);
+      if (n !== '') parca.push(n);
+    }
     const bf = ZN.birimFiyat({ fiyat: ZN.sayi($('dFiyat').value), miktar: ZN.sayi($('dMiktar').value), birim: $('dBirim').value });
     if (bf !== '') parca.push('Birim fiyat: ' + bf);
     ZN.metinYaz($('dIpucu'), parca.join(' · '));
@@ -192,7 +197,7 @@ const Duzen = (function () {
   }
 
   function olaylar() {
-    for (const id of ['dBarkod', 'dFiyat', 'dMiktar', 'dBirim']) $(id).addEventListener('input', onUrun);
+    for (const id of ['dBarkod', 'dFiyat', 'dEski', 'dMiktar', 'dBirim']) $(id).addEventListener('input', onUrun);
     for (const id of ['dAd', 'dFiyat']) {
       $(id).addEventListener('keydown', (e) => {
         if (e.key === 'Enter' && !e.isComposing) {

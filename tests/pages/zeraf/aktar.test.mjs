@@ -376,3 +376,22 @@ test('a file of prices alone keeps old prices, origins, shelves, categories, uni
   assert.deepEqual(u, [[150, 0], [150, 200]]);
   await w.kapat();
 });
+
+// Read as the kiosk and stored files read them, but said before "Aktar": a barcode a
+// spreadsheet wrote in scientific notation, a price whose dot may mean thousands.
+test('the preview names barcodes in scientific notation and prices with a dot and three digits, as they will be read', async () => {
+  const w = await ac({ urunler: [] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat;Eski fiyat\n8,69050E+12;Süt;1.250;\n8,69051E+12;Ayran;12,5;14.000\n' +
+    '8690000000028;Çay;1.250,00;');
+  const t = await sayfa.innerText('#aIpucu');
+  assert.match(t, /İlk satır: Süt · ₺1,25/);
+  assert.ok(t.includes('Dikkat: 2 barkod bilimsel gösterimle yazılmış (8,69050E+12 → 8690500000000 olarak okunur); ' +
+    'tablo programı son haneleri sıfırladıysa bu barkodlar yanlıştır.'), t);
+  assert.ok(t.includes('Dikkat: 2 fiyatta noktadan sonra üç rakam var: 1.250 → ₺1,25 olarak okunur.'), t);
+  // Nothing of it in a file that has none.
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n8690000000028;Çay;1.250,00');
+  assert.doesNotMatch(await sayfa.innerText('#aIpucu'), /Dikkat/);
+  await w.kapat();
+});

@@ -193,3 +193,31 @@ test('fields stand in pairs; the name alone', async () => {
     ['869…', 'boş bırakılabilir', 'Ör. 500']);
   await w.kapat();
 });
+
+// "1.250" is stored as 1,25 (the dot read as the decimal point, as stored files and the
+// kiosk read it): the hint says so before the product is saved.
+test('a price whose dot is followed by three digits shows how it will be read', async () => {
+  const w = await ac([]);
+  const { sayfa } = w;
+  await sayfa.click('#yeniBtn');
+  const durumlar = [
+    // [price, old price, notes in the hint]
+    ['1.250', '', ['1.250 → ₺1,25 olarak okunur']],
+    ['1.250,00', '12.500', ['12.500 → ₺12,50 olarak okunur']],
+    ['₺ 2.500', '', ['₺ 2.500 → ₺2,50 olarak okunur']],
+    ['1.25', '1.2500', []],
+    ['1,250', '12,50', []],
+  ];
+  for (const [fiyat, eski, notlar] of durumlar) {
+    await sayfa.fill('#dFiyat', fiyat);
+    await sayfa.fill('#dEski', eski);
+    const t = await ipucu(sayfa);
+    assert.deepEqual(t.split(' · ').filter((p) => p.includes('olarak okunur')), notlar, fiyat + ' / ' + eski);
+  }
+  await sayfa.fill('#dAd', 'Un');
+  await sayfa.fill('#dFiyat', '1.250');
+  await sayfa.fill('#dEski', '');
+  await sayfa.click('#dKaydet');
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[0].fiyat), 1.25);
+  await w.kapat();
+});
