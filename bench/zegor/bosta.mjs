@@ -53,6 +53,10 @@ const SATIRLAR = {
   serit: { ayar: { ad: 'Yıldız Market', kayan: KAYAN, slaytlar: [], oto: false }, bekle: 8 },
   // slides start 10 s after the last use and change every 7 s; measured once they run
   slayt: { ayar: { ad: 'Yıldız Market', kayan: KAYAN, slaytlar: SLAYTLAR, oto: true, bos: 10, sl: 7 }, bekle: 16 },
+  // one slide the whole time (60 s each): the ticker over a slide, without the slides' entries
+  'tek-slayt': { ayar: { ad: 'Yıldız Market', kayan: KAYAN, slaytlar: SLAYTLAR, oto: false, bos: 10, sl: 60 }, bekle: 12 },
+  // slides changing every 7 s without a ticker: what their entries cost
+  'slayt-seritsiz': { ayar: { ad: 'Yıldız Market', kayan: '', slaytlar: SLAYTLAR, oto: true, bos: 10, sl: 7 }, bekle: 16 },
 };
 
 console.log(`ZEGÖR idle CPU in the real window, ${SURE} s a row; ${makine()}${CEKIRDEK ? `; pinned to cores ${CEKIRDEK}` : ''}`);

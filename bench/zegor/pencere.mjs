@@ -120,8 +120,9 @@ export async function kioskKapat(ekran, k) {
   k.s.cocuk.kill('SIGKILL');
 }
 
-// Stops every animation and transition: the still screen of the yardstick.
-export const DURGUN = `<style>
+// Stops every animation and transition, and the frames a page's script asks for (what
+// moves by script moves on them): the still screen of the yardstick.
+export const DURGUN = `<script>window.requestAnimationFrame = () => 0;</script><style>
 *, *::before, *::after { animation: none !important; transition: none !important; }
 </style>`;
 
@@ -134,7 +135,7 @@ export async function sahneAc(ekran, derleme, belgeler, { ortam = {}, en, boy } 
   const ortak = readFileSync(join(kok, 'pages', 'ortak.js'), 'utf8');
   const yerel = Object.entries(belgeler).map(([ad, v]) => `localStorage.setItem('zn.${ad}', ${JSON.stringify(JSON.stringify(v))});`).join('\n');
   const metin = sayfa.replace('<!--ORTAK-->', () => `<script>${yerel}</script><script>${ortak}</script>`)
-    .replace('</head>', () => DURGUN + '</head>');
+    .replace('<head>', () => '<head>' + DURGUN);
   const dosya = join(mkdtempSync(join(tmpdir(), 'zegor-sahne-')), 'sayfa.html');
   writeFileSync(dosya, metin);
   const p = profil();

@@ -67,6 +67,15 @@ const YOLLAR = {
   nokta: [SERITSIZ, '.tarama{animation:none!important}body::after{content:"";position:fixed;left:10px;top:10px;width:2px;height:2px;background:#fff;animation:nk 1s linear infinite alternate}@keyframes nk{to{transform:translateX(8px)}}'],
   'serit-metinsiz': [SERITLI, '.tarama{animation:none!important}#seritIc span{color:transparent!important}#seritIc i{visibility:hidden}'],
   slayt: [SLAYTLI, '.tarama{animation:none!important}'],
+  // the ticker over a slide as the page draws it now, and what its band's background costs
+  'tek-slayt': [SLAYTLI, ''],
+  // slides changing every 3 s without a ticker: what their entries cost, and why
+  'slayt3': [{ ...SLAYTLI, kayan: '', sl: 3 }, ''],
+  'slayt3-duz': [{ ...SLAYTLI, kayan: '', sl: 3 }, '#slayt{background:#050814!important}'],
+  'slayt3-girissiz': [{ ...SLAYTLI, kayan: '', sl: 3 }, '.slaytIc{opacity:1!important}'],
+  'tek-slayt-opak': [SLAYTLI, '#serit{background:#070b17!important}'],
+  'tek-slayt-duz': [SLAYTLI, 'body,#slayt{background:#050814!important}'],
+  'tek-slayt-ince': [SLAYTLI, '#seritIc{height:1.15em!important}'],
   'slayt-opak': [SLAYTLI, '.tarama{animation:none!important}#serit{backdrop-filter:none!important;background:#070b18!important}'],
 };
 

@@ -13,9 +13,7 @@ before(async () => { tarayici = await tarayiciAc(); });
 after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 async function urunlerSekmesi(k) {
-  await k.sayfa.keyboard.press('F10');
-  for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
+  await k.yonetimeGir();
   await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
 }
 
