@@ -6,8 +6,8 @@
 // engine's web and network processes included) over the measured period, read from
 // /proc, as a share of one core; the X server's own share is printed beside it. The
 // yardstick, in the same run (row `durgun`): the same page text in the same window host
-// (build/masaustu_sahne, its documents in local storage) with every animation and
-// transition stopped, full screen: what the engine costs showing a still kiosk screen.
+// (build/masaustu_sahne) without its scripts and with every animation and transition
+// stopped, full screen: what the engine costs showing a still kiosk screen.
 // Figures are printed, never checked.
 //
 //   node bench/zegor/bosta.mjs [seconds] [build folder...]
@@ -69,7 +69,7 @@ for (const [en, boy] of BOYUTLAR) {
       for (const kol of KOLLAR) {
         const satir = SATIRLAR[kol];
         const belgeler = { urunler: URUNLER, 'fiyat-ayar': satir.ayar };
-        const k = satir.durgun ? await sahneAc(ekran, derleme, belgeler, { ortam: MOTOR, en, boy })
+        const k = satir.durgun ? await sahneAc(ekran, derleme, { ortam: MOTOR, en, boy })
           : await kioskAc(ekran, derleme, belgeler, { ortam: MOTOR, en, boy });
         try {
           await bekle(satir.bekle * 1000);

@@ -120,21 +120,18 @@ export async function kioskKapat(ekran, k) {
   k.s.cocuk.kill('SIGKILL');
 }
 
-// Stops every animation and transition, and the frames a page's script asks for (what
-// moves by script moves on them): the still screen of the yardstick.
-export const DURGUN = `<script>window.requestAnimationFrame = () => 0;</script><style>
+// Stops every animation and transition: with the page's scripts left out (what moves by
+// script moves no more), the still screen of the yardstick.
+export const DURGUN = `<style>
 *, *::before, *::after { animation: none !important; transition: none !important; }
 </style>`;
 
-// The kiosk page of `derleme` in the window host (build/masaustu_sahne), its documents in
-// local storage (the page's storage when no host functions are bound), still, full screen
-// (F11, as the host has no automatic full screen).
-export async function sahneAc(ekran, derleme, belgeler, { ortam = {}, en, boy } = {}) {
-  const kok = join(import.meta.dirname, '..', '..');
+// The kiosk page of `derleme` in the window host (build/masaustu_sahne) as it stands
+// before its scripts run (its waiting screen), still, full screen (F11, as the host has no
+// automatic full screen).
+export async function sahneAc(ekran, derleme, { ortam = {}, en, boy } = {}) {
   const sayfa = readFileSync(join(derleme, 'gen', 'sayfalar', 'zegor.html'), 'utf8');
-  const ortak = readFileSync(join(kok, 'pages', 'ortak.js'), 'utf8');
-  const yerel = Object.entries(belgeler).map(([ad, v]) => `localStorage.setItem('zn.${ad}', ${JSON.stringify(JSON.stringify(v))});`).join('\n');
-  const metin = sayfa.replace('<!--ORTAK-->', () => `<script>${yerel}</script><script>${ortak}</script>`)
+  const metin = sayfa.replace(/<script>[\s\S]*?<\/script>/g, '')
     .replace('<head>', () => '<head>' + DURGUN);
   const dosya = join(mkdtempSync(join(tmpdir(), 'zegor-sahne-')), 'sayfa.html');
   writeFileSync(dosya, metin);

@@ -322,11 +322,17 @@ const Durum = (function () {
     return { hata, bitis };
   }
 
-  // ms until the next try may be made; never more than the count's wait, so a clock
-  // set back (or a hand-edited end) cannot lock the staff out for longer.
+  // ms until the next try may be made. An end further off than the count's wait (the
+  // computer's clock set back, or a hand-edited document) is brought to that wait from
+  // now, so the staff are never locked out for longer.
   function pinBeklemeKalan(simdi) {
     const { hata, bitis } = pinKilidi();
-    return Math.max(0, Math.min(bitis - simdi, beklemeSuresi(hata)));
+    const en = beklemeSuresi(hata);
+    if (bitis - simdi > en) {
+      ayar.pinKilit = { hata, bitis: simdi + en };
+      return en;
+    }
+    return Math.max(0, bitis - simdi);
   }
 
   // A try begins: it is counted as wrong and stored before the PIN is checked, so that
