@@ -246,6 +246,18 @@ int fark(const std::vector<uint32_t>& h) {
   return n;
 }
 
+// Whether a damaged rectangle can change what "fark" compares: not when every row of it
+// in the band is left out whole (the ticker's rows), so its frames cost the probe nothing.
+bool bakilir(const XRectangle& d) {
+  int y0 = std::max<int>(d.y, bantUst), y1 = std::min<int>(d.y + d.height, bantAlt);
+  for (int j = y0; j < y1; ++j) {
+    const uint8_t* satir = &disarida[static_cast<size_t>(j - bantUst) * genislik];
+    for (int i = std::max<int>(d.x, 0); i < std::min<int>(d.x + d.width, genislik); ++i)
+      if (!satir[i]) return true;
+  }
+  return false;
+}
+
 void seri(int aralik, int sure, const std::vector<std::string>& kodlar) {
   std::vector<double> ilk(kodlar.size(), -1);
   auto bas = Saat::now();
@@ -280,9 +292,12 @@ void seri(int aralik, int sure, const std::vector<std::string>& kodlar) {
   auto son = sonEnter + std::chrono::milliseconds(sure);
   double sonT = -1;
   int esik = std::max(ESIK, genislik * (bantAlt - bantUst) / 200);
+  bool ilkBakis = true;
   while (Saat::now() < son) {
     std::vector<XRectangle> r = hasarBekle(son);
     auto t = Saat::now();
+    if (!ilkBakis && std::none_of(r.begin(), r.end(), bakilir)) continue;
+    ilkBakis = false;
     if (fark(hedef) < esik) {
       sonT = ms(sonEnter, t);
       break;

@@ -67,7 +67,9 @@ async function olc(ekran, probe, derleme, kayan, en, boy) {
   const k = await kioskAc(ekran, derleme, { urunler: URUNLER, 'fiyat-ayar': ayar(kayan) }, { ortam: MOTOR, en, boy });
   try {
     await bekle(3000);
-    const maske = () => probe.sor(`maske 2600 ${Math.round(boy * 0.2)} ${boy}`);
+    // The stage above the ticker's band (7.5 % of the height, at least 44 px): what a scan
+    // changes; the band's own frames are the ticker's, and the probe need not read them.
+    const maske = () => probe.sor(`maske 2600 ${Math.round(boy * 0.2)} ${boy - Math.max(Math.ceil(boy * 0.075), 44) - 4}`);
     await maske();
     // ready once a scan shows; the not-found panel, entry done, is the burst's last frame
     for (let i = 0; ; i++) {

@@ -99,6 +99,7 @@ const Tarayici = (function () {
 
   let pinSon = -Infinity; // time stamp of the pad's last key
   let pinTarama = false; // the keys since then are a scan
+  let taramaBasi = false; // the last key began a scan: the one before it was its first
 
   // Whether a key stamped `damga` reaching the open PIN pad is part of a scan: it follows
   // the last key closer than a hand types, or it comes after a full PIN (`dolu`) without
@@ -107,12 +108,14 @@ const Tarayici = (function () {
   function pinde(damga, { dolu = false, enter: enterMi = false } = {}) {
     const ara = damga - pinSon;
     pinSon = damga;
+    taramaBasi = false;
     if (pinTarama) {
       if (ara <= BOSLUK) return true;
       pinTarama = false;
     }
     if (ara < EL || (dolu && !enterMi && ara <= BOSLUK)) {
       pinTarama = true;
+      taramaBasi = ara < EL;
       return true;
     }
     return false;
@@ -121,6 +124,7 @@ const Tarayici = (function () {
   return {
     BOSLUK, EL,
     get tampon() { return tampon; },
+    get taramaBasi() { return taramaBasi; },
     bagla, karakter, enter, temizle, pinde,
   };
 })();

@@ -54,9 +54,14 @@ const Yonetim = (function () {
     if (kalan > 0) pinSayacZ = setTimeout(ipucuCiz, ((kalan - 1) % 1000) + 1);
   }
 
-  function pinKapanisKur() {
+  let pinKapanis = 0; // when the pad closes
+  let pinKapanisOnce = 0; // as it was before the last key
+
+  function pinKapanisKur(zaman = Date.now() + PIN_KAPANIS) {
     clearTimeout(pinKapanZ);
-    pinKapanZ = setTimeout(pinKapat, PIN_KAPANIS);
+    pinKapanisOnce = pinKapanis;
+    pinKapanis = zaman;
+    pinKapanZ = setTimeout(pinKapat, Math.max(0, zaman - Date.now()));
   }
 
   function pinAc() {
@@ -119,9 +124,9 @@ const Yonetim = (function () {
     });
   }
 
+  // One key of the pad (its wait restarted by the key or the press that brought it).
   function pinTus(t) {
     if ($('pin').hidden || pinMesgul) return;
-    pinKapanisKur();
     if (Durum.pinBeklemeKalan(Date.now()) > 0) return; // no try during the wait
     t = ZN.yazi(t);
     if (t === 'C') pinGir = '';
@@ -141,10 +146,12 @@ const Yonetim = (function () {
       pinKapat();
       return;
     }
-    pinKapanisKur();
     const dolu = pinGir.length === 4 && !pinMesgul;
     if (Tarayici.pinde(e.timeStamp, { dolu, enter: e.key === 'Enter' })) {
+      // A scan is no one at the pad: it does not keep the pad open (its first key, taken
+      // for a person's before the second came, gives the time back).
       e.preventDefault();
+      if (Tarayici.taramaBasi) pinKapanisKur(pinKapanisOnce);
       if (!pinMesgul && pinGir) {
         pinGir = '';
         clearTimeout(pinKontrolZ);
@@ -152,6 +159,7 @@ const Yonetim = (function () {
       }
       return;
     }
+    pinKapanisKur();
     if (/^[0-9]$/.test(e.key)) pinTus(e.key);
     else if (e.key === 'Backspace') pinTus('←');
     else if (e.key === 'Enter' && dolu) pinKontrol();

@@ -30,6 +30,14 @@ test('the PIN pad closes itself 30 s after its last key; the management screen 2
   assert.equal((await k.ekran()).pin, true);
   await k.ileri(200);
   assert.equal((await k.ekran()).pin, false, 'closed 30 s after the last key');
+  // Scans are nobody at the pad: they keep it open no longer.
+  await k.sayfa.keyboard.press('F10');
+  await k.ileri(5000);
+  await k.okut('8690000000011', { aralik: 5 });
+  await k.ileri(20000);
+  await k.okut('8690000000011', { aralik: 5 });
+  await k.ileri(5100);
+  assert.equal((await k.ekran()).pin, false, 'closed 30 s after F10, scans or not');
   // the customer screen has the keyboard again
   await k.okut('8690000000011');
   assert.equal((await k.ekran()).ad, 'Süt');
