@@ -236,7 +236,6 @@ const Urunler = (function () {
       for (const r of hEski.querySelectorAll('input')) r.checked = r.value === eskiSecim;
     }
     const gorunur = !!hU && fiyat > 0 && Durum.fiyatVar(fiyat);
-    const oncekiGorunur = !$('hOnizleme').hidden;
     $('hOnizleme').hidden = !gorunur;
     const okunus = $('hOkunus');
     okunus.hidden = !(okunan.farkli && fiyat > 0);
@@ -251,8 +250,9 @@ const Urunler = (function () {
     const bf = ZN.birimFiyat(sonra);
     $('hBirim').hidden = !bf;
     $('hBirim').textContent = bf;
-    // the card ends low on the screen: what the price will look like is brought into view
-    if (!oncekiGorunur) $('hKaydet').scrollIntoView({ block: 'nearest' });
+    // the card ends low on the screen: what the price will look like, the choice and
+    // "Kaydet" are brought into view
+    $('hKaydet').scrollIntoView({ block: 'nearest' });
   }
 
   function eskiSecildi(e) {

@@ -94,7 +94,18 @@ for (const [en, boy] of BOYUTLAR) {
       const yana = await k.sayfa.evaluate(() => document.getElementById('yon').scrollWidth - document.getElementById('yon').clientWidth);
       assert.ok(yana <= 0, `management ${s}: ${yana} px cut at the side`);
     }
-    t.diagnostic(`${en}×${boy}: smallest customer text ${enKucuk} px`);
     await k.kapat();
+    // The longest text the pad shows: a stored PIN it cannot read.
+    const b = await kioskAc(tarayici, { belgeler: { 'fiyat-ayar': { pin: 'abcd' } } });
+    await b.sayfa.setViewportSize({ width: en, height: boy });
+    await b.sayfa.keyboard.press('F10');
+    await b.ileri(1000);
+    for (const m of await b.sayfa.evaluate(metinler)) {
+      const [l, tp, r, bt] = m.kutu;
+      assert.ok(l >= 0 && tp >= 0 && r <= en && bt <= boy, `PIN pad, stored PIN unreadable: "${m.metin}" at ${m.kutu}`);
+      enKucuk = Math.min(enKucuk, m.boyut);
+    }
+    await b.kapat();
+    t.diagnostic(`${en}×${boy}: smallest customer text ${enKucuk} px`);
   });
 }
