@@ -102,16 +102,28 @@ export async function kioskAc(ekran, derleme, belgeler, { ortam = {}, en, boy } 
   p.metin = (ad) => { try { return readFileSync(join(p.veri, ad + '.json'), 'utf8'); } catch { return null; } };
   const [program, argumanlar] = cekirdekte(join(derleme, 'zenira-zegor'), []);
   const s = baslat(program, argumanlar, { ...ortam, ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await tamEkranBekle(ekran, s, { en, boy });
+  // taskset execs the program in its own process: the tree starts at the same pid
+  return { s, pencere, p, pid: s.cocuk.pid };
+}
+
+// The started program's window once its page has set the title and it covers the whole
+// screen (after F11 for a host with no full screen of its own), focused, the pointer in
+// the corner.
+export async function tamEkranBekle(ekran, s, { en, boy, f11 = false }) {
   const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
   await beklenen('the page', () => (xdotool(ekran.DISPLAY, 'getwindowname', pencere).includes('ZEGÖR') ? true : undefined), 90000);
+  if (f11) {
+    xdotool(ekran.DISPLAY, 'windowfocus', '--sync', pencere);
+    xdotool(ekran.DISPLAY, 'key', 'F11');
+  }
   await beklenen('full screen', () => {
     const g = geometri(ekran.DISPLAY, pencere);
     return g.genislik === en && g.yukseklik === boy ? true : undefined;
   }, 60000);
   xdotool(ekran.DISPLAY, 'mousemove', String(en - 1), String(boy - 1));
   xdotool(ekran.DISPLAY, 'windowfocus', '--sync', pencere);
-  // taskset execs the program in its own process: the tree starts at the same pid
-  return { s, pencere, p, pid: s.cocuk.pid };
+  return pencere;
 }
 
 export async function kioskKapat(ekran, k) {
@@ -138,14 +150,6 @@ export async function sahneAc(ekran, derleme, { ortam = {}, en, boy } = {}) {
   const p = profil();
   const [program, argumanlar] = cekirdekte(join(derleme, 'masaustu_sahne'), [dosya]);
   const s = baslat(program, argumanlar, { ...ortam, ...p.ortam, DISPLAY: ekran.DISPLAY });
-  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-  await beklenen('the page', () => (xdotool(ekran.DISPLAY, 'getwindowname', pencere).includes('ZEGÖR') ? true : undefined), 90000);
-  xdotool(ekran.DISPLAY, 'windowfocus', '--sync', pencere);
-  xdotool(ekran.DISPLAY, 'key', 'F11');
-  await beklenen('full screen', () => {
-    const g = geometri(ekran.DISPLAY, pencere);
-    return g.genislik === en && g.yukseklik === boy ? true : undefined;
-  }, 60000);
-  xdotool(ekran.DISPLAY, 'mousemove', String(en - 1), String(boy - 1));
+  const pencere = await tamEkranBekle(ekran, s, { en, boy, f11: true });
   return { s, pencere, p, pid: s.cocuk.pid };
 }

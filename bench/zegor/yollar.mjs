@@ -37,58 +37,31 @@ const SERITSIZ = { ad: 'Yıldız Market', kayan: '', slaytlar: [], oto: false };
 const SERITLI = { ...SERITSIZ, kayan: KAYAN };
 const SLAYTLI = { ...SERITLI, slaytlar: [{ e: 'Kampanya', b: 'Hafta sonu fırsatları', a: "Seçili ürünlerde %20'ye varan indirim" }], bos: 10, sl: 3600 };
 
-const TEKSAAT = '.tarama,#seritIc{animation:none!important}';
-// A timer moving both by transform, positions from the clock (as the CSS animations would be).
-const saatBetigi = (hiz) => `<script>addEventListener('load',()=>setTimeout(()=>{
-const t=document.querySelector('.tarama'),i=document.getElementById('seritIc');const t0=performance.now();
-const kay=parseFloat(getComputedStyle(i).getPropertyValue('--kay-sure'))*1000||18000;
-setInterval(()=>{const z=performance.now()-t0;let a=(z%3600)/1800;a=a>1?2-a:a;a=a<.5?2*a*a:1-Math.pow(-2*a+2,2)/2;
-t.style.transform='translateY('+(a*100).toFixed(2)+'%)';
-i.style.transform='translateX(-'+((z%kay)/kay*i.offsetWidth).toFixed(1)+'px)';},1000/${hiz});},300));</script>`;
-// name: [settings, style laid over the page, frames a second of the one clock]
+// name: [settings, style laid over the page]
 const YOLLAR = {
-  durgun: [SERITLI, '*,*::before,*::after{animation:none!important;transition:none!important}'],
+  // the page's states as it draws them
   bekleme: [SERITSIZ, ''],
-  'bekleme-golgesiz': [SERITSIZ, '.tarama::before{box-shadow:none!important}'],
-  'bekleme-30': [SERITSIZ, '.tarama{animation-timing-function:steps(54)!important}'],
-  'bekleme-zeminsiz': [SERITSIZ, 'body{background:#050814!important}'],
-  serit: [SERITLI, '.tarama{animation:none!important}'],
-  'serit-bulaniksiz': [SERITLI, '.tarama{animation:none!important}#serit{backdrop-filter:none!important}'],
-  'serit-opak': [SERITLI, '.tarama{animation:none!important}#serit{backdrop-filter:none!important;background:#070b18!important}'],
-  'serit-30': [SERITLI, '.tarama{animation:none!important}#seritIc{animation-timing-function:steps(var(--adim30))!important}'],
-  'serit-willchange': [SERITLI, '.tarama{animation:none!important}#seritIc{will-change:transform}'],
-  'serit-ince': [SERITLI, '.tarama{animation:none!important}#seritIc{top:auto!important;bottom:auto!important;height:1.4em}'],
-  // one clock for both: a timer of N a second moves the line and the ticker in the same frame
-  'ortak-30': [SERITLI, TEKSAAT, 30],
-  'ortak-25': [SERITLI, TEKSAAT, 25],
-  'ortak-20': [SERITLI, TEKSAAT, 20],
-  'ortak-15': [SERITLI, TEKSAAT, 15],
-  // the engine's fixed cost of a frame: a 2-pixel dot moving, nothing else
-  nokta: [SERITSIZ, '.tarama{animation:none!important}body::after{content:"";position:fixed;left:10px;top:10px;width:2px;height:2px;background:#fff;animation:nk 1s linear infinite alternate}@keyframes nk{to{transform:translateX(8px)}}'],
-  'serit-metinsiz': [SERITLI, '.tarama{animation:none!important}#seritIc span{color:transparent!important}#seritIc i{visibility:hidden}'],
-  slayt: [SLAYTLI, '.tarama{animation:none!important}'],
-  // the ticker over a slide as the page draws it now, and what its band's background costs
+  serit: [SERITLI, ''],
   'tek-slayt': [SLAYTLI, ''],
   // slides changing every 3 s without a ticker: what their entries cost, and why
-  'slayt3': [{ ...SLAYTLI, kayan: '', sl: 3 }, ''],
+  slayt3: [{ ...SLAYTLI, kayan: '', sl: 3 }, ''],
   'slayt3-duz': [{ ...SLAYTLI, kayan: '', sl: 3 }, '#slayt{background:#050814!important}'],
   'slayt3-girissiz': [{ ...SLAYTLI, kayan: '', sl: 3 }, '.slaytIc{opacity:1!important}'],
+  // what lies under the ticker's moving strip: the stage's gradients, or the band's own background
+  'tek-slayt-zeminli': [SLAYTLI, 'body,#slayt{bottom:0!important}body::before{bottom:0!important}'],
   'tek-slayt-opak': [SLAYTLI, '#serit{background:#070b17!important}'],
-  'tek-slayt-duz': [SLAYTLI, 'body,#slayt{background:#050814!important}'],
   'tek-slayt-ince': [SLAYTLI, '#seritIc{height:1.15em!important}'],
-  'slayt-opak': [SLAYTLI, '.tarama{animation:none!important}#serit{backdrop-filter:none!important;background:#070b18!important}'],
+  // the engine's fixed cost of a frame: a 2-pixel dot moving by a CSS animation at 60 frames
+  nokta: [SERITSIZ, '.tarama{display:none!important}body::after{content:"";position:fixed;left:10px;top:10px;width:2px;height:2px;background:#fff;animation:nk 1s linear infinite alternate}@keyframes nk{to{transform:translateX(300px)}}'],
 };
 
-function sayfaYaz(ayar, stil, hiz) {
+function sayfaYaz(ayar, stil) {
   const sayfa = readFileSync(join(derleme, 'gen', 'sayfalar', 'zegor.html'), 'utf8');
   const ortak = readFileSync(join(kok, 'pages', 'ortak.js'), 'utf8');
   const yerel = `localStorage.setItem('zn.urunler', ${JSON.stringify(JSON.stringify(URUNLER))});`
     + `localStorage.setItem('zn.fiyat-ayar', ${JSON.stringify(JSON.stringify(ayar))});`;
-  // steps of a thirtieth of a second over the ticker's loop, for the variant that asks for them
-  const adim = `<script>addEventListener('load',()=>setTimeout(()=>{const i=document.getElementById('seritIc');`
-    + `if(i)i.style.setProperty('--adim30',String(Math.round(parseFloat(getComputedStyle(i).animationDuration)*30)))},500))</script>`;
   const metin = sayfa.replace('<!--ORTAK-->', () => `<script>${yerel}</script><script>${ortak}</script>`)
-    .replace('</head>', () => `<style>${stil}</style>${adim}${hiz ? saatBetigi(hiz) : ''}</head>`);
+    .replace('</head>', () => `<style>${stil}</style></head>`);
   const dosya = join(mkdtempSync(join(tmpdir(), 'zegor-yol-')), 'sayfa.html');
   writeFileSync(dosya, metin);
   return dosya;
@@ -105,8 +78,8 @@ console.log(`kiosk page roads, ${EN}×${BOY}, ${SURE} s each; ${makine()}; ${JSO
 const ekran = await ekranAc(EN, BOY);
 try {
   for (const [ad, kip] of isler) {
-    const [ayar, stil, hiz] = YOLLAR[ad];
-    const dosya = sayfaYaz(ayar, stil, hiz);
+    const [ayar, stil] = YOLLAR[ad];
+    const dosya = sayfaYaz(ayar, stil);
     const [program, argumanlar] = cekirdekte(PROGRAM, [kip, 'file://' + dosya]);
     const s = baslat(program, argumanlar, { ...MOTOR, ...profil().ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
