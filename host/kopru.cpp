@@ -1,6 +1,8 @@
 #include "host/kopru.h"
 
+#include <memory>
 #include <random>
+#include <utility>
 
 #include "temel/metin.h"
 
@@ -64,18 +66,39 @@ std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m) {
   }
 }
 
-CagriSonucu callbinding(const Baglanti* b, rpcMessage& m) {
-  if (!b) return {};
+void callbinding(const Baglanti* b, rpcMessage& m, std::function<void(CagriSonucu)> bitir) {
+  if (!b) return bitir({});
   size_t n = m.Params.size();
   bool uygun = b->sonuDegisken ? n + 1 >= b->parametreSayisi : n == b->parametreSayisi;
-  if (!uygun) return {std::nullopt, std::string("function arguments mismatch")};
+  if (!uygun) return bitir({std::nullopt, std::string("function arguments mismatch")});
   for (const auto& p : m.Params)
-    if (icIceDerinlik(p) > icIceSiniri) return {std::nullopt, std::string("function argument nested too deeply")};
-  try {
-    return b->cagir(m.Params);
-  } catch (const json::exception& e) {
-    return {std::nullopt, metin::kisalt(e.what())};
+    if (icIceDerinlik(p) > icIceSiniri)
+      return bitir({std::nullopt, std::string("function argument nested too deeply")});
+  if (b->cagirSonra) {
+    // Decoding fails before the function runs, so the answer cannot come twice.
+    auto tek = std::make_shared<std::function<void(CagriSonucu)>>(std::move(bitir));
+    try {
+      b->cagirSonra(m.Params, [tek](CagriSonucu s) {
+        if (*tek) std::exchange(*tek, nullptr)(std::move(s));
+      });
+    } catch (const json::exception& e) {
+      if (*tek) std::exchange(*tek, nullptr)({std::nullopt, metin::kisalt(e.what())});
+    }
+    return;
   }
+  CagriSonucu s;
+  try {
+    s = b->cagir(m.Params);
+  } catch (const json::exception& e) {
+    s = {std::nullopt, metin::kisalt(e.what())};
+  }
+  bitir(std::move(s));
+}
+
+CagriSonucu callbinding(const Baglanti* b, rpcMessage& m) {
+  CagriSonucu s;
+  callbinding(b, m, [&s](CagriSonucu r) { s = std::move(r); });
+  return s;
 }
 
 std::string sonucBetigi(int64_t id, const CagriSonucu& s) {
@@ -151,56 +174,92 @@ platform::GovdeYaniti govdeMetni(int durum, std::string metin) {
   return y;
 }
 
-platform::GovdeYaniti govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
-                                  const std::function<bool(const std::string&)>& izinli,
-                                  const std::function<const GovdeIsleyici*(const std::string&)>& yol) {
+std::optional<std::string> govdeSahibiReddi(const platform::GovdeIstegi& istek,
+                                            const std::function<bool(const std::string&)>& izinli) {
+  auto kendi = [&](const std::string& a) { return izinli && izinli(a); };
+  const bool kokenYok = istek.koken.empty() || istek.koken == "null";
+  if (!kokenYok && !kendi(istek.koken)) return "a foreign origin";
+  if (!istek.belge.empty() && !kendi(istek.belge)) return "a foreign document";
+  if (!kokenYok) return std::nullopt;
+  // No origin of its own to go by: a sandboxed frame, a request without CORS from any
+  // frame, or the top document on an engine that sends none for its own origin.
+  if (istek.anaBelge && !istek.belge.empty()) return std::nullopt;
+  return istek.koken.empty() ? "no Origin" : "an opaque origin";
+}
+
+void govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
+                 const std::function<bool(const std::string&)>& izinli,
+                 const std::function<const GovdeIsleyici*(const std::string&)>& yol, GovdeYanitla yanitla) {
+  // Every answer is the page's alone: never cached, and readable across origins only by
+  // the window's own origin that asked.
+  std::string izinliKoken =
+      !istek.koken.empty() && istek.koken != "null" && izinli && izinli(istek.koken) ? istek.koken : std::string();
+  auto gonder = [yanitla = std::move(yanitla), izinliKoken](platform::GovdeYaniti y) {
+    y.basliklar.emplace_back("Cache-Control", "no-store");
+    if (!izinliKoken.empty()) {
+      y.basliklar.emplace_back("Access-Control-Allow-Origin", izinliKoken);
+      y.basliklar.emplace_back("Access-Control-Expose-Headers", "Zn-Surum");
+    }
+    yanitla(std::move(y));
+  };
   auto reddet = [&](const std::string& neden) {
     metin::gunluk("body request refused (" + neden + "): " + metin::kisalt(istek.yontem, 16) + " " +
                   metin::kisalt(istek.adres) + " from " +
                   metin::kisalt(istek.belge.empty() ? istek.koken : istek.belge));
-    auto y = govdeMetni(403, "forbidden");
-    y.basliklar.emplace_back("Cache-Control", "no-store");
-    return y;
+    gonder(govdeMetni(403, "forbidden"));
   };
-  // The key is the window's; a document of another origin cannot have it, and when the
-  // engine names the asking document or its origin, that must be the window's own too.
-  // An opaque origin ("null": page text shown without an address) has only the key.
-  if (taban.empty() || !std::string_view(istek.adres).starts_with(taban)) return reddet("not the window's address");
-  if (!istek.belge.empty() && !(izinli && izinli(istek.belge))) return reddet("a foreign document");
-  if (!istek.koken.empty() && istek.koken != "null" && !(izinli && izinli(istek.koken)))
-    return reddet("a foreign origin");
-  platform::GovdeYaniti y;
-  if (istek.govdeFazla) {
-    y = govdeMetni(413, "body too large: more than " + std::to_string(platform::EN_BUYUK_GOVDE) + " bytes");
-  } else {
-    std::string_view kalan = std::string_view(istek.adres).substr(taban.size());
-    size_t soru = kalan.find('?');
-    std::string ad(kalan.substr(0, soru));
-    if (size_t diyez = ad.find('#'); diyez != std::string::npos) ad.resize(diyez);
-    std::string_view sorgu = soru == std::string_view::npos ? std::string_view() : kalan.substr(soru + 1);
-    if (size_t diyez = sorgu.find('#'); diyez != std::string_view::npos) sorgu = sorgu.substr(0, diyez);
-    const GovdeIsleyici* is = yol ? yol(ad) : nullptr;
-    auto parametreler = sorguCoz(sorgu);
-    if (!is) {
-      y = govdeMetni(404, "not found: " + metin::kisalt(ad, 40));
-    } else if (!parametreler) {
-      y = govdeMetni(400, "bad request: the query is not name=value pairs with valid escapes");
-    } else {
-      GovdeCagrisi c{istek.yontem, std::move(*parametreler), std::move(istek.govde)};
-      try {
-        y = (*is)(c);
-      } catch (const std::exception& e) {
-        y = govdeMetni(500, metin::kisalt(e.what()));
-      }
-    }
+  // The key is the window's; a document of another origin cannot have it, and the engine's
+  // word on whose the request is must say it is the window's own too.
+  if (taban.empty()) return reddet("the window takes no bodies");
+  if (!std::string_view(istek.adres).starts_with(taban)) return reddet("not the window's address");
+  if (auto neden = govdeSahibiReddi(istek, izinli)) return reddet(*neden);
+  std::string_view kalan = std::string_view(istek.adres).substr(taban.size());
+  size_t soru = kalan.find('?');
+  std::string ad(kalan.substr(0, soru));
+  if (size_t diyez = ad.find('#'); diyez != std::string::npos) ad.resize(diyez);
+  std::string_view sorgu = soru == std::string_view::npos ? std::string_view() : kalan.substr(soru + 1);
+  if (size_t diyez = sorgu.find('#'); diyez != std::string_view::npos) sorgu = sorgu.substr(0, diyez);
+  const GovdeIsleyici* is = yol ? yol(ad) : nullptr;
+  if (!is) return gonder(govdeMetni(404, "not found: " + metin::kisalt(ad, 40)));
+  auto parametreler = sorguCoz(sorgu);
+  if (!parametreler)
+    return gonder(govdeMetni(400, "bad request: the query is not name=value pairs with valid escapes"));
+  GovdeCagrisi c{istek.yontem, std::move(*parametreler), istek.govdeBoyu, istek.govdeOku};
+  // The route may answer later; whatever it throws now is its answer.
+  auto tek = std::make_shared<GovdeYanitla>(std::move(gonder));
+  auto bir = [tek](platform::GovdeYaniti y) {
+    if (*tek) std::exchange(*tek, nullptr)(std::move(y));
+  };
+  try {
+    (*is)(c, bir);
+  } catch (const std::exception& e) {
+    bir(govdeMetni(500, metin::kisalt(e.what())));
   }
-  y.basliklar.emplace_back("Cache-Control", "no-store");
-  // Page text without an address of its own asks across origins: only its own origin may read the answer.
-  if (!istek.koken.empty()) {
-    y.basliklar.emplace_back("Access-Control-Allow-Origin", istek.koken);
-    y.basliklar.emplace_back("Access-Control-Expose-Headers", "Zn-Surum");
+}
+
+std::optional<platform::GovdeYaniti> govdeyiOku(GovdeCagrisi& c, std::string& govde) {
+  using platform::GovdeOkuma;
+  const std::string sinir = std::to_string(platform::EN_BUYUK_GOVDE);
+  if (c.govdeBoyu && *c.govdeBoyu > platform::EN_BUYUK_GOVDE)
+    return govdeMetni(413, "body too large: more than " + sinir + " bytes");
+  if (!c.govdeOku) return std::nullopt;
+  // Read once: the engine's stream cannot be read again.
+  auto oku = std::exchange(c.govdeOku, nullptr);
+  switch (oku(govde)) {
+    case GovdeOkuma::tamam:
+      if (c.govdeBoyu && govde.size() != *c.govdeBoyu) break;  // shorter than the engine said
+      return std::nullopt;
+    case GovdeOkuma::fazla:
+      std::string().swap(govde);
+      return govdeMetni(413, "body too large: more than " + sinir + " bytes");
+    case GovdeOkuma::okunamaz:
+      std::string().swap(govde);
+      return govdeMetni(403, "forbidden: this body cannot be read here");
+    case GovdeOkuma::kesildi:
+      break;
   }
-  return y;
+  std::string().swap(govde);
+  return govdeMetni(400, "bad request: the body did not arrive whole");
 }
 
 }  // namespace kopru

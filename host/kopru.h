@@ -48,12 +48,31 @@ struct CagriSonucu {
   std::optional<std::string> hata;
 };
 
+// The last parameter of a host function that answers later (a write waiting for another
+// program's lock): the page's promise settles when it is called, once, on the UI thread.
+class Cevap {
+ public:
+  Cevap() = default;
+  explicit Cevap(std::function<void(CagriSonucu)> f) : f_(std::move(f)) {}
+  void operator()(json deger) const {
+    if (f_) f_({std::move(deger), std::nullopt});
+  }
+  void hata(std::string metin) const {
+    if (f_) f_({std::nullopt, std::move(metin)});
+  }
+
+ private:
+  std::function<void(CagriSonucu)> f_;
+};
+
 // A host function with its parameter types erased.
 struct Baglanti {
   size_t parametreSayisi = 0;
   bool sonuDegisken = false;                             // the last parameter takes any number of arguments
   std::function<CagriSonucu(std::vector<json>&)> cagir;  // takes the arguments' values
-  std::string baglamaHatasi;                             // set when the callable cannot be bound
+  // Set instead of cagir for a function that answers later, through its Cevap.
+  std::function<void(std::vector<json>&, std::function<void(CagriSonucu)>)> cagirSonra;
+  std::string baglamaHatasi;  // set when the callable cannot be bound
 };
 
 namespace ic {
@@ -72,6 +91,21 @@ template <typename T>
 struct ciftMi : std::false_type {};
 template <typename A, typename B>
 struct ciftMi<std::pair<A, B>> : std::true_type {};
+
+template <typename Tup>
+struct sonuCevapMi : std::false_type {};
+template <typename... A>
+requires(sizeof...(A) > 0) struct sonuCevapMi<std::tuple<A...>>
+    : std::is_same<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>, Cevap> {
+};
+
+// The first N types of a tuple.
+template <typename Tup, typename Sira>
+struct ilkleri;
+template <typename Tup, size_t... I>
+struct ilkleri<Tup, std::index_sequence<I...>> {
+  using tip = std::tuple<std::tuple_element_t<I, Tup>...>;
+};
 
 template <typename T>
 struct cokluMu : std::false_type {};
@@ -161,6 +195,15 @@ Baglanti baglantiYap(F f) {
   if constexpr (ic::cokluMu<R>::value) {
     b.baglamaHatasi = "function may only return a value or a value+error";
     return b;
+  } else if constexpr (ic::sonuCevapMi<Par>::value) {
+    constexpr size_t n = std::tuple_size_v<Par> - 1;
+    using Ilk = typename ic::ilkleri<Par, std::make_index_sequence<n>>::tip;
+    b.parametreSayisi = n;
+    b.cagirSonra = [f = std::move(f)](std::vector<json>& a, std::function<void(CagriSonucu)> bitir) mutable {
+      Ilk p = ic::argumanlariCoz<Ilk>(a, std::make_index_sequence<n>{});
+      std::apply([&](auto&&... x) { f(std::move(x)..., Cevap(std::move(bitir))); }, std::move(p));
+    };
+    return b;
   } else {
     b.parametreSayisi = std::tuple_size_v<Par>;
     if constexpr (std::tuple_size_v < Par >> 0)
@@ -199,7 +242,11 @@ struct rpcMessage {
 // Decodes a call message; the error text on failure.
 std::optional<std::string> mesajiCoz(const std::string& metin, rpcMessage& m);
 
-// Checks the count, decodes and calls; the arguments are used up.
+// Checks the count, decodes and calls; the arguments are used up. `bitir` gets the result,
+// at once or, for a function that answers later, when it answers.
+void callbinding(const Baglanti* b, rpcMessage& m, std::function<void(CagriSonucu)> bitir);
+// The same for a caller that needs the result at once: a function that answers later and
+// has not answered yet gives no value and no error.
 CagriSonucu callbinding(const Baglanti* b, rpcMessage& m);
 
 // The settling script for a call's result.
@@ -209,15 +256,20 @@ std::string sonucBetigi(int64_t id, const CagriSonucu& s);
 // Large texts (documents) travel between page and host as the bodies of requests to
 // the window's body address, never as script text. The address holds a key made for
 // the window, which only the window's own documents get (through a host function);
-// every request is checked again on its way in.
+// every request is checked again on its way in, before anything of its body is read.
 
-// A body request that passed the checks, as its route gets it.
+using GovdeYanitla = std::function<void(platform::GovdeYaniti)>;
+
+// A body request that passed the checks, as its route gets it. The route reads the
+// body (govdeyiOku) only once it has checked what it needs of the rest.
 struct GovdeCagrisi {
   std::string yontem;
-  std::map<std::string, std::string> parametreler;  // from the address's query
-  std::string govde;                                // may be moved out
+  std::map<std::string, std::string> parametreler;             // from the address's query
+  std::optional<uint64_t> govdeBoyu;                           // where the engine told it
+  std::function<platform::GovdeOkuma(std::string&)> govdeOku;  // null: no body
 };
-using GovdeIsleyici = std::function<platform::GovdeYaniti(GovdeCagrisi&)>;
+// A route answers through `yanitla`, once, on the UI thread, at once or later.
+using GovdeIsleyici = std::function<void(GovdeCagrisi&, GovdeYanitla yanitla)>;
 
 // A key no page can guess: 128 random bits as hexadecimal digits.
 std::string govdeAnahtari();
@@ -226,13 +278,27 @@ std::string govdeAnahtari();
 // for a broken escape or a name given twice.
 std::optional<std::map<std::string, std::string>> sorguCoz(std::string_view sorgu);
 
+// Whose a request is, by what the engine tells: nullopt when it is the window's own top
+// document's (or a document of the window's own origin: the page's own frames, which
+// have all of the page's power anyway), else why it is refused. An Origin of the
+// window's is enough; a missing or opaque ("null") one only where the engine tells that
+// the top document asked and names it as the window's own. A foreign Origin or a
+// foreign asking document is always refused.
+std::optional<std::string> govdeSahibiReddi(const platform::GovdeIstegi& istek,
+                                            const std::function<bool(const std::string&)>& izinli);
+
 // Answers a page's request for a body. `taban`: the window's body address with its
-// key, ending in "/"; `izinli`: the window's own origins; `yol`: the route of a name,
-// or null. A request outside the address or from another origin is refused (403),
-// a body past the limit too (413), an unknown route is 404 and a broken query 400.
-platform::GovdeYaniti govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
-                                  const std::function<bool(const std::string&)>& izinli,
-                                  const std::function<const GovdeIsleyici*(const std::string&)>& yol);
+// key, ending in "/" (empty: the window has no body road); `izinli`: the window's own
+// origins; `yol`: the route of a name, or null. A request outside the address or not
+// the window's own (govdeSahibiReddi) is refused (403), an unknown route is 404 and a
+// broken query 400; none of them has its body read. The route answers the rest.
+void govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
+                 const std::function<bool(const std::string&)>& izinli,
+                 const std::function<const GovdeIsleyici*(const std::string&)>& yol, GovdeYanitla yanitla);
+
+// Reads a request's body whole into `govde`; the refusal to give instead when it cannot
+// be had (past the limit: 413; cut short: 400; not to be read: 403). No body reads as empty.
+std::optional<platform::GovdeYaniti> govdeyiOku(GovdeCagrisi& c, std::string& govde);
 
 // A short plain-text answer.
 platform::GovdeYaniti govdeMetni(int durum, std::string metin);

@@ -65,6 +65,17 @@ void znDisAc(const std::string& girdi, DisAcmaSiniri& sinir) {
   varsayilanlaAc(*a);
 }
 
+YeniPencere yeniPencereKarari(const std::string& metin, const KaynakKurali& kendi) {
+  auto a = adres::coz(metin);
+  if (!a) return YeniPencere::hicbiri;
+  // Only a web address can be a document of the window's: about:blank, the page text's
+  // own address, must never replace the page.
+  if (a->sema == "https" || a->sema == "http")
+    return kendi && kendi(metin) ? YeniPencere::pencerede : YeniPencere::disarida;
+  if (a->sema == "mailto" || a->sema == "tel") return YeniPencere::disarida;
+  return YeniPencere::hicbiri;
+}
+
 std::string davranisBetigi() {
   std::string b(gomulu::dosya("davranis.js").value_or(""));
   const std::string yer = "{{ALANADI}}";
@@ -74,9 +85,9 @@ std::string davranisBetigi() {
 
 namespace {
 
-void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
+void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik, const std::shared_ptr<DisAcmaSiniri>& sinir) {
   WebView* v = &w;
-  w.Bind("znDisAc", [sinir = std::make_shared<DisAcmaSiniri>()](std::string adres) { znDisAc(adres, *sinir); });
+  w.Bind("znDisAc", [sinir](std::string adres) { znDisAc(adres, *sinir); });
   w.Bind("znBaslik", [v, baslik](std::string sayfa) {
     std::string yeni = baslikKurali(baslik, sayfa);
     v->Dispatch([v, yeni] { v->SetTitle(yeni); });
@@ -97,8 +108,8 @@ void standartFonksiyonlar(WebView& w, HWND h, const std::string& baslik) {
 }  // namespace
 
 KaynakKurali varsayilanKaynakKurali(const std::string& adres) {
-  // Page text may live at an address without an origin of its own (WebView2 shows it
-  // as about:blank): then only that very address is the window's own.
+  // Page text lives at an origin of the backend's own (zenira://yerel/ on WebKitGTK,
+  // https://yerel.zenira.invalid/ on WebView2): that origin alone is the window's own.
   if (adres.empty())
     return [yerel = P().sayfaMetniAdresi()](const std::string& kaynak) {
       return kaynak == yerel || adres::ayniKoken(kaynak, yerel);
@@ -128,17 +139,33 @@ void pencere(const PencereSecenekleri& s) {
   o.StartMaximized = s.tamBoyutBasla;
   o.BeforeShow = koyuBaslik;  // dark from the first paint: Windows 10 repaints the frame only on activation
   o.WindowPlacementHook = yerlesimYukle(anahtar);
-  o.KaynakIzinli = s.kaynakIzinli ? s.kaynakIzinli : varsayilanKaynakKurali(s.adres);
+  const KaynakKurali kendi = s.kaynakIzinli ? s.kaynakIzinli : varsayilanKaynakKurali(s.adres);
+  o.KaynakIzinli = kendi;
   auto w = NewWithOptions(o);
   if (!w) {
-    mesaj("ZENİRA", std::string("Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n") +
-                        ayar::indirmeAdresi);
+    mesaj("ZENİRA", pencereAcilamadi());
     return;
   }
   HWND h = w->Window();
   w->SetSize(900, 600, HintMin);
   simgeAta(h, anahtar);
-  standartFonksiyonlar(*w, h, s.baslik);
+  // One limit for all the window opens outside: znDisAc and pages asking for new windows.
+  auto sinir = std::make_shared<DisAcmaSiniri>();
+  standartFonksiyonlar(*w, h, s.baslik, sinir);
+  w->SetNewWindowHandler([v = w.get(), sinir, kendi](const std::string& adres) {
+    switch (yeniPencereKarari(adres, kendi)) {
+      case YeniPencere::pencerede:
+        // Not inside the engine's own event.
+        v->Dispatch([v, adres] { v->Navigate(adres); });
+        break;
+      case YeniPencere::disarida:
+        znDisAc(adres, *sinir);
+        break;
+      case YeniPencere::hicbiri:
+        metin::gunluk("new window not opened: " + metin::kisalt(adres));
+        break;
+    }
+  });
   w->Init(davranisBetigi());
   if (s.kurulum) s.kurulum(*w, h);
   {

@@ -65,3 +65,11 @@ void znDisAc(const std::string& adres, DisAcmaSiniri& sinir);
 
 // The page behaviour script with the vendor's domain in place.
 std::string davranisBetigi();
+
+// What a page's request for a new window at `adres` becomes (the engine opens none):
+// an address of the window's own origins loads in the window, as window.open of an
+// own address does; another web, mail or telephone address goes to the user's default
+// handler, within the window's limit; anything else (window.open()'s about:blank, a
+// script, data) opens nothing.
+enum class YeniPencere { pencerede, disarida, hicbiri };
+YeniPencere yeniPencereKarari(const std::string& adres, const KaynakKurali& kendi);

@@ -5,7 +5,9 @@
 #include <shared_mutex>
 
 #include "app/masaustu.h"
+#include "ayarlar.h"
 #include "host/calisma_zamani.h"
+#include "host/ekranlar.h"
 #include "host/yerlesim.h"
 #include "temel/metin.h"
 
@@ -26,8 +28,14 @@ void cagir16(const std::string& s, void (platform::Platform::*f)(const char16_t*
 
 }  // namespace
 
+std::string pencereAcilamadi() {
+  return std::string("Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı gerekli:\n") +
+         ayar::indirmeAdresi;
+}
+
 [[noreturn]] void olumcul(const std::string& satir) {
   metin::gunluk(satir);
+  mesaj("ZENİRA", pencereAcilamadi());
   std::fflush(stdout);
   std::exit(1);
 }
@@ -61,8 +69,15 @@ bool Chromium::Embed(HWND pencere) {
   return true;
 }
 
+// A failure that comes with the completion (a data folder that cannot be written, one
+// in use by a browser of other options) ends the embedding as a refusal at once does:
+// the window reports it to the user instead of the process ending without a word.
 void Chromium::EnvironmentCompleted(uint32_t kod) {
-  if (static_cast<int32_t>(kod) < 0) olumcul("Creating environment failed with " + onaltilik(kod));
+  if (static_cast<int32_t>(kod) < 0) {
+    metin::gunluk("Creating environment failed with " + onaltilik(kod));
+    failed_ = true;
+    return;
+  }
   // Refused at once, no completion will ever come: the window cannot be made.
   if (uint32_t k = P().CreateCoreWebView2Controller(hwnd_); k != 0) {
     metin::gunluk("Creating controller failed with " + onaltilik(k));
@@ -71,7 +86,11 @@ void Chromium::EnvironmentCompleted(uint32_t kod) {
 }
 
 void Chromium::CreateCoreWebView2ControllerCompleted(uint32_t kod) {
-  if (static_cast<int32_t>(kod) < 0) olumcul("Creating controller failed with " + onaltilik(kod));
+  if (static_cast<int32_t>(kod) < 0) {
+    metin::gunluk("Creating controller failed with " + onaltilik(kod));
+    failed_ = true;
+    return;
+  }
   controller_ = true;
   P().SubscribeEvents();
   inited_.exchange(1);
@@ -91,9 +110,19 @@ void Chromium::MessageReceived(const std::string& metin, const std::string& kayn
   if (MessageCallback && izinli(kaynak, "web message")) MessageCallback(metin);
 }
 
-platform::GovdeYaniti Chromium::GovdeIstendi(platform::GovdeIstegi& istek) {
-  if (!GovdeCallback) return kopru::govdeMetni(404, "not found");
-  return GovdeCallback(istek);
+void Chromium::GovdeIstendi(platform::GovdeIstegi& istek, std::function<void(platform::GovdeYaniti)> yanitla) {
+  if (!GovdeCallback) return yanitla(kopru::govdeMetni(404, "not found"));
+  GovdeCallback(istek, std::move(yanitla));
+}
+
+std::string Chromium::NavigationFailed(const std::string& adres, int durum, const std::string& neden) {
+  metin::gunluk("navigation failed (" + std::to_string(durum) + "): " + metin::kisalt(adres) + ": " +
+                metin::kisalt(neden));
+  return yuklenemediSayfasi(adres, durum, neden);
+}
+
+std::optional<platform::DiyalogGorunumu> Chromium::ScriptDialogOpening(const platform::BetikDiyalogu& d) {
+  return diyalogGorunumu(Title, d);
 }
 
 int Chromium::PermissionRequested(int tur, const std::string& kaynak) {
@@ -117,6 +146,10 @@ void Chromium::ProcessFailed(int tur) {
   }
   // A hanging renderer may still come back, and a frame's or a helper's end
   // leaves the page standing: the runtime's own course.
+}
+
+void Chromium::NewWindowRequested(const std::string& adres) {
+  if (NewWindow) NewWindow(adres);
 }
 
 void Chromium::Focus() {
@@ -190,9 +223,7 @@ intptr_t wndproc(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l);
 
 class webview : public WebView {
  public:
-  explicit webview(const WebViewOptions& o) : autofocus_(o.AutoFocus) {
-    if (std::string a = P().govdeAdresi(); !a.empty()) govdeTaban_ = a + kopru::govdeAnahtari() + "/";
-  }
+  explicit webview(const WebViewOptions& o) : autofocus_(o.AutoFocus) {}
 
   bool CreateWithOptions(const WebViewOptions& o);
 
@@ -213,20 +244,27 @@ class webview : public WebView {
       ilk = govdeYollari_.empty();
       govdeYollari_[ad] = std::make_shared<kopru::GovdeIsleyici>(std::move(f));
     }
-    if (ilk) Bind("znGovde", [this] { return govdeTaban_; });
+    if (!ilk) return;
+    if (std::string a = P().govdeAdresi(); !a.empty()) {
+      govdeTaban_ = a + kopru::govdeAnahtari() + "/";
+      P().govdeYoluAc();
+    }
+    Bind("znGovde", [this] { return govdeTaban_; });
   }
 
   // A request to the body address, on the UI thread as the engine hands it over.
-  platform::GovdeYaniti govdecb(platform::GovdeIstegi& istek) {
+  void govdecb(platform::GovdeIstegi& istek, kopru::GovdeYanitla yanitla) {
     std::shared_ptr<kopru::GovdeIsleyici> is;
-    return kopru::govdeIstegi(istek, govdeTaban_, browser_.KaynakIzinli,
-                              [&](const std::string& ad) -> const kopru::GovdeIsleyici* {
-                                std::lock_guard<std::mutex> k(m_);
-                                auto it = govdeYollari_.find(ad);
-                                if (it == govdeYollari_.end()) return nullptr;
-                                is = it->second;
-                                return is.get();
-                              });
+    kopru::govdeIstegi(
+        istek, govdeTaban_, browser_.KaynakIzinli,
+        [&](const std::string& ad) -> const kopru::GovdeIsleyici* {
+          std::lock_guard<std::mutex> k(m_);
+          auto it = govdeYollari_.find(ad);
+          if (it == govdeYollari_.end()) return nullptr;
+          is = it->second;
+          return is.get();
+        },
+        std::move(yanitla));
   }
 
   void Destroy() override { P().PostMessage(hwnd_, platform::WM_CLOSE, 0, 0); }
@@ -246,10 +284,22 @@ class webview : public WebView {
   HWND Window() override { return hwnd_; }
   void Terminate() override { P().PostQuitMessage(0); }
   void SetCloseHandler(std::function<void(std::function<void()>)> f) override { kapanis_ = std::move(f); }
-  void Gorev(std::function<void(std::stop_token)> is) override { gorevler_.push_back(P().gorevBaslat(std::move(is))); }
+  void SetNewWindowHandler(std::function<void(const std::string&)> f) override { browser_.NewWindow = std::move(f); }
+  void Gorev(std::function<void(std::stop_token)> is) override {
+    // Those that ended are joined now, so a window that starts many short tasks keeps none.
+    std::erase_if(gorevler_, [](Gorevi& g) { return g.bitti->load(); });
+    auto bitti = std::make_shared<std::atomic<bool>>(false);
+    gorevler_.push_back({P().gorevBaslat([is = std::move(is), bitti](std::stop_token dur) {
+                           is(dur);
+                           bitti->store(true);
+                         }),
+                         bitti});
+  }
+  void Bitince(std::function<void()> is) override { bitince_.push_back(std::move(is)); }
   void GorevleriDurdur() override {
-    for (auto& g : gorevler_) g.request_stop();
+    for (auto& g : gorevler_) g.is.request_stop();
     gorevler_.clear();  // joins
+    for (auto& is : std::exchange(bitince_, {})) is();
   }
 
   void Run() override {
@@ -317,8 +367,11 @@ class webview : public WebView {
       auto it = bindings_.find(m.Method);
       if (it != bindings_.end()) b = it->second;
     }
-    std::string betik = kopru::sonucBetigi(m.ID, kopru::callbinding(b.get(), m));
-    Dispatch([this, betik = std::move(betik)] { Eval(betik); });
+    // A function that answers later settles the promise then, from whatever thread answers.
+    int64_t id = m.ID;
+    kopru::callbinding(b.get(), m, [this, id](kopru::CagriSonucu s) {
+      Dispatch([this, betik = kopru::sonucBetigi(id, s)] { Eval(betik); });
+    });
   }
 
   intptr_t pencereMesaji(HWND h, uint32_t mesaj, uintptr_t w, intptr_t l) {
@@ -392,7 +445,12 @@ class webview : public WebView {
   std::map<std::string, std::shared_ptr<kopru::GovdeIsleyici>> govdeYollari_;
   std::function<void(std::function<void()>)> kapanis_;
   bool kapaniyor_ = false;
-  std::vector<std::jthread> gorevler_;  // last: stopped and joined before the rest goes
+  struct Gorevi {
+    std::jthread is;
+    std::shared_ptr<std::atomic<bool>> bitti;
+  };
+  std::vector<std::function<void()>> bitince_;
+  std::vector<Gorevi> gorevler_;  // last: stopped and joined before the rest goes
   std::vector<std::function<void()>> dispatchq_;
 };
 
@@ -440,8 +498,9 @@ std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& o) {
   auto w = std::make_unique<webview>(o);
   auto* v = w.get();
   w->browser_.DataPath = o.DataPath;
+  w->browser_.Title = o.Title;
   w->browser_.MessageCallback = [v](const std::string& metin) { v->msgcb(metin); };
-  w->browser_.GovdeCallback = [v](platform::GovdeIstegi& i) { return v->govdecb(i); };
+  w->browser_.GovdeCallback = [v](platform::GovdeIstegi& i, kopru::GovdeYanitla y) { v->govdecb(i, std::move(y)); };
   w->browser_.permissions[PERMISSION_CLIPBOARD_READ] = PERMISSION_STATE_ALLOW;
   w->browser_.KaynakIzinli = o.KaynakIzinli;
   // Told in a dispatched job: the event arrives inside the browser's own call.

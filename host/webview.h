@@ -29,9 +29,9 @@ class WebView {
   }
   virtual std::string BindBaglanti(const std::string& ad, kopru::Baglanti b) = 0;
   // Serves the route `ad` of the window's body address: large texts travel there as
-  // bodies. The first route also binds znGovde, which tells the window's own documents
-  // the address (empty where the backend takes no bodies). UI thread, before the
-  // first navigation.
+  // bodies. The first route opens the window's body road and binds znGovde, which tells
+  // the window's own documents the address (empty where the backend takes no bodies).
+  // A window without a route has no body road. UI thread, before the first navigation.
   virtual void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) = 0;
   virtual void Destroy() = 0;
   virtual void Dispatch(std::function<void()> is) = 0;
@@ -48,9 +48,16 @@ class WebView {
   // the handler gets the close itself to call (once) when ready.
   virtual void SetCloseHandler(std::function<void(std::function<void()> kapat)> f) = 0;
   // A background task that lives no longer than the window: it is asked to stop and
-  // joined when the message loop has ended, before the window object goes. UI thread.
+  // joined when the message loop has ended, before the window object goes; one that has
+  // ended is joined when the next starts. UI thread.
   virtual void Gorev(std::function<void(std::stop_token)> is) = 0;
+  // Work to do when the message loop has ended, after the tasks, before the window object
+  // goes (a thread of the caller's own to stop and join, say). UI thread.
+  virtual void Bitince(std::function<void()> is) = 0;
   virtual void GorevleriDurdur() = 0;
+  // What to do when a page asks for a new window at an address (the engine opens none).
+  // UI thread, before the first navigation.
+  virtual void SetNewWindowHandler(std::function<void(const std::string& adres)> f) = 0;
 };
 
 // What the window needs of the embedded browser.
@@ -86,11 +93,17 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   // A renderer that ended takes the page with it: the page is loaded again. The
   // browser process gone takes the browser: BrowserGone is told.
   void ProcessFailed(int tur) override;
-  platform::GovdeYaniti GovdeIstendi(platform::GovdeIstegi& istek) override;
+  void GovdeIstendi(platform::GovdeIstegi& istek, std::function<void(platform::GovdeYaniti)> yanitla) override;
+  void NewWindowRequested(const std::string& adres) override;
+  // The program's own page for an address that could not be opened, and its own
+  // look for the page's dialogs, under the window's title.
+  std::string NavigationFailed(const std::string& adres, int durum, const std::string& neden) override;
+  std::optional<platform::DiyalogGorunumu> ScriptDialogOpening(const platform::BetikDiyalogu& d) override;
 
   std::string DataPath;
+  std::string Title;  // the window's first title, the program's name
   std::function<void(const std::string&)> MessageCallback;
-  std::function<platform::GovdeYaniti(platform::GovdeIstegi&)> GovdeCallback;
+  std::function<void(platform::GovdeIstegi&, std::function<void(platform::GovdeYaniti)>)> GovdeCallback;
   std::map<int, int> permissions;
   // The documents the host serves: their messages reach MessageCallback and their
   // permission requests get the table's answer. Others are dropped with a log line
@@ -98,6 +111,8 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   std::function<bool(const std::string& kaynak)> KaynakIzinli;
   // The browser process has ended; nothing of the browser can be used any more.
   std::function<void()> BrowserGone;
+  // A page asked for a new window; unset: the request is dropped.
+  std::function<void(const std::string& adres)> NewWindow;
 
  private:
   bool izinli(const std::string& kaynak, const char* ne);
@@ -105,7 +120,7 @@ class Chromium : public browser, public platform::TarayiciOlaylari {
   HWND hwnd_ = 0;
   bool focusOnInit_ = false;
   bool controller_ = false;
-  bool failed_ = false;  // the controller could not even be asked for
+  bool failed_ = false;  // the environment or the controller could not be made
   bool gone_ = false;    // the browser process has ended
   std::atomic<int> inited_{0};
   // What is shown, to show it again after the renderer ended: page text has no
@@ -149,5 +164,9 @@ inline constexpr std::string_view TARAYICI_KAPANDI =
 // Makes the window and its browser; null when either could not be made. UI thread.
 std::unique_ptr<WebView> NewWithOptions(const WebViewOptions& secenekler);
 
-// Logs the line and ends the process with status 1.
+// The user's message when the window or its browser could not be made.
+std::string pencereAcilamadi();
+
+// Logs the line, tells the user that the window could not be made and ends the
+// process with status 1.
 [[noreturn]] void olumcul(const std::string& satir);

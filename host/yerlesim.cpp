@@ -84,12 +84,16 @@ void yerlesimIzle(const std::string& anahtar, HWND h, std::stop_token dur) {
 bool tamEkranDegistir(HWND h) {
   using namespace platform;
   if (!tamEkranBayragi.load()) {
-    intptr_t stil = P().GetWindowStyle(h);
     yerlesim y;
     P().GetWindowPlacement(h, y);
     monitor m;
     HMONITOR hm = P().MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
     if (!P().GetMonitorInfo(hm, m)) return false;
+    // A maximised window would take its maximised size back from the system as soon
+    // as its frame changes: restored first, it stays over the whole monitor. The saved
+    // placement still says maximised, so leaving full screen maximises it again.
+    if (y.ShowCmd == SW_SHOWMAXIMIZED) P().ShowWindow(h, SW_RESTORE);
+    intptr_t stil = P().GetWindowStyle(h);
     kayitliStil = stil;
     kayitliYerlesim = y;
     // On before the window is sized: its windowed minimum no longer holds then.

@@ -6,6 +6,7 @@
 #include "app/katalog.h"
 #include "app/klasor.h"
 #include "app/urun.h"
+#include "install/freedesktop.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
 #include "temel/komut_satiri.h"
@@ -91,19 +92,37 @@ std::string kendiniKopyala(const std::string& hedef) {
 // first failure ends the script with a non-zero exit code.
 const std::string_view HATADA_DUR = "$ErrorActionPreference='Stop';";
 
-// The text after /C reaches cmd as it stands, so the folder keeps its own quotes;
-// the pings give the starting process time to end and release its executable.
+const std::string_view KALDIRILACAK = "ZENIRA_KALDIRILACAK";
+
+// Windows deletes neither a running executable (nor the loader it has loaded) nor a
+// folder that is some process's working folder: the folder goes only once this process
+// has ended, and any window of it the user still has open, so the interpreter tries
+// about once a second, for about ten minutes, until it is gone. It works from the
+// temporary folder, never from the one it removes (a process started from the installed
+// copy would otherwise have it as its own), and takes the path from its environment:
+// written into the text, the interpreter would expand a %name% in it.
+std::string kaldirmaKomutu() {
+  const std::string k = "\"%" + std::string(KALDIRILACAK) + "%\"";
+  return "for /L %i in (1,1," + std::to_string(KALDIRMA_DENEMESI) + ") do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q " +
+         k + " 2>nul & if not exist " + k + " exit /b 0)";
+}
+
 void gecikmeliSil(const std::string& klasor) {
-  std::string komut = "ping 127.0.0.1 -n 3 > nul & rmdir /S /Q \"" + klasor + "\"";
+  auto& p = platform::simdiki();
+  p.ortamAyarla(std::string(KALDIRILACAK), klasor);
+  // /D: no AutoRun command of the user's runs first.
+  const std::string komut = kaldirmaKomutu();
   platform::SurecIstegi istek;
   istek.program = "cmd";
-  istek.argumanlar = {"/C", komut};
-  istek.komutSatiri = "/C " + komut;
+  istek.argumanlar = {"/D", "/C", komut};
+  istek.komutSatiri = "/D /C " + komut;
   istek.gizli = true;
-  platform::simdiki().surecBaslat(istek);
+  istek.calismaKlasoru = p.geciciKlasor();
+  p.surecBaslat(istek);
 }
 
 KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
+  if (klasor::freedesktop()) return freedesktop::kur(anahtarlar);
   auto& p = platform::simdiki();
   const std::string kok = klasor::kurulumKlasoru();
   const std::string simgeler = yol::birlestir({kok, "simge"});
@@ -146,6 +165,7 @@ KurulumSonucu kur(const std::vector<std::string>& anahtarlar) {
 }
 
 void kaldir() {
+  if (klasor::freedesktop()) return freedesktop::kaldir();
   auto& p = platform::simdiki();
   p.klasorSilTumu(klasor::baslatKlasoru());
   const std::string masaustu = klasor::masaustu();

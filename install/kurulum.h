@@ -38,10 +38,15 @@ std::string ps(const std::string& betik);
 // done when it already runs from there. Empty: the copy is in place.
 std::string kendiniKopyala(const std::string& hedef);
 
-// Starts the hidden command interpreter that removes `klasor` once this process
-// has had about two seconds to end. Not waited for; a failure is ignored. Called
-// last, right before the process ends, so that nothing of it holds the folder.
+// Starts the hidden command interpreter that removes `klasor` once this process has
+// ended, and any window of it the user still has open: it tries every second or so,
+// KALDIRMA_DENEMESI times (about ten minutes) at most, from the temporary folder, with
+// the path in its environment as ZENIRA_KALDIRILACAK. Not waited for; a failure is
+// ignored. Called last, right before the process ends.
 void gecikmeliSil(const std::string& klasor);
+inline constexpr int KALDIRMA_DENEMESI = 600;
+// The interpreter's text after /D /C.
+std::string kaldirmaKomutu();
 
 // Put first in every shortcut script: the first failing statement ends it with a
 // non-zero exit code.

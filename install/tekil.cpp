@@ -1,10 +1,11 @@
 #include "install/tekil.h"
 
-#include "app/masaustu.h"
 #include "app/klasor.h"
+#include "app/masaustu.h"
 #include "app/urun.h"
 #include "ayarlar.h"
 #include "host/pencere.h"
+#include "install/freedesktop.h"
 #include "local/yerel.h"
 #include "platform/platform.h"
 #include "temel/gomulu.h"
@@ -66,10 +67,14 @@ bool tekilCalis(const std::vector<std::string>& tokenlar, std::string_view tekil
         "\n\nProgram bu bilgisayara kurulsun mu?\n\n• Başlat menüsü › ZENİRA klasörüne ve masaüstüne kısayol "
         "eklenir\n• Yönetici izni gerekmez\n• Denetim Masası › Programlar'dan kaldırılabilir\n\nHayır derseniz "
         "program kurulmadan bir kez açılır.";
+    const bool fd = klasor::freedesktop();
+    if (fd) soruMetni = freedesktop::tekilSoruMetni(*satir);
     if (soru(ad + " Kurulum", soruMetni)) {
       auto sonuc = tekilKur(*satir);
       if (sonuc.hata.empty()) {
-        mesaj(ad, ad + " kuruldu. Masaüstündeki ve Başlat menüsündeki kısayoldan açabilirsiniz.\n\nŞimdi açılıyor…");
+        mesaj(ad, fd ? freedesktop::tekilKurulduMetni(*satir)
+                     : ad + " kuruldu. Masaüstündeki ve Başlat menüsündeki kısayoldan açabilirsiniz.\n\nŞimdi "
+                            "açılıyor…");
         kurulduysaAc(*satir);
         return true;
       }
@@ -92,6 +97,7 @@ bool tekilCalis(const std::vector<std::string>& tokenlar, std::string_view tekil
 }
 
 KurulumSonucu tekilKur(const uygulama& satir) {
+  if (klasor::freedesktop()) return freedesktop::tekilKur(satir);
   auto& p = platform::simdiki();
   const std::string kok = klasor::tekilKlasor(satir);
   const std::string e = exeYolu(satir);
@@ -119,6 +125,7 @@ KurulumSonucu tekilKur(const uygulama& satir) {
 }
 
 void tekilKaldir(const uygulama& satir) {
+  if (klasor::freedesktop()) return freedesktop::tekilKaldir(satir);
   auto& p = platform::simdiki();
   const std::string baslat = klasor::baslatKlasoru();
   p.dosyaSil(lnk(baslat, satir));

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "temel/base64.h"
 #include "temel/gomulu.h"
+#include "temel/metin.h"
 #include "temel/yol.h"
 
 std::string sayfaIcinJson(std::string_view s) {
@@ -61,9 +62,7 @@ std::string sayfaIcinJson(std::string_view s) {
 
 namespace {
 
-bool kuruluSayilir() {
-  return klasor::kuruluMu() || klasor::fileVar(yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}));
-}
+bool kuruluSayilir() { return klasor::kuruluMu() || klasor::fileVar(klasor::kurulumDosyasi()); }
 
 }  // namespace
 
@@ -88,11 +87,23 @@ std::string simgelerJson() {
   return o + "}";
 }
 
+BaslaticiMetinleri baslaticiMetinleri() {
+  if (klasor::freedesktop())
+    return {"Programı kurarak uygulama menüsüne ve masaüstüne kısayolları ekleyin.",
+            "Uygulama menüsünde her uygulamanın kendi kısayolu var."};
+  return {"Programı kurarak Başlat menüsüne ve masaüstüne kısayolları ekleyin.",
+          "Başlat menüsü › ZENİRA klasöründe her uygulamanın kendi kısayolu var."};
+}
+
 std::string baslaticiSayfasi() {
   std::string_view sablon = gomulu::dosya("baslatici.html").value_or("");
+  const auto metinler = baslaticiMetinleri();
+  // The status line's first text stands in the markup, the later one in the script.
   const std::pair<std::string_view, std::string> yerler[] = {{"{{UYGULAMALAR}}", uygulamalarJson()},
                                                              {"{{SIMGELER}}", simgelerJson()},
-                                                             {"{{SURUM}}", std::string(urun::surum)}};
+                                                             {"{{SURUM}}", std::string(urun::surum)},
+                                                             {"{{KURULMADI_METNI}}", metin::html(metinler.kurulmadi)},
+                                                             {"{{KURULU_METNI}}", sayfaIcinJson(metinler.kurulu)}};
   // One pass, left to right; replaced text is never scanned again.
   std::string o;
   o.reserve(sablon.size() + 64 * 1024);
@@ -129,7 +140,7 @@ void baslatici() {
              w.Bind("znUygulamaAc", [calisan](std::string anahtar) {
                if (!katalog::uygulamaBul(anahtar)) return;
                platform::SurecIstegi istek;
-               istek.program = kuruluSayilir() ? yol::birlestir({klasor::kurulumKlasoru(), "ZENIRA.exe"}) : calisan;
+               istek.program = kuruluSayilir() ? klasor::kurulumDosyasi() : calisan;
                istek.argumanlar = {"--uygulama", anahtar};
                platform::simdiki().surecBaslat(istek);  // a failure to start is ignored
              });

@@ -7,6 +7,13 @@
 // Returns when the launcher window closes.
 void baslatici();
 
+// The status line's texts, before and after installation, in the words of the
+// user's desktop (the Start menu on Windows, the application menu on Linux).
+struct BaslaticiMetinleri {
+  std::string_view kurulmadi, kurulu;
+};
+BaslaticiMetinleri baslaticiMetinleri();
+
 // The launcher page with its placeholders replaced.
 std::string baslaticiSayfasi();
 

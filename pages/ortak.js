@@ -54,8 +54,12 @@ window.ZN = (function () {
   }
 
   // Only the host functions put in place below call this, once the address was asked for.
+  // Where the host gives a road of its own for these requests (znGovdeIste, WebKitGTK:
+  // the only one whose bodies it reads), they take it; elsewhere they are plain fetches.
   function govdeIstek(yol, secenek) {
-    return govdeAdresi.then((a) => fetch(a + yol, Object.assign({ cache: 'no-store' }, secenek)).then((r) => {
+    const iste = typeof window.znGovdeIste === 'function' ? window.znGovdeIste
+      : (a, s) => fetch(a, Object.assign({ cache: 'no-store' }, s));
+    return govdeAdresi.then((a) => iste(a + yol, secenek).then((r) => {
       if (r.ok) return r;
       return r.text().then((t) => { throw new Error(t || 'HTTP ' + r.status); });
     }), () => null);
@@ -412,76 +416,271 @@ window.ZN = (function () {
 
   // ---- CSV -------------------------------------------------------------------
 
-  // Rows of the text; with `her` given, each row goes to it as it is read
-  // instead of into a list, so a large file is not held twice.
-  function csv(metin, her) {
-    let s = yazi(metin);
-    if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
+  // Read as spreadsheets read it (LibreOffice Calc's rules, checked against it). A quote
+  // opens a quoted field only at the field's start, spaces before it allowed; elsewhere
+  // it is a character (Monitör 24"). A quoted field ends at a quote that spaces, the
+  // separator, a line end or the text's end follow; inside it two quotes are one, and
+  // separators and line ends belong to the field. A quote that never closes, or one
+  // followed by anything else, was no quoting: the field is read again from that quote
+  // as plain text, so a stray quote never swallows the rows after it.
 
-    let ilk = s.indexOf('\n');
-    if (ilk < 0) ilk = s.length;
-    let sekme = 0, noktaliVirgul = 0, virgul = 0;
-    for (let i = 0; i < ilk; i++) {
-      const c = s.charCodeAt(i);
-      if (c === 9) sekme++;
-      else if (c === 59) noktaliVirgul++;
-      else if (c === 44) virgul++;
+  // A record longer than this is no product row (a binary field, say): it is left out,
+  // and counted.
+  const KAYIT_EN = 20000;
+  // The separator is voted on over the first records, at most this many characters.
+  const OY_KAYIT = 30;
+  const OY_KARAKTER = 1 << 16;
+
+  // Line ends in a text: CR LF counts once.
+  function satirSonlari(t) {
+    let n = 0;
+    for (let i = 0; i < t.length; i++) {
+      const c = t.charCodeAt(i);
+      if (c === 10 || (c === 13 && t.charCodeAt(i + 1) !== 10)) n++;
     }
-    let ayrac = 9;
-    if (sekme >= noktaliVirgul && sekme >= virgul) ayrac = 9;
-    else if (noktaliVirgul >= virgul) ayrac = 59;
-    else ayrac = 44;
+    return n;
+  }
 
-    const satirlar = [];
-    let satir = [];
-    let alan = '';
-    let bas = 0;
-    let tirnak = false;
+  // One record of `s` from `i`, `d` the separator's code: its fields. `k` gets where it
+  // ended (past its line end), the line ends inside its quoted fields, and where a quote
+  // that opened a field and never closed stands (-1: none).
+  function kayitOku(s, i, d, k) {
     const n = s.length;
+    const alanlar = [];
+    k.icSatir = 0;
+    k.acik = -1;
+    for (;;) {
+      let j = i;
+      while (s.charCodeAt(j) === 32) j++;
+      let tirnakli = false;
+      if (s.charCodeAt(j) === 34) {
+        let q = j + 1;
+        let cift = false;
+        for (;;) {
+          q = s.indexOf('"', q);
+          if (q < 0 || s.charCodeAt(q + 1) !== 34) break;
+          cift = true;
+          q += 2;
+        }
+        if (q < 0) {
+          if (k.acik < 0) k.acik = j;
+        } else {
+          let m = q + 1;
+          while (s.charCodeAt(m) === 32) m++;
+          const c = s.charCodeAt(m);
+          if (m >= n || c === d || c === 10 || c === 13) {
+            let v = s.slice(j + 1, q);
+            if (cift) v = v.replace(/""/g, '"');
+            if (v.indexOf('\n') >= 0 || v.indexOf('\r') >= 0) k.icSatir += satirSonlari(v);
+            alanlar.push(m > q + 1 ? v + s.slice(q + 1, m) : v);
+            i = m;
+            tirnakli = true;
+          }
+        }
+        if (!tirnakli) i = j; // no quoting after all: the quote is the field's first character
+      }
+      if (!tirnakli) {
+        let m = i;
+        for (; m < n; m++) {
+          const c = s.charCodeAt(m);
+          if (c === d || c === 10 || c === 13) break;
+        }
+        alanlar.push(s.slice(i, m));
+        i = m;
+      }
+      if (i >= n) {
+        k.son = n;
+        return alanlar;
+      }
+      const c = s.charCodeAt(i);
+      if (c === d) {
+        i++;
+        continue;
+      }
+      k.son = i + (c === 13 && s.charCodeAt(i + 1) === 10 ? 2 : 1);
+      return alanlar;
+    }
+  }
 
-    function satirBitir() {
-      for (let j = 0; j < satir.length; j++) {
-        if (satir[j].trim() !== '') {
-          if (her) her(satir);
-          else satirlar.push(satir);
+  function bosKayit(a) {
+    for (let j = 0; j < a.length; j++) if (a[j].trim() !== '') return false;
+    return true;
+  }
+
+  const AYRACLAR = [9, 59, 44]; // tab, semicolon, comma: also the order that wins a tie
+  const rakam = (c) => c >= 48 && c <= 57;
+  const sinir = (c) => c === 9 || c === 59; // a field's edge in a text of tabs or semicolons
+
+  // Whether the comma at `p` of the record from `bas` is the decimal comma of a number
+  // standing alone between tabs or semicolons (34,90 or 1.234,5): a Turkish price, no
+  // separator. Looks back over the number only, so a long line costs no more than once.
+  function ondalikVirgulMu(s, p, bas) {
+    if (!rakam(s.charCodeAt(p - 1)) || !rakam(s.charCodeAt(p + 1))) return false;
+    let i = p - 1;
+    while (i >= bas && (rakam(s.charCodeAt(i)) || s.charCodeAt(i) === 46)) i--;
+    while (i >= bas && s.charCodeAt(i) === 32) i--;
+    if (i >= bas && !sinir(s.charCodeAt(i))) return false;
+    let j = p + 1;
+    while (j - p <= 3 && rakam(s.charCodeAt(j))) j++;
+    if (rakam(s.charCodeAt(j))) return false;
+    while (s.charCodeAt(j) === 32) j++;
+    const c = s.charCodeAt(j);
+    return j >= s.length || sinir(c) || c === 10 || c === 13;
+  }
+
+  // The separator. Each of the first records votes with its tabs, semicolons and commas
+  // outside quotes (a quote opening at any candidate's field edge, so the commas of a
+  // quoted name never vote, nor a decimal comma between tabs or semicolons). A separator
+  // stands on every line the same number of times, commas in names vary: the candidate
+  // whose count most records share wins, then the one with the most votes, then tab,
+  // semicolon, comma. No vote at all: tab, unless the only candidate was a decimal comma.
+  function ayracSec(s, bas) {
+    const n = s.length;
+    const sayimlar = AYRACLAR.map(() => new Map());
+    const oylar = [0, 0, 0];
+    let virgulVar = false;
+    let i = bas;
+    for (let r = 0; r < OY_KAYIT && i < n && i - bas < OY_KARAKTER;) {
+      const kb = i;
+      const say = [0, 0, 0];
+      let dolu = false;
+      let alanBasi = true;
+      for (; i < n; i++) {
+        const c = s.charCodeAt(i);
+        if (c === 10 || c === 13) {
+          i += c === 13 && s.charCodeAt(i + 1) === 10 ? 2 : 1;
           break;
         }
-      }
-      satir = [];
-    }
-
-    for (let i = 0; i < n; i++) {
-      const c = s.charCodeAt(i);
-      if (tirnak) {
-        if (c === 34) {
-          if (s.charCodeAt(i + 1) === 34) {
-            alan += s.slice(bas, i + 1); // keep one of the two
-            i++;
-          } else {
-            alan += s.slice(bas, i);
-            tirnak = false;
+        if (c === 34 && alanBasi) {
+          // a quoted field, if its quote closes before a field edge
+          let q = i + 1;
+          for (;;) {
+            q = s.indexOf('"', q);
+            if (q < 0 || s.charCodeAt(q + 1) !== 34) break;
+            q += 2;
           }
-          bas = i + 1;
+          if (q >= 0) {
+            let m = q + 1;
+            while (s.charCodeAt(m) === 32) m++;
+            const e = s.charCodeAt(m);
+            if (m >= n || e === 9 || e === 59 || e === 44 || e === 10 || e === 13) {
+              dolu = true;
+              alanBasi = false;
+              i = m - 1;
+              continue;
+            }
+          }
         }
-      } else if (c === 34) {
-        alan += s.slice(bas, i);
-        tirnak = true;
-        bas = i + 1;
-      } else if (c === ayrac) {
-        satir.push(alan + s.slice(bas, i));
-        alan = '';
-        bas = i + 1;
-      } else if (c === 10 || c === 13) {
-        satir.push(alan + s.slice(bas, i));
-        alan = '';
-        if (c === 13 && s.charCodeAt(i + 1) === 10) i++;
-        bas = i + 1;
-        satirBitir();
+        const a = c === 9 ? 0 : c === 59 ? 1 : c === 44 ? 2 : -1;
+        if (a >= 0) {
+          if (a < 2) say[a]++;
+          else {
+            virgulVar = true;
+            if (!ondalikVirgulMu(s, i, kb)) say[2]++;
+          }
+          alanBasi = true;
+        } else if (c !== 32) {
+          dolu = true;
+          alanBasi = false;
+        }
+      }
+      if (!dolu) continue;
+      r++;
+      for (let a = 0; a < 3; a++) {
+        if (say[a] === 0) continue;
+        oylar[a] += say[a];
+        sayimlar[a].set(say[a], (sayimlar[a].get(say[a]) || 0) + 1);
       }
     }
-    satir.push(alan + s.slice(bas, n));
-    satirBitir();
+    let secilen = -1, enUyum = 0, enOy = 0;
+    for (let a = 0; a < 3; a++) {
+      let uyum = 0;
+      for (const x of sayimlar[a].values()) if (x > uyum) uyum = x;
+      if (uyum > enUyum || (uyum === enUyum && oylar[a] > enOy)) {
+        secilen = a;
+        enUyum = uyum;
+        enOy = oylar[a];
+      }
+    }
+    if (secilen >= 0) return AYRACLAR[secilen];
+    return virgulVar ? 44 : 9;
+  }
+
+  // Reads the rows of a text a part at a time: `oku(butce, her)` reads whole records
+  // until about `butce` more characters are behind it (a quoted field may run past that)
+  // and hands each row to `her(alanlar)`; it answers true once the text is read. Rows
+  // whose fields are all blank are dropped; fields are not trimmed. `rapor` counts the
+  // rows, the line ends inside quoted fields (and the line of the first row holding
+  // one), the line of the first quote that never closed, and the rows left out as too long.
+  function csvOkuyucu(metin) {
+    const s = yazi(metin);
+    const n = s.length;
+    const bas = s.charCodeAt(0) === 0xfeff ? 1 : 0;
+    let i = bas;
+    let satir = 1; // the line the next record starts on
+    let d = -1;
+    const k = {};
+    const rapor = { kayit: 0, icSatir: 0, cokSatirli: 0, acikTirnak: 0, uzun: 0 };
+    return {
+      get ayrac() {
+        if (d < 0) d = ayracSec(s, bas);
+        return String.fromCharCode(d);
+      },
+      get oran() { return n > bas ? (i - bas) / (n - bas) : 1; },
+      rapor,
+      oku(butce, her) {
+        if (d < 0) d = ayracSec(s, bas);
+        const hedef = i + (typeof butce === 'number' && butce > 0 ? butce : Infinity);
+        while (i < n && i < hedef) {
+          const kb = i;
+          const a = kayitOku(s, i, d, k);
+          i = k.son;
+          if (k.acik >= 0 && rapor.acikTirnak === 0) rapor.acikTirnak = satir + satirSonlari(s.slice(kb, k.acik));
+          const ksatir = satir;
+          satir += k.icSatir + (i > kb && (s.charCodeAt(i - 1) === 10 || s.charCodeAt(i - 1) === 13) ? 1 : 0);
+          if (bosKayit(a)) continue;
+          let uzunluk = i - kb;
+          while (uzunluk > 0 && (s.charCodeAt(kb + uzunluk - 1) === 10 || s.charCodeAt(kb + uzunluk - 1) === 13)) uzunluk--;
+          if (uzunluk > KAYIT_EN) {
+            rapor.uzun++;
+            continue;
+          }
+          rapor.kayit++;
+          if (k.icSatir > 0) {
+            if (rapor.icSatir === 0) rapor.cokSatirli = ksatir;
+            rapor.icSatir += k.icSatir;
+          }
+          her(a);
+        }
+        return i >= n;
+      },
+    };
+  }
+
+  // Every row of a text at once.
+  function csvSatirlari(metin) {
+    const satirlar = [];
+    csvOkuyucu(metin).oku(Infinity, (a) => { satirlar.push(a); });
     return satirlar;
+  }
+
+  // What the import previews say about the reading, before anything is imported: each a
+  // sentence of its own.
+  function okumaNotlari(r) {
+    const notlar = [];
+    if (!r) return notlar;
+    if (r.icSatir > 0) {
+      notlar.push('Dikkat: metindeki ' + (r.kayit + r.icSatir) + ' satır ' + r.kayit + ' kayıt olarak okundu; ' +
+        'tırnak içindeki satır sonları alanın parçası sayıldı (ilki ' + r.cokSatirli + '. satırda).');
+    }
+    if (r.acikTirnak > 0) {
+      notlar.push('Dikkat: ' + r.acikTirnak + '. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.');
+    }
+    if (r.uzun > 0) {
+      notlar.push(r.uzun + ' satır çok uzun olduğu için alınmadı (en çok ' +
+        String(KAYIT_EN).replace(/\B(?=(\d{3})+(?!\d))/g, '.') + ' karakter).');
+    }
+    return notlar;
   }
 
   const ALAN = {
@@ -520,9 +719,19 @@ window.ZN = (function () {
     return 'adet';
   }
 
-  function urunleriCoz(metin) {
+  const SIRASIZ = ['barkod', 'ad', 'fiyat', 'eski']; // a file without a header, by position
+
+  // The products of a text, read a part at a time like `csvOkuyucu` (`ilerle(butce)`,
+  // true once read; without a budget, all at once). `tasir(alan)` tells whether the file
+  // carries a field at all: a column of its header or, without a header, a position some
+  // row reaches. A field it does not carry reads as empty, and an import leaves it as
+  // stored.
+  function urunOkuyucu(metin) {
+    const okuyucu = csvOkuyucu(metin);
     const sonuc = [];
     let harita = null;
+    let basliksiz = false;
+    let enGenis = 0; // the most cells a row of a file without a header had
     let sB, sA, sF, sE, sBi, sM, sMe, sR, sK;
     const birimler = new Map(); // a file holds few distinct unit texts
     const birim = (t) => {
@@ -532,6 +741,7 @@ window.ZN = (function () {
     };
 
     function satirAl(r) {
+      if (basliksiz && r.length > enGenis) enGenis = r.length;
       const h = (j) => (j >= 0 && j < r.length ? csvMetinCoz(r[j].trim()) : '');
       let barkod = h(sB);
       if (/\s/.test(barkod)) barkod = barkod.replace(/\s+/g, '');
@@ -551,17 +761,50 @@ window.ZN = (function () {
       });
     }
 
-    csv(metin, (r) => {
+    function kayit(r) {
       if (harita) return satirAl(r);
       harita = sutunlar(r);
-      const basliksiz = !('ad' in harita) && !('fiyat' in harita);
+      basliksiz = !('ad' in harita) && !('fiyat' in harita);
       if (basliksiz) harita = { barkod: 0, ad: 1, fiyat: 2, eski: 3 };
       const sira = (alan) => (alan in harita ? harita[alan] : -1);
       sB = sira('barkod'); sA = sira('ad'); sF = sira('fiyat'); sE = sira('eski'); sBi = sira('birim');
       sM = sira('miktar'); sMe = sira('mensei'); sR = sira('raf'); sK = sira('kategori');
       if (basliksiz) satirAl(r); // no header: the first row is data
-    });
-    return sonuc;
+    }
+
+    return {
+      ilerle(butce) { return okuyucu.oku(butce, kayit); },
+      get urunler() { return sonuc; },
+      get oran() { return okuyucu.oran; },
+      get rapor() { return okuyucu.rapor; },
+      get basliksiz() { return basliksiz; },
+      tasir(alan) {
+        if (!harita || typeof alan !== 'string') return false;
+        if (basliksiz) {
+          const j = SIRASIZ.indexOf(alan);
+          return j >= 0 && j < enGenis;
+        }
+        return Object.prototype.hasOwnProperty.call(harita, alan);
+      },
+    };
+  }
+
+  function urunleriCoz(metin) {
+    const o = urunOkuyucu(metin);
+    o.ilerle();
+    return o.urunler;
+  }
+
+  // The old price a product takes from an import row with a price: the row's (0 for
+  // none) when the file has an old-price column. Without one the stored old price stays,
+  // unless the row changes the price to the old price or above it: that discount is
+  // over, and kept, the old price would show again at the next lower price. undefined:
+  // the stored old price stays as it is.
+  function aktarEski(r, u, eskiVar) {
+    if (eskiVar) return sayi(r && r.eski);
+    const f = sayi(r && r.fiyat);
+    const e = sayi(u && u.eski);
+    return f !== sayi(u && u.fiyat) && e !== 0 && e <= f ? 0 : undefined;
   }
 
   // A text cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a
@@ -646,6 +889,16 @@ window.ZN = (function () {
     } catch (e) {
       return '';
     }
+  }
+
+  // Text that is no text: NUL characters (UTF-16 without its byte-order mark, or a
+  // binary file), or many other control characters. An import refuses it.
+  function metinDegil(m) {
+    m = yazi(m);
+    const bas = m.length > 65536 ? m.slice(0, 65536) : m;
+    if (bas.indexOf('\u0000') >= 0) return true;
+    const kontrol = bas.match(/[\u0001-\u0008\u000b\u000e-\u001f\u007f\ufffd]/g);
+    return !!kontrol && kontrol.length > Math.max(8, bas.length / 100);
   }
 
   // ---- product list predicates -------------------------------------------------
@@ -873,6 +1126,11 @@ window.ZN = (function () {
     esc: esc,
     kucuk: kucuk,
     urunleriCoz: urunleriCoz,
+    urunOkuyucu: urunOkuyucu,
+    csvSatirlari: csvSatirlari,
+    okumaNotlari: okumaNotlari,
+    aktarEski: aktarEski,
+    metinDegil: metinDegil,
     csvYaz: csvYaz,
     csvMetin: csvMetin,
     metinCoz: metinCoz,

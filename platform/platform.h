@@ -42,6 +42,8 @@ struct SurecIstegi {
   // The whole Windows command line after the program, when the arguments must reach
   // the program's own parser unchanged (cmd /C); empty: built from argumanlar.
   std::string komutSatiri;
+  // The started program's working folder; empty: this process's own.
+  std::string calismaKlasoru;
 };
 
 struct SurecSonucu {
@@ -50,6 +52,11 @@ struct SurecSonucu {
 };
 
 enum class DosyaTuru { yok, klasor, dosya };
+
+// Whose rules the desktop follows for an installed program: Windows' (Start-menu
+// shortcuts, the list of installed programs) or freedesktop.org's (menu entries and
+// icon themes under the user's data folder, as on Linux).
+enum class MasaustuKurallari { windows, freedesktop };
 
 // ---- Windows and the message loop (Win32 shapes) ----
 
@@ -79,6 +86,11 @@ inline constexpr int SW_MAXIMIZE = 3;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
+
+// SetThreadExecutionState flags.
+inline constexpr uint32_t ES_SYSTEM_REQUIRED = 0x00000001;
+inline constexpr uint32_t ES_DISPLAY_REQUIRED = 0x00000002;
+inline constexpr uint32_t ES_CONTINUOUS = 0x80000000;
 
 inline constexpr uint32_t WS_CAPTION = 0x00C00000;
 inline constexpr uint32_t WS_SYSMENU = 0x00080000;
@@ -145,14 +157,31 @@ using WNDPROC = intptr_t (*)(HWND, uint32_t, uintptr_t, intptr_t);
 // engine's reading stops past it. Documents are at most this large.
 inline constexpr size_t EN_BUYUK_GOVDE = 41943040;
 
-// A page's request to the host's body address (govdeAdresi), as the engine hands it over.
+// How reading a request's body ended.
+enum class GovdeOkuma {
+  tamam,     // the whole body, at most EN_BUYUK_GOVDE bytes
+  fazla,     // more than EN_BUYUK_GOVDE bytes: reading stopped there and nothing was kept
+  kesildi,   // the engine's stream failed before the body's end: what came is not the body
+  okunamaz,  // the engine cannot hand this body over safely, so it was not touched
+};
+
+// A page's request to the host's body address (govdeAdresi), as the engine hands it over:
+// what the engine tells of it, and a way to read its body, which the host takes only once
+// it has decided that the request may have it.
 struct GovdeIstegi {
-  std::string yontem;       // GET, POST, …
-  std::string adres;        // the whole address asked for
-  std::string koken;        // the request's Origin header; empty when it has none
-  std::string belge;        // the address of the asking document where the engine tells it; else empty
-  std::string govde;        // the request's body, up to EN_BUYUK_GOVDE bytes
-  bool govdeFazla = false;  // the body went past EN_BUYUK_GOVDE and was not read whole
+  std::string yontem;  // GET, POST, ...
+  std::string adres;   // the whole address asked for
+  std::string koken;   // the request's Origin header; empty when it has none
+  std::string belge;   // the address of the asking document where the engine tells it; else empty
+  // The engine tells that the window's own top document asked (WebKitGTK: through the
+  // bridge's own script world there, which page script cannot reach). Without it only an
+  // Origin header can say whose the request is.
+  bool anaBelge = false;
+  // The body's length, where the engine tells it before the body is read.
+  std::optional<uint64_t> govdeBoyu;
+  // Reads the body into `govde`, never past EN_BUYUK_GOVDE bytes; null when the request
+  // has none. Valid only during GovdeIstendi, on the UI thread; called at most once.
+  std::function<GovdeOkuma(std::string& govde)> govdeOku;
 };
 
 struct GovdeYaniti {
@@ -160,6 +189,36 @@ struct GovdeYaniti {
   std::string tur = "text/plain; charset=utf-8";
   std::vector<std::pair<std::string, std::string>> basliklar;
   std::string govde;
+};
+
+// WebView2's WebErrorStatus kinds, for a navigation that failed.
+inline constexpr int WEB_ERROR_STATUS_UNKNOWN = 0;
+inline constexpr int WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID = 5;
+inline constexpr int WEB_ERROR_STATUS_SERVER_UNREACHABLE = 6;
+inline constexpr int WEB_ERROR_STATUS_TIMEOUT = 7;
+inline constexpr int WEB_ERROR_STATUS_CONNECTION_RESET = 10;
+inline constexpr int WEB_ERROR_STATUS_DISCONNECTED = 11;
+inline constexpr int WEB_ERROR_STATUS_CANNOT_CONNECT = 12;
+inline constexpr int WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED = 13;
+
+// WebView2's ScriptDialogOpening kinds.
+inline constexpr int SCRIPT_DIALOG_KIND_ALERT = 0;
+inline constexpr int SCRIPT_DIALOG_KIND_CONFIRM = 1;
+inline constexpr int SCRIPT_DIALOG_KIND_PROMPT = 2;
+inline constexpr int SCRIPT_DIALOG_KIND_BEFOREUNLOAD = 3;
+
+// A script dialog a page opens: alert, confirm, prompt, or the question before it is left.
+struct BetikDiyalogu {
+  int tur = SCRIPT_DIALOG_KIND_ALERT;
+  std::string metin;       // the page's message
+  std::string varsayilan;  // a prompt's text to start with
+};
+
+// How such a dialog is shown, drawn with the desktop's own dialog box.
+struct DiyalogGorunumu {
+  std::string baslik, metin;
+  std::string tamam, iptal;      // iptal empty: the one button
+  bool tamamVarsayilan = false;  // the button Enter takes: the safe one unless told
 };
 
 // Events of the browser, delivered on the UI thread while it pumps messages.
@@ -177,8 +236,23 @@ class TarayiciOlaylari {
   // A process of the browser ended (WebView2's ProcessFailed kinds: 0 the browser
   // process, 1 the page's renderer, 2 the renderer hangs, 3 a frame's renderer, ...).
   virtual void ProcessFailed(int tur) = 0;
-  // A request to the body address; the answer goes back to the page as the response.
-  virtual GovdeYaniti GovdeIstendi(GovdeIstegi& /*istek*/) { return {}; }
+  // A request to the body address. `yanitla` gives the page its response: once, on the UI
+  // thread, during this call or later (a write waiting for another program's lock).
+  virtual void GovdeIstendi(GovdeIstegi& /*istek*/, std::function<void(GovdeYaniti)> yanitla) { yanitla({}); }
+  // The page asked for a new window (window.open, a link with a modifier key or the
+  // middle button, a form aimed at a new window) at `adres`, as the engine reports it.
+  // The backend opens none of its own, whatever the answer.
+  virtual void NewWindowRequested(const std::string& /*adres*/) {}
+  // The top document's load failed before any of it showed (`durum` a WebErrorStatus,
+  // `neden` the engine's own words). Answers page text to show in its place, at its
+  // address, so that a reload tries the address again; empty: the engine's own page.
+  // Where the engine's page speaks the user's language (WebView2) it is never asked.
+  virtual std::string NavigationFailed(const std::string& /*adres*/, int /*durum*/, const std::string& /*neden*/) {
+    return {};
+  }
+  // A page opens a script dialog; nothing: the engine's own. Asked only where the
+  // engine's dialog would not speak Turkish.
+  virtual std::optional<DiyalogGorunumu> ScriptDialogOpening(const BetikDiyalogu& /*diyalog*/) { return {}; }
 };
 
 inline constexpr int PROCESS_FAILED_BROWSER_PROCESS_EXITED = 0;
@@ -212,6 +286,10 @@ class Platform {
   // SetCurrentProcessExplicitAppUserModelID; the result code is returned.
   virtual uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) = 0;
 
+  // SetThreadExecutionState for the calling thread: with ES_CONTINUOUS the state
+  // holds until the next call. Answers the state before (0: failed or not offered).
+  virtual uint32_t SetThreadExecutionState(uint32_t /*bayrak*/) { return 0; }
+
   virtual CalismaZamaniSurumu calismaZamaniSurumu() = 0;
 
   virtual SurecSonucu surecBaslat(const SurecIstegi& istek) = 0;
@@ -222,9 +300,11 @@ class Platform {
 
   // The user's profile folder as the platform reports it; empty when unknown.
   virtual std::string evKlasoru() = 0;
-  // The user's desktop folder as the shell knows it (redirected, OneDrive); empty
-  // when the platform has no such answer.
+  // The user's desktop folder as the shell knows it (redirected, OneDrive, the
+  // freedesktop user folder); empty when the platform has no such answer.
   virtual std::string masaustuKlasoru() { return {}; }
+  // The rules the user's desktop follows for installed programs.
+  virtual MasaustuKurallari masaustuKurallari() { return MasaustuKurallari::windows; }
 
   // The command-line tokens after the program name, in UTF-8. The default takes
   // argv as it is; Windows reads its own wide command line.
@@ -272,6 +352,9 @@ class Platform {
   // no other holder, in another process or in this one, has it at the same time. On
   // success `kilit` holds it until kilidiAc; a process that ends lets it go.
   virtual std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) = 0;
+  // The same lock, only if no one holds it now: `alindi` true with `kilit` held; false when
+  // another holder has it (nothing held). Never waits. An error comes back as text.
+  virtual std::string dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) = 0;
   virtual void kilidiAc(intptr_t kilit) = 0;
   // Whether a process of that number runs now (one that cannot be asked counts as running).
   virtual bool surecYasiyor(uint32_t numara) = 0;
@@ -330,7 +413,7 @@ class Platform {
   virtual OrtamSonucu CreateCoreWebView2Environment(const char16_t* veriKlasoru, TarayiciOlaylari* olaylar) = 0;
   // The immediate result code of the request (0: the completion will follow).
   virtual uint32_t CreateCoreWebView2Controller(HWND h) = 0;
-  virtual void SubscribeEvents() = 0;  // web messages, permission requests, process failures
+  virtual void SubscribeEvents() = 0;  // web messages, permissions, process failures, new windows
   virtual uint32_t GetSettings() = 0;  // the result code of reaching the settings object
   virtual uint32_t PutSetting(TarayiciAyari ayar, bool deger) = 0;
   virtual void Navigate(const char16_t* adres) = 0;
@@ -341,6 +424,9 @@ class Platform {
   // Where the backend takes the page's requests for bodies (GovdeIstendi), ending in
   // "/"; empty when it takes none. Large texts travel there instead of as script.
   virtual std::string govdeAdresi() { return {}; }
+  // The window takes bodies from now on: the backend opens what leads to govdeAdresi()
+  // (a window that never calls it has no body road at all). Before the first navigation.
+  virtual void govdeYoluAc() {}
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;
@@ -352,18 +438,30 @@ class Platform {
 // A held dosyaKilitle lock, let go when it goes.
 class DosyaKilidi {
  public:
-  DosyaKilidi(Platform& p, const std::string& yol) : p_(p) { hata_ = p.dosyaKilitle(yol, kilit_); }
+  enum Kip { bekle, dene };
+  // With `dene` it never waits: dolu() tells that another holder has the lock.
+  DosyaKilidi(Platform& p, const std::string& yol, Kip kip = bekle) : p_(p) {
+    if (kip == bekle) {
+      hata_ = p.dosyaKilitle(yol, kilit_);
+      tutuluyor_ = hata_.empty();
+    } else {
+      hata_ = p.dosyaKilitleDene(yol, kilit_, tutuluyor_);
+      if (!hata_.empty()) tutuluyor_ = false;
+    }
+  }
   ~DosyaKilidi() {
-    if (hata_.empty()) p_.kilidiAc(kilit_);
+    if (tutuluyor_) p_.kilidiAc(kilit_);
   }
   DosyaKilidi(const DosyaKilidi&) = delete;
   DosyaKilidi& operator=(const DosyaKilidi&) = delete;
-  // Empty: held.
+  // Empty: held, or (dene) another holder has it.
   const std::string& hata() const { return hata_; }
+  bool dolu() const { return hata_.empty() && !tutuluyor_; }
 
  private:
   Platform& p_;
   intptr_t kilit_ = -1;
+  bool tutuluyor_ = false;
   std::string hata_;
 };
 

@@ -32,6 +32,10 @@ std::string_view kirp(std::string_view s);
 // or a driver's text grows with it.
 std::string kisalt(std::string_view s, size_t enCok = 120);
 
+// Text put into HTML as it stands, in an element or inside a quoted attribute:
+// & < > " and ' written as character references.
+std::string html(std::string_view s);
+
 // The value of a hexadecimal digit, either case; -1 for any other character.
 int onaltilikDeger(char c);
 

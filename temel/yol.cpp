@@ -119,6 +119,17 @@ std::string birlestir(std::initializer_list<std::string_view> parcalar) { return
 std::string klasor(std::string_view p) { return WINDOWS.klasor(p); }
 std::string_view ad(std::string_view p) { return WINDOWS.ad(p); }
 bool esit(std::string_view a, std::string_view b) { return WINDOWS.esit(a, b); }
+
+bool aygitAdi(std::string_view ad) {
+  std::string_view govde = ad.substr(0, ad.find('.'));
+  while (!govde.empty() && govde.back() == ' ') govde.remove_suffix(1);
+  std::string g = metin::kucukHarf(govde);
+  if (g == "con" || g == "prn" || g == "aux" || g == "nul") return true;
+  if (!g.starts_with("com") && !g.starts_with("lpt")) return false;
+  std::string_view rakam = std::string_view(g).substr(3);
+  return (rakam.size() == 1 && rakam[0] >= '0' && rakam[0] <= '9') || rakam == "\xC2\xB9" || rakam == "\xC2\xB2" ||
+         rakam == "\xC2\xB3";
+}
 }  // namespace windows
 
 }  // namespace yol

@@ -36,6 +36,10 @@ std::string birlestir(std::initializer_list<std::string_view> parcalar);
 std::string klasor(std::string_view p);
 std::string_view ad(std::string_view p);
 bool esit(std::string_view a, std::string_view b);
+// Whether Windows opens a device instead of a file for this name (con, prn, aux, nul,
+// com0-com9, lpt0-lpt9 and their superscript-digit forms), whatever the extension and
+// whatever spaces end the part before it.
+bool aygitAdi(std::string_view ad);
 }  // namespace windows
 
 #ifdef _WIN32

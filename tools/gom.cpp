@@ -2,7 +2,11 @@
 // carries its pages and icons and reads nothing from disk for them at run time.
 // Usage: gom <output.cpp> <root folder> <entry>...
 // An entry is a path relative to the root, or name=path for a file made by the
-// build (a joined page) that is embedded under that name.
+// build (a joined page) that is embedded under that name. Files that compress well
+// (the pages and scripts; not the icons, which are compressed already) are carried
+// as raw DEFLATE data, opened by temel/sikistirma at run time.
+#include <zlib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,7 +14,43 @@
 #include <string>
 #include <vector>
 
+// Raw DEFLATE (no zlib wrapper) at the best compression, or nothing on a failure.
+static bool sikistir(const std::string& veri, std::string& cikti) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  // The bound holds for compressed output; a file that does not compress is carried as it is.
+  cikti.resize(deflateBound(&z, veri.size()) + 64);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(veri.data()));
+  z.avail_in = static_cast<uInt>(veri.size());
+  z.next_out = reinterpret_cast<Bytef*>(cikti.data());
+  z.avail_out = static_cast<uInt>(cikti.size());
+  int r = deflate(&z, Z_FINISH);
+  cikti.resize(z.total_out);
+  deflateEnd(&z);
+  return r == Z_STREAM_END;
+}
+
+// gom --kaynak <input> <output>: one file as a resource of the Windows executable
+// (the WebView2 loader a release carries): "ZNS1", its size in 8 bytes little-endian,
+// then raw DEFLATE; opened by the program when it writes the file out.
+static int kaynakYaz(const char* girdi, const char* cikti) {
+  std::ifstream f(girdi, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "gom: cannot read %s\n", girdi);
+    return 1;
+  }
+  std::string veri((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string sikisik;
+  if (!sikistir(veri, sikisik)) return 1;
+  std::string o = "ZNS1";
+  for (int i = 0; i < 8; ++i) o += static_cast<char>((static_cast<unsigned long long>(veri.size()) >> (8 * i)) & 0xFF);
+  std::ofstream c(cikti, std::ios::binary);
+  c << o << sikisik;
+  return c ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--kaynak") return kaynakYaz(argv[2], argv[3]);
   if (argc < 3) {
     std::fprintf(stderr, "usage: gom <output.cpp> <root> <file | name=path>...\n");
     return 2;
@@ -31,6 +71,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::string veri((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    size_t boyut = veri.size();
+    std::string sikisik;
+    // Worth opening at run time only when it saves an eighth or more.
+    bool sik = sikistir(veri, sikisik) && sikisik.size() < boyut - boyut / 8;
+    if (sik) veri.swap(sikisik);
     o << "alignas(16) const unsigned char v" << adlar.size() << "[] = {";
     static const char* hex = "0123456789abcdef";
     for (size_t k = 0; k < veri.size(); ++k) {
@@ -39,15 +84,16 @@ int main(int argc, char** argv) {
       o << "0x" << hex[b >> 4] << hex[b & 15] << ",";
     }
     o << "0};\n";  // a trailing NUL, not counted, keeps an empty file a valid array
-    adlar.push_back(ad + "\n" + std::to_string(veri.size()));
+    adlar.push_back(ad + "\n" + std::to_string(veri.size()) + "}, " + std::to_string(boyut) +
+                    (sik ? ", true" : ", false"));
   }
   o << "}  // namespace\n\nnamespace gomulu {\nconst Dosya tablo[] = {\n";
   for (size_t i = 0; i < adlar.size(); ++i) {
     auto nl = adlar[i].find('\n');
     o << "    {\"" << adlar[i].substr(0, nl) << "\", {reinterpret_cast<const char*>(v" << i << "), "
-      << adlar[i].substr(nl + 1) << "}},\n";
+      << adlar[i].substr(nl + 1) << "},\n";
   }
-  if (adlar.empty()) o << "    {\"\", {}},\n";
+  if (adlar.empty()) o << "    {\"\", {}, 0, false},\n";
   o << "};\nconst size_t adet = " << adlar.size() << ";\n}  // namespace gomulu\n";
   std::ofstream c(argv[1], std::ios::binary);
   c << o.str();

@@ -5,11 +5,11 @@ set -euo pipefail
 KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PAKETLER=(
   cmake g++ make pkg-config clang libclang-rt-dev llvm
-  nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick openssl libxtst-dev libxdamage-dev libxfixes-dev
-  chromium zbar-tools poppler-utils fonts-liberation2
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile
+  chromium zbar-tools poppler-utils fonts-liberation2 desktop-file-utils
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile osslsigncode
 )
 
 # Runs one stage of a long command and keeps how long it took.
@@ -53,12 +53,15 @@ derle() {
   cmake --build "$KOK/build" -j"$(nproc)"
 }
 
-# ZENIRA.exe and ZERAF.exe cross-built with mingw-w64, with the test helpers; the
-# build tools come from the native build above.
+# ZENIRA.exe, ZERAF.exe and ZEGOR.exe cross-built with mingw-w64, with the test helpers,
+# and the release folder build-win/yayin; the build tools come from the native build
+# above. Without Microsoft's SDK (ZENIRA_WEBVIEW2_SDK) the release carries the tests'
+# double of the loader, and the build says so.
 windowsDerle() {
   cmake -S "$KOK" -B "$KOK/build-win" -DCMAKE_TOOLCHAIN_FILE="$KOK/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DZENIRA_ARACLAR="$KOK/build" >/dev/null
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DZENIRA_ARACLAR="$KOK/build" ${ZENIRA_WEBVIEW2_SDK:+-DZENIRA_WEBVIEW2_SDK="$ZENIRA_WEBVIEW2_SDK"} >/dev/null
   cmake --build "$KOK/build-win" -j"$(nproc)"
+  cmake --build "$KOK/build-win" --target yayin
 }
 
 # The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, libFuzzer

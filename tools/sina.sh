@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what it needs, builds, and runs every test: unit tests, the driver
 # tests of zenira-uzak, the page tests in headless Chromium, the desktop tests
-# of zenira under Xvfb, and the cross-built ZENIRA.exe: its PE structure and its
-# runs under Wine; then the unit and driver tests once more under
+# of zenira under Xvfb, and the cross-built ZENIRA.exe, ZERAF.exe and ZEGOR.exe: their
+# PE structure, the release folder (signed with a throw-away certificate, checksums)
+# and their runs under Wine; then the unit and driver tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short
 # while from its seeds. Each stage says how long it took.
 source "$(dirname "${BASH_SOURCE[0]}")/kur.sh"
@@ -18,6 +19,7 @@ asama "driver, page and desktop tests" node --test --test-concurrency=2 tests/su
 asama "kiosk scanning under load" node --test tests/masaustu/kiosk_yuklu.mjs
 export ZENIRA_WINDOWS_DERLEME="$KOK/build-win"
 asama "Windows PE checks" /usr/bin/python3 tests/windows/pe_test.py
+asama "Windows release folder" /usr/bin/python3 tests/windows/yayin_test.py
 asama "Windows runs under Wine" /usr/bin/python3 tests/windows/wine_test.py
 asama "sizes" build/olcum_boyut build build-win
 asama "sanitizer build" denetimDerle

@@ -79,18 +79,8 @@ ${KOPRUYU_TUT}<!--ORTAK--><script>
     await olc('govdeYaz', () => window.znVeriYaz('olcum-kopya', s));
     await olc('kopruOku', () => __kopru.znVeri('urunler'));
     await olc('kopruYaz', () => __kopru.znVeriYaz('olcum-kopya', s));
-    // Where a read's time goes: the answer's headers, the body after them, its decoding.
-    const c = await olc('basliklar', async () => fetch((await window.znGovde()) + 'veri?ad=urunler', { cache: 'no-store' }));
-    const b = await olc('baytlar', () => c.arrayBuffer());
-    await olc('cozme', () => new TextDecoder().decode(b));
-    // The same body decoded piece by piece as it arrives, overlapping the transfer.
-    await olc('akis', async () => {
-      const o = (await fetch((await window.znGovde()) + 'veri?ad=urunler', { cache: 'no-store' })).body.getReader();
-      const d = new TextDecoder();
-      const p = [];
-      for (let x = await o.read(); !x.done; x = await o.read()) p.push(d.decode(x.value, { stream: true }));
-      return p.join('') + d.decode();
-    });
+    // The road alone: the request through the bridge's own world, the text handed to the page.
+    await olc('yol', async () => (await window.znGovdeIste((await window.znGovde()) + 'veri?ad=urunler')).text());
   }
   ${BITIR}
 })();
@@ -123,10 +113,7 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     satir('JSON.parse of it in the page (yardstick)', o('parse'));
     satir('read as a body', o('govdeOku'), o('parse'));
     satir('  the host answering (file read, version)', orta(k.ev));
-    satir('  request to headers in the page', o('basliklar'));
-    satir('  the body after its headers, as bytes', o('baytlar'));
-    satir('  UTF-8 decoding of those bytes in the page', o('cozme'));
-    satir('read as a body, decoded piece by piece as it arrives', o('akis'), o('parse'));
+    satir('  the road alone (the bridge world\'s request, the text to the page)', o('yol'), o('parse'));
     satir('read through the bridge as script text (before)', o('kopruOku'), o('parse'));
     satir('JSON.stringify of it in the page (yardstick)', o('stringify'));
     satir('write as a body', o('govdeYaz'), o('stringify'));

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "local/yerel.h"
+#include "local/belge.h"
 #include "platform/scripted/betikli.h"
 
 namespace {
@@ -22,8 +22,8 @@ struct Ortam {
     kok = fs::temp_directory_path() / ("zenira-veri-bm-" + std::to_string(::getpid()));
     fs::remove_all(kok);
     ::setenv("LOCALAPPDATA", kok.c_str(), 1);
-    platform::kur(std::make_unique<betikli::Betikli>(
-        [](const betikli::json&, betikli::Tur) { return betikli::json::object(); }));
+    platform::kur(
+        std::make_unique<betikli::Betikli>([](const betikli::json&, betikli::Tur) { return betikli::json::object(); }));
   }
   ~Ortam() { fs::remove_all(kok); }
 };

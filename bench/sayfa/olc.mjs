@@ -87,9 +87,16 @@ try {
       return { orta: t[t.length >> 1], en: t[0], r };
     };
     const zn = olc(() => ZN.urunleriCoz(metin).length);
+    // The same reading half a megabyte at a time, as the label program reads a large paste.
+    const znParca = olc(() => {
+      const o = ZN.urunOkuyucu(metin);
+      while (!o.ilerle(1 << 19));
+      return o.urunler.length;
+    });
+    const znSatir = olc(() => ZN.csvSatirlari(metin).length - 1);
     const papa = olc(() => Papa.parse(metin, { skipEmptyLines: true }).data.length - 1);
     const papaAyrac = olc(() => Papa.parse(metin, { delimiter: ';', skipEmptyLines: true }).data.length - 1);
-    return { zn, papa, papaAyrac };
+    return { zn, znParca, znSatir, papa, papaAyrac };
   }, [metin, TEKRAR]);
 
   const barkodSonuc = await page.evaluate((girdiler) => {
@@ -115,6 +122,8 @@ try {
   const sn = (x) => Math.round(x).toLocaleString('en-US').padStart(11);
   console.log(`CSV import, ${SATIR.toLocaleString('en-US')} rows, ${(metin.length / 1e6).toFixed(1)} M characters (median / best of ${TEKRAR}, ms; target: ZN under 300)`);
   console.log(`  ZN.urunleriCoz (parse, map headers, read numbers)  ${ms(csvSonuc.zn.orta)} ${ms(csvSonuc.zn.en)}   ${csvSonuc.zn.r} records`);
+  console.log(`  ZN.urunOkuyucu, half a megabyte at a time          ${ms(csvSonuc.znParca.orta)} ${ms(csvSonuc.znParca.en)}   ${csvSonuc.znParca.r} records`);
+  console.log(`  ZN.csvSatirlari (rows of text only)                ${ms(csvSonuc.znSatir.orta)} ${ms(csvSonuc.znSatir.en)}   ${csvSonuc.znSatir.r} rows`);
   console.log(`  PapaParse, delimiter guessed (rows of text only)   ${ms(csvSonuc.papa.orta)} ${ms(csvSonuc.papa.en)}   ${csvSonuc.papa.r} rows`);
   console.log(`  PapaParse, delimiter ";" (rows of text only)       ${ms(csvSonuc.papaAyrac.orta)} ${ms(csvSonuc.papaAyrac.en)}   ${csvSonuc.papaAyrac.r} rows`);
   console.log(`Barcodes, ${girdiler.length} inputs (EAN-13, EAN-8, Code 128 B and C), symbols per second`);

@@ -108,6 +108,8 @@ async function olc(ekran, probe, en, boy, program) {
     const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor');
     mkdirSync(klasor, { recursive: true });
     writeFileSync(join(klasor, 'ZEGOR.exe'), '');
+    mkdirSync(join(p.ev, '.local', 'lib', 'zenira-zegor'), { recursive: true });
+    writeFileSync(join(p.ev, '.local', 'lib', 'zenira-zegor', 'zenira-zegor'), '');
     writeFileSync(join(p.veri, 'urunler.json'), JSON.stringify(URUNLER));
     writeFileSync(join(p.veri, 'fiyat-ayar.json'), JSON.stringify(AYAR));
     s = baslat(program.yol, [], { ...MOTOR, ...p.ortam, DISPLAY: ekran.DISPLAY });

@@ -77,14 +77,20 @@ const rapor = (bekleyerek) => `<script>
         .then((v) => { not('yazYanitlandi'); setTimeout(olcutler, 2000); return v; });
     };
   }
-  // The paste's own parsing, part by part, beside the wall time it takes.
+  // The paste's own reading, part by part, beside the wall time it takes.
   const coz = ZN.urunleriCoz;
+  const okuyucu = ZN.urunOkuyucu;
   r.parcaCoz = 0;
   r.parcaSayisi = 0;
-  ZN.urunleriCoz = function (m) {
-    if (r.yapistirOlayi === undefined || r.onizlemeVeri !== undefined) return coz.apply(this, arguments);
-    const t = performance.now();
-    try { return coz.apply(this, arguments); } finally { r.parcaCoz += performance.now() - t; r.parcaSayisi++; }
+  ZN.urunOkuyucu = function () {
+    const o = okuyucu.apply(this, arguments);
+    const ilerle = o.ilerle;
+    o.ilerle = function () {
+      if (r.yapistirOlayi === undefined || r.onizlemeVeri !== undefined) return ilerle.apply(this, arguments);
+      const t = performance.now();
+      try { return ilerle.apply(this, arguments); } finally { r.parcaCoz += performance.now() - t; r.parcaSayisi++; }
+    };
+    return o;
   };
   const ipucu = document.getElementById('aIpucu');
   new MutationObserver((l, mo) => {
@@ -262,7 +268,7 @@ try {
   satir('Ctrl+V sent → preview with counts drawn', 'onizleme');
   satir('  Ctrl+V sent → paste event (clipboard to page)', 'yapistirOlayi');
   satir('  paste event → counts in the hint', 'sayildi');
-  satir(`    of which parsing (ZN.urunleriCoz, ${l.simdi[0].parcaSayisi ?? '?'} parts)`, 'parcaCoz');
+  satir(`    of which reading (ZN.urunOkuyucu, ${l.simdi[0].parcaSayisi ?? '?'} parts)`, 'parcaCoz');
   satir('  counts → drawn', 'cizim');
   satir('"Aktar" clicked → table redrawn', 'tablo');
   satir('  button press sent → seen by the page', 'basildi');

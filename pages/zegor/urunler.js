@@ -4,114 +4,62 @@
 
 const Urunler = (function () {
   let akt = []; // parsed rows, not yet merged
+  let aktEski = false; // whether the text the rows came from has an old-price column
   let hU = null; // the product the quick-fix search found
   let yaziyor = false; // an import or a quick fix is on its way to the document
 
-  // A row longer than this is no product row (a stray quote or a binary field);
-  // it is left out, and the status line says so.
-  const SATIR_EN = 20000;
-  // Text up to this size is parsed at once; longer text in slices of about this
-  // size, with a progress line, so the page keeps answering.
+  // Text up to this size is read at once; longer text in slices of about this size,
+  // with a progress line, so the page keeps answering.
   const DILIM = 256 * 1024;
   // A chosen file's text longer than this stays out of the text area (laying out
-  // megabytes of text holds the page for seconds); its rows are parsed all the same.
+  // megabytes of text holds the page for seconds); its rows are read all the same.
   const ALAN_EN = 256 * 1024;
 
-  let aOkuma = 0; // the parse that is current; a newer edit or file makes older ones stop
+  let aOkuma = 0; // the reading that is current; a newer edit or file makes older ones stop
 
-  function aDurumYaz(adet, uzun, onEk) {
+  // The rows read, then what the reading noticed (rows spanning lines, a quote that
+  // never closed, rows left out as too long), before "Aktar".
+  function aDurumYaz(o, onEk) {
+    const notlar = ZN.okumaNotlari(o.rapor);
     const t = [];
-    if (adet) t.push(adet + ' satır okundu');
-    if (uzun) t.push(uzun + ' satır çok uzun olduğu için alınmadı (en çok ' + SATIR_EN.toLocaleString('tr-TR') + ' karakter)');
-    $('aDurum').textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join('; ');
+    if (o.urunler.length) t.push(o.urunler.length + ' satır okundu' + (notlar.length ? '.' : ''));
+    for (const n of notlar) t.push(n);
+    $('aDurum').textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join(' ');
   }
 
-  // The end of the row starting at `i`: the next line break outside quotes, or the
-  // text's end. Quotes are counted with indexOf, so a long row costs little.
-  function satirSonu(m, i) {
-    let tirnak = false;
-    for (;;) {
-      const nl = m.indexOf('\n', i);
-      const son = nl < 0 ? m.length : nl;
-      for (let q = m.indexOf('"', i); q >= 0 && q < son; q = m.indexOf('"', q + 1)) tirnak = !tirnak;
-      if (!tirnak || nl < 0) return son;
-      i = nl + 1;
-    }
-  }
-
-  // Parses the text into akt: at once when it is short, else in slices of whole
-  // rows, each parsed after the first row (for its delimiter and header), with the
-  // progress on the status line. Rows longer than SATIR_EN are left out.
+  // Reads the text into akt with the shared reader: at once when it is short, else a
+  // slice at a time with the progress on the status line.
   function aOn(metinVar, onEk) {
     const m = typeof metinVar === 'string' ? metinVar : $('aMetin').value;
     const okuma = ++aOkuma;
-    $('aAktar').disabled = false;
-    if (m.length <= DILIM && !uzunSatirVar(m)) {
-      akt = ZN.urunleriCoz(m);
-      aDurumYaz(akt.length, 0, onEk);
+    const o = ZN.urunOkuyucu(m);
+    const bitti = () => {
+      akt = o.urunler;
+      aktEski = o.tasir('eski');
+      $('aAktar').disabled = false;
+      aDurumYaz(o, onEk);
+    };
+    akt = [];
+    if (m.length <= DILIM) {
+      o.ilerle();
+      bitti();
       return Promise.resolve();
     }
-    akt = [];
     $('aAktar').disabled = true;
-    const ilkSon = satirSonu(m, 0);
-    const ilk = ilkSon < m.length ? m.slice(0, ilkSon) : m;
-    const ilkUzun = ilk.length > SATIR_EN;
-    const onSatir = ilkUzun ? '' : ilk; // what every slice is parsed after
-    const onSatirlar = onSatir ? ZN.urunleriCoz(onSatir).length : 0;
-    const satirlar = ilkUzun ? [] : ZN.urunleriCoz(onSatir);
-    let uzun = ilkUzun ? 1 : 0;
-    let i = ilkSon + 1;
     return new Promise((coz) => {
       const dilim = () => {
         if (okuma !== aOkuma) return coz();
-        const parca = [];
-        let boy = 0;
-        while (i < m.length && boy < DILIM) {
-          const son = satirSonu(m, i);
-          if (son - i > SATIR_EN) uzun++;
-          else {
-            parca.push(m.slice(i, son));
-            boy += son - i;
-          }
-          i = son + 1;
-        }
-        if (parca.length) {
-          const r = ZN.urunleriCoz(onSatir + '\n' + parca.join('\n'));
-          for (let j = onSatirlar; j < r.length; j++) satirlar.push(r[j]);
-        }
-        if (i < m.length) {
-          $('aDurum').textContent = (onEk ? onEk + ' · ' : '') + 'Okunuyor… %' + Math.floor(i * 100 / m.length) +
-            ' (' + satirlar.length + ' satır)';
+        if (!o.ilerle(DILIM)) {
+          $('aDurum').textContent = (onEk ? onEk + ' · ' : '') + 'Okunuyor… %' + Math.floor(o.oran * 100) +
+            ' (' + o.urunler.length + ' satır)';
           setTimeout(dilim, 0);
           return;
         }
-        akt = satirlar;
-        $('aAktar').disabled = false;
-        aDurumYaz(akt.length, uzun, onEk);
+        bitti();
         coz();
       };
       setTimeout(dilim, 0);
     });
-  }
-
-  // Whether a short text holds a row too long to be a product row.
-  function uzunSatirVar(m) {
-    if (m.length <= SATIR_EN) return false;
-    for (let i = 0; i < m.length;) {
-      const son = satirSonu(m, i);
-      if (son - i > SATIR_EN) return true;
-      i = son + 1;
-    }
-    return false;
-  }
-
-  // Text that is no text: NUL characters (UTF-16 without its byte-order mark, or a
-  // binary file), or many other control characters.
-  function metinDegil(m) {
-    const bas = m.length > 65536 ? m.slice(0, 65536) : m;
-    if (bas.indexOf('\u0000') >= 0) return true;
-    const kontrol = bas.match(/[\u0001-\u0008\u000b\u000e-\u001f\u007f\ufffd]/g);
-    return !!kontrol && kontrol.length > Math.max(8, bas.length / 100);
   }
 
   function dosyaSecildi() {
@@ -121,7 +69,7 @@ const Urunler = (function () {
     return f.arrayBuffer().then((b) => {
       $('aDosya').value = ''; // the same file may be chosen again
       const m = ZN.metinCoz(b);
-      if (metinDegil(m)) {
+      if (ZN.metinDegil(m)) {
         aOkuma++;
         akt = [];
         $('aAktar').disabled = false;
@@ -152,6 +100,7 @@ const Urunler = (function () {
   function aktar() {
     if (!akt.length || yaziyor) return Promise.resolve();
     const satirlar = akt;
+    const eskiVar = aktEski;
     yaziyor = true;
     let yeni = 0, guncel = 0, okunamadi = false;
     // Merged into the list as stored at the moment of the write, again on a fresh read
@@ -168,8 +117,12 @@ const Urunler = (function () {
       for (const r of satirlar) {
         const u = r.barkod ? Durum.kayitli(r.barkod) : null;
         if (u) {
+          // A file without an old-price column keeps the stored old price.
           if (r.fiyat > 0 && r.fiyat !== ZN.sayi(u.fiyat)) {
-            Durum.urunDegistir(u, { fiyat: r.fiyat, eski: r.eski || 0, fiyatTarih: t });
+            const alanlar = { fiyat: r.fiyat, fiyatTarih: t };
+            const eski = ZN.aktarEski(r, u, eskiVar);
+            if (eski !== undefined) alanlar.eski = eski;
+            Durum.urunDegistir(u, alanlar);
             guncel++;
           }
           if (r.ad) Durum.urunDegistir(u, { ad: r.ad });

@@ -4,18 +4,21 @@ const Aktar = (function () {
   // ---- import ------------------------------------------------------------------------
 
   let aktarilacak = []; // the rows of the text as it stands
+  let okunan = null; // the reader that read them: the columns the file carries, what it noticed
   // A chosen file or a paste too large for the text area: its text, kept aside and
   // imported whole, while the text area shows its beginning (a text area holding
   // megabytes takes seconds to lay out). null: the text area's text is imported.
   let dosyaMetni = null;
   let kenarKaynak = ''; // 'dosya' or 'yapistir': where the text kept aside came from
-  let dosyaUyarisi = '';
+  // A chosen file's text that the text area shows whole: read as the file has it (a text
+  // area gives its line ends as LF, also inside quoted fields) until the user edits it.
+  let secilenMetin = null;
   let okuma = 0; // the current file reading; a newer choice, or opening the dialog again, ends an older one
 
   // A screenful of text: more than this stays out of the text area.
   const EKRAN_SATIR = 50;
   const EKRAN_KARAKTER = 10000;
-  // Characters parsed between two looks at the screen.
+  // Characters read between two looks at the screen.
   const PARCA = 1 << 19;
 
   function iceAktarAc() {
@@ -37,17 +40,26 @@ const Aktar = (function () {
     return dizin;
   }
 
-  // Parses the text area and shows what the import would do; with a file kept aside,
-  // its rows are already read.
-  function aktarOn() {
+  // Reads the text area (an edit of it, `e`, ends reading the chosen file's own text) and
+  // shows what the import would do; with a text kept aside, its rows are already read.
+  function aktarOn(e) {
+    if (e) secilenMetin = null;
     if (dosyaMetni === null) {
-      aktarilacak = ZN.urunleriCoz($('aMetin').value);
-      dosyaUyarisi = tirnakUyarisi($('aMetin').value, tirnakTara($('aMetin').value, 0).acik);
+      const o = ZN.urunOkuyucu(secilenMetin !== null ? secilenMetin : $('aMetin').value);
+      o.ilerle();
+      okunanKoy(o);
     }
     ipucuYaz();
   }
 
+  function okunanKoy(o) {
+    okunan = o;
+    aktarilacak = o ? o.urunler : [];
+  }
+
   // The hint: "New" is a preview only: rows the import will skip are counted in it too.
+  // Then what the reading noticed, before "Aktar": rows that span lines, a quote that
+  // never closed, rows left out.
   function ipucuYaz() {
     const n = aktarilacak.length;
     $('aAktar').disabled = n === 0;
@@ -64,7 +76,7 @@ const Aktar = (function () {
         '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
     }
     if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
-    if (dosyaUyarisi) metin += '<span class="aktar-uyari">' + ZN.esc(dosyaUyarisi) + '</span>';
+    for (const t of ZN.okumaNotlari(okunan && okunan.rapor)) metin += '<span class="aktar-uyari">' + ZN.esc(t) + '</span>';
     ipucu.innerHTML = metin;
   }
 
@@ -76,58 +88,10 @@ const Aktar = (function () {
     return m ? m.index + m[0].length : -1;
   }
 
-  // One pass over the quotes, as the CSV reader sees them: where rows end outside
-  // quotes about every `parca` characters (0: none wanted), where the first row ends,
-  // and where a quote opened that never closes (-1: none).
-  function tirnakTara(s, parca) {
-    const sinirlar = [];
-    let i = 0;
-    let acik = -1;
-    let hedef = parca;
-    let ilkSatir = -1;
-    for (;;) {
-      if (acik < 0) {
-        const q = s.indexOf('"', i);
-        const son = q < 0 ? s.length : q;
-        if (ilkSatir < 0) {
-          const b = satirSonu(s, i);
-          if (b >= 0 && b <= son) ilkSatir = b;
-        }
-        while (parca > 0 && hedef < son) {
-          const b = satirSonu(s, Math.max(hedef, i));
-          if (b < 0 || b > son) break;
-          sinirlar.push(b);
-          hedef = b + parca;
-        }
-        if (q < 0) break;
-        acik = q;
-        i = q + 1;
-      } else {
-        const q = s.indexOf('"', i);
-        if (q < 0) break;
-        if (s.charCodeAt(q + 1) === 34) {
-          i = q + 2;
-        } else {
-          acik = -1;
-          i = q + 1;
-        }
-      }
-    }
-    return { sinirlar: sinirlar, ilkSatir: ilkSatir < 0 ? s.length : ilkSatir, acik: acik };
-  }
-
   function kenarNotu() {
     return kenarKaynak === 'yapistir'
       ? 'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.'
       : 'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.';
-  }
-
-  // A quote that never closes takes everything after it into one field.
-  function tirnakUyarisi(s, acik) {
-    if (acik < 0) return '';
-    let satir = 1;
-    for (let i = satirSonu(s, 0); i >= 0 && i <= acik; i = satirSonu(s, i)) satir++;
-    return 'Dikkat: ' + satir + '. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.';
   }
 
   // The beginning of a text, at most a screenful, cut at a row's end where it can be.
@@ -158,9 +122,9 @@ const Aktar = (function () {
 
   function dosyayiBirak() {
     dosyaMetni = null;
+    secilenMetin = null;
     kenarKaynak = '';
-    dosyaUyarisi = '';
-    aktarilacak = [];
+    okunanKoy(null);
     $('aMetin').readOnly = false;
     $('aDosyaBirak').hidden = true;
   }
@@ -178,35 +142,9 @@ const Aktar = (function () {
     });
   }
 
-  // The rows of a large text a part at a time, each part read with the file's first
-  // row in front (its header, or one that maps the columns as a headerless file's),
-  // so the page keeps drawing and shows how far it got.
-  async function parcaParcaCoz(s, tarama, no) {
-    const ilk = s.slice(0, tarama.ilkSatir);
-    const basliksiz = ZN.urunleriCoz(ilk).length > 0;
-    let on = ilk;
-    if (basliksiz) {
-      // the reader takes the separator the first row has most of
-      const say = (c) => ilk.split(c).length;
-      const ayrac = say('\t') >= say(';') && say('\t') >= say(',') ? '\t' : say(';') >= say(',') ? ';' : ',';
-      on = ['Barkod', 'Ürün adı', 'Fiyat', 'Eski fiyat'].join(ayrac) + '\n';
-    }
-    const satirlar = [];
-    const sinirlar = [0].concat(tarama.sinirlar.filter((b) => b > tarama.ilkSatir), [s.length]);
-    for (let k = 0; k + 1 < sinirlar.length; k++) {
-      const parca = s.slice(sinirlar[k], sinirlar[k + 1]);
-      const r = ZN.urunleriCoz(k === 0 && !basliksiz ? parca : on + parca);
-      for (const x of r) satirlar.push(x);
-      durumYaz('Satırlar ayrılıyor… %' + Math.floor(sinirlar[k + 1] / s.length * 100));
-      await sahneyeBirak();
-      if (no !== okuma) return null;
-    }
-    return satirlar;
-  }
-
   // The chosen file's bytes as text: UTF-8, or the Turkish code page spreadsheets save
   // CSV in when the bytes are not UTF-8. A screenful goes into the text area; a larger
-  // text is kept aside and read a part at a time.
+  // text is kept aside and read a part at a time. Bytes that are no text are refused.
   async function dosyaOku() {
     const no = ++okuma;
     const dosya = $('aDosya').files && $('aDosya').files[0];
@@ -227,15 +165,22 @@ const Aktar = (function () {
       return false;
     }
     if (no !== okuma) return false;
+    if (ZN.metinDegil(metin)) {
+      $('aDosya').value = '';
+      aktarOn();
+      ZN.bildir(ZN.yazi(dosya.name) + ' metin olarak okunamadı. Dosyayı CSV (UTF-8 ya da Türkçe Windows) olarak kaydedip yeniden seçin.', 'h');
+      return false;
+    }
     return metniAl(metin, no, 'dosya');
   }
 
   // A text to import: a screenful goes into the text area; a larger one is kept aside,
-  // its beginning shown, and read a part at a time.
+  // its beginning shown, and read a part at a time, the page drawing in between.
   async function metniAl(metin, no, kaynak) {
     const bas = ekranlik(metin);
     if (bas.length === metin.length) {
       $('aMetin').value = metin;
+      secilenMetin = kaynak === 'dosya' ? metin : null;
       aktarOn();
       return true;
     }
@@ -248,11 +193,13 @@ const Aktar = (function () {
     durumYaz('Satırlar ayrılıyor…');
     await sahneyeBirak();
     if (no !== okuma) return false;
-    const tarama = tirnakTara(metin, PARCA);
-    const satirlar = await parcaParcaCoz(metin, tarama, no);
-    if (satirlar === null) return false;
-    aktarilacak = satirlar;
-    dosyaUyarisi = tirnakUyarisi(metin, tarama.acik);
+    const o = ZN.urunOkuyucu(metin);
+    while (!o.ilerle(PARCA)) {
+      durumYaz('Satırlar ayrılıyor… %' + Math.floor(o.oran * 100));
+      await sahneyeBirak();
+      if (no !== okuma) return false;
+    }
+    okunanKoy(o);
     ipucuYaz();
     return true;
   }
@@ -285,28 +232,32 @@ const Aktar = (function () {
 
   const AKTAR_METIN = ['ad', 'birim', 'mensei', 'raf', 'kategori'];
 
-  // Merges the rows into the list by barcode, with one time stamp for all of them.
+  // Merges the rows into the list by barcode, with one time stamp for all of them. A
+  // field the file has no column for stays as stored (a file of prices alone keeps the
+  // old prices); an empty cell of a column it has changes no text and no amount, and an
+  // empty old price with a price means none.
   function aktar() {
     const simdi = Date.now();
     const dizin = barkodDizini();
     const idler = new Set(Durum.urunler.map((u) => u.id));
+    const eskiVar = !!okunan && okunan.tasir('eski');
     let eklenen = 0;
     let fiyatlanan = 0;
     for (const r of aktarilacak) {
       const u = r.barkod !== '' ? dizin.get(r.barkod) : undefined;
       if (u) {
-        // A price of 0 or below is no price: it never replaces the product's.
-        const fiyatli = r.fiyat > 0;
         const alanlar = {};
-        if (fiyatli && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
-          alanlar.fiyatTarih = simdi;
-          fiyatlanan++;
+        // A price of 0 or below is no price: it never replaces the product's.
+        if (r.fiyat > 0) {
+          const eski = ZN.aktarEski(r, u, eskiVar);
+          if (r.fiyat !== ZN.sayi(u.fiyat) || (eski !== undefined && eski !== ZN.sayi(u.eski))) {
+            alanlar.fiyatTarih = simdi;
+            fiyatlanan++;
+          }
+          alanlar.fiyat = r.fiyat;
+          if (eski !== undefined) alanlar.eski = eski;
         }
         for (const k of AKTAR_METIN) if (r[k] !== '' && !(k === 'birim' && r[k] === 'adet')) alanlar[k] = r[k];
-        if (fiyatli) {
-          alanlar.fiyat = r.fiyat;
-          alanlar.eski = r.eski || 0;
-        }
         if (r.miktar !== 0) alanlar.miktar = r.miktar;
         Durum.urunDegistir(u, alanlar);
       } else if (r.ad !== '' && r.fiyat > 0) {

@@ -159,6 +159,15 @@ std::string GtkArka::evKlasoru() {
   return v && *v ? v : g_get_home_dir();
 }
 
+// The desktop folder of the user's folders list (~/.config/user-dirs.dirs: "Masaüstü" on a
+// Turkish desktop); GLib answers ~/Desktop when the list names none.
+std::string GtkArka::masaustuKlasoru() {
+  const gchar* d = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+  return d ? d : "";
+}
+
+platform::MasaustuKurallari GtkArka::masaustuKurallari() { return platform::MasaustuKurallari::freedesktop; }
+
 std::string GtkArka::geciciKlasor() {
   const char* v = std::getenv("TMPDIR");
   return v && *v ? v : "/tmp";

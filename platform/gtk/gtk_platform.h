@@ -28,6 +28,8 @@ class GtkArka : public posix::PosixTaban {
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::string evKlasoru() override;
+  std::string masaustuKlasoru() override;
+  platform::MasaustuKurallari masaustuKurallari() override;
 
   std::string geciciKlasor() override;
 
@@ -77,6 +79,7 @@ class GtkArka : public posix::PosixTaban {
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
   std::string govdeAdresi() override;
+  void govdeYoluAc() override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -126,6 +129,7 @@ class GtkArka : public posix::PosixTaban {
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);
   static gboolean yuklemeBasarisiz(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+  static gboolean betikDiyalogu(WebKitWebView*, WebKitScriptDialog* d, gpointer self);
   static void sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
   void govdeIstegi(WebKitURISchemeRequest* istek);
@@ -166,6 +170,8 @@ class GtkArka : public posix::PosixTaban {
   bool gelistiriciAraclari_ = false;
   bool hataSayfasi_ = false;  // the engine is about to show its error page
   std::string yerelHtml_;
+  bool govdeAcik_ = false;  // the window takes bodies
+  std::string kanit_;       // what the bridge world's requests carry, page script never sees
   // The page's @page rules, reported just before it asks to print; used by that print only.
   baski::RaporEslesmesi raporlar_;
 };

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string_view>
 
 #include "platform/gtk/gtk_arka.h"
@@ -106,6 +108,7 @@ uint32_t GtkArka::CreateCoreWebView2Controller(HWND h) {
     g_signal_connect(tarayici_, "context-menu", G_CALLBACK(baglamMenusu), this);
     g_signal_connect(tarayici_, "load-changed", G_CALLBACK(yuklemeDegisti), this);
     g_signal_connect(tarayici_, "load-failed", G_CALLBACK(yuklemeBasarisiz), this);
+    g_signal_connect(tarayici_, "script-dialog", G_CALLBACK(betikDiyalogu), this);
     g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
     g_signal_connect(tarayici_, "web-process-terminated", G_CALLBACK(sayfaSureciBitti), this);
     tarayiciAyarlariniUygula();
@@ -188,64 +191,170 @@ std::string GtkArka::govdeAdresi() { return GOVDE_ADRESI; }
 
 namespace {
 
-// The request's body, read up to one byte past the limit (the engine hands it over
-// from memory; reading stops there, whatever the page sent).
-void govdeOku(WebKitURISchemeRequest* istek, platform::GovdeIstegi& i) {
+// WebKitGTK hands a request's body to the program (webkit_uri_scheme_request_get_http_body)
+// by resolving the blobs in it where the program runs, which holds none of them: a body
+// holding a Blob or a File (FormData with a file included) ends the program there. So
+// page script never reaches that call. The host reads only bodies that the bridge's own
+// world made, from a text: the page world asks it through the document (an event of
+// its own) for every request to the body address, and it sends them with a proof that
+// page script never sees. Anything else that comes to the body address is answered
+// without its body being touched.
+
+// Bridge world, top frame: makes the page's requests to the body address, text bodies
+// only, and hands the answers back as text through the document. Its fetch, location
+// and event calls are this world's own, out of page script's reach.
+// Both texts are ours and plain ASCII (hexadecimal digits, the address): quoted as they are.
+std::string govdeDinleyicisi(const std::string& kanit, const char* taban) {
+  return "(function(){var K='" + kanit + "',T='" + taban + "'" +
+         ",d=document,l=window.location,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,f=window.fetch,J=JSON;"
+         "function cevap(no,b,t){g.call(d,new O('zenira-govde-yaniti',{detail:J.stringify({no:no,b:b})+'\\n'+t}));}"
+         // Decoded as it arrives, so decoding overlaps the transfer.
+         "function oku(r){var b=r.body;if(!b||typeof b.getReader!=='function')return r.text();"
+         "var o=b.getReader(),c=new TextDecoder(),p=[];function s(){return o.read().then(function(x){"
+         "if(x.done){p.push(c.decode());return p.join('');}p.push(c.decode(x.value,{stream:true}));return s();});}"
+         "return s();}"
+         "d.addEventListener('zenira-govde-istegi',function(e){var s=e.detail;if(typeof s!=='string')return;"
+         "var i=s.indexOf('\\n');if(i<0)return;var b;try{b=J.parse(s.slice(0,i));}catch(x){return;}"
+         "if(!b||typeof b!=='object')return;var no=b.no;"
+         "if(typeof b.adres!=='string'||b.adres.indexOf(T)!==0||(b.yontem!=='GET'&&b.yontem!=='POST'))"
+         "return cevap(no,{hata:'not a request for the body address'},'');"
+         "var o={method:b.yontem,cache:'no-store',headers:{'Zn-Kanit':K,'Zn-Belge':l.href}};"
+         "if(b.yontem==='POST')o.body=s.slice(i+1);"
+         "f.call(window,b.adres,o).then(function(r){return oku(r).then(function(t){"
+         "cevap(no,{durum:r.status,surum:r.headers.get('Zn-Surum')||''},t);});},"
+         "function(h){cevap(no,{hata:String(h&&h.message||h)},'');});});})();";
+}
+
+// Page world, top frame: window.znGovdeIste(address, {method, body}) makes a request to
+// the body address through the bridge world and answers what the page helper reads of a
+// response (ok, status, headers.get, text, json). Bodies are texts.
+constexpr const char* GOVDE_ISTEGI =
+    "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,J=JSON,n=0,bek={};"
+    "d.addEventListener('zenira-govde-yaniti',function(e){var s=e.detail;if(typeof s!=='string')return;"
+    "var i=s.indexOf('\\n');if(i<0)return;var m;try{m=J.parse(s.slice(0,i));}catch(x){return;}"
+    "var p=m&&bek[m.no];if(!p)return;delete bek[m.no];var b=m.b||{};"
+    "if(b.hata!==undefined)return p.red(new TypeError(b.hata));var t=s.slice(i+1);"
+    "p.coz({ok:b.durum>=200&&b.durum<300,status:b.durum,"
+    "headers:{get:function(a){return String(a).toLowerCase()==='zn-surum'?b.surum:null;}},"
+    "text:function(){return Promise.resolve(t);},"
+    "json:function(){return Promise.resolve().then(function(){return J.parse(t);});}});});"
+    "window.znGovdeIste=function(adres,s){s=s||{};var y=String(s.method||'GET').toUpperCase(),v=s.body;"
+    "if(v!==undefined&&v!==null&&typeof v!=='string')return Promise.reject(new TypeError('the body must be a text'));"
+    "return new Promise(function(coz,red){var no=++n;bek[no]={coz:coz,red:red};"
+    "g.call(d,new "
+    "O('zenira-govde-istegi',{detail:J.stringify({no:no,adres:String(adres),yontem:y})+'\\n'+(v||'')}));});};"
+    "})();";
+
+// A secret of 128 random bits as hexadecimal digits.
+std::string gizli() {
+  std::random_device r;
+  static constexpr char onaltilik[] = "0123456789abcdef";
+  std::string a;
+  for (int i = 0; i < 4; ++i)
+    for (uint32_t v = r(), j = 0; j < 8; ++j, v >>= 4) a += onaltilik[v & 15];
+  return a;
+}
+
+// The body, read up to one byte past the limit; reading stops there, whatever the page sent.
+platform::GovdeOkuma govdeOku(WebKitURISchemeRequest* istek, std::string& govde) {
   GInputStream* akis = webkit_uri_scheme_request_get_http_body(istek);
-  if (!akis) return;
+  if (!akis) return platform::GovdeOkuma::tamam;  // none
   char parca[1 << 16];
+  platform::GovdeOkuma sonuc = platform::GovdeOkuma::tamam;
   for (;;) {
-    gssize n = g_input_stream_read(akis, parca, sizeof parca, nullptr, nullptr);
-    if (n <= 0) break;
-    if (i.govde.size() + static_cast<size_t>(n) > platform::EN_BUYUK_GOVDE) {
-      i.govdeFazla = true;
-      std::string().swap(i.govde);
+    GError* e = nullptr;
+    gssize n = g_input_stream_read(akis, parca, sizeof parca, nullptr, &e);
+    if (n < 0) {
+      if (e) g_error_free(e);
+      sonuc = platform::GovdeOkuma::kesildi;
       break;
     }
-    i.govde.append(parca, static_cast<size_t>(n));
+    if (n == 0) break;
+    if (govde.size() + static_cast<size_t>(n) > platform::EN_BUYUK_GOVDE) {
+      sonuc = platform::GovdeOkuma::fazla;
+      break;
+    }
+    govde.append(parca, static_cast<size_t>(n));
   }
   g_object_unref(akis);
+  if (sonuc != platform::GovdeOkuma::tamam) std::string().swap(govde);
+  return sonuc;
 }
 
 }  // namespace
 
-// A request of the page to the body address: handed to the host as it stands, and
-// its answer is the response, body moved into the stream without a copy.
+void GtkArka::govdeYoluAc() {
+  if (!icerik_ || govdeAcik_) return;
+  govdeAcik_ = true;
+  kanit_ = gizli();
+  betikEkle(icerik_, govdeDinleyicisi(kanit_, GOVDE_ADRESI).c_str(), KOPRU_DUNYASI);
+  betikEkle(icerik_, GOVDE_ISTEGI, nullptr);
+}
+
+// A request of the page to the body address: handed to the host with what WebKit tells
+// of it; its answer, given now or later, is the response, its body moved into the stream
+// without a copy.
 void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
-  const gint64 t0 = g_get_monotonic_time();
+  struct Olcum {
+    gint64 bas = g_get_monotonic_time(), okuma = 0;
+    size_t gelen = 0;
+    std::string yontem;
+  };
+  auto olcum = std::make_shared<Olcum>();
   platform::GovdeIstegi i;
   const gchar* y = webkit_uri_scheme_request_get_http_method(istek);
-  i.yontem = y ? y : "GET";
+  i.yontem = olcum->yontem = y ? y : "GET";
   const gchar* u = webkit_uri_scheme_request_get_uri(istek);
   i.adres = u ? u : "";
-  if (SoupMessageHeaders* b = webkit_uri_scheme_request_get_http_headers(istek))
+  std::string kanit, belge, gonderen;
+  if (SoupMessageHeaders* b = webkit_uri_scheme_request_get_http_headers(istek)) {
     if (const char* k = soup_message_headers_get_one(b, "Origin")) i.koken = k;
-  govdeOku(istek, i);
-  const size_t gelen = i.govde.size();
-  const gint64 t1 = g_get_monotonic_time();
-  platform::GovdeYaniti c;
-  if (olaylarAcik_ && olaylar_) c = olaylar_->GovdeIstendi(i);
-  const gint64 t2 = g_get_monotonic_time();
-  const size_t giden = c.govde.size();
-  auto* govde = new std::string(std::move(c.govde));
-  GBytes* veri = g_bytes_new_with_free_func(
-      govde->data(), govde->size(), [](gpointer g) { delete static_cast<std::string*>(g); }, govde);
-  GInputStream* akis = g_memory_input_stream_new_from_bytes(veri);
-  WebKitURISchemeResponse* yanit = webkit_uri_scheme_response_new(akis, static_cast<gint64>(g_bytes_get_size(veri)));
-  webkit_uri_scheme_response_set_status(yanit, static_cast<guint>(c.durum), nullptr);
-  webkit_uri_scheme_response_set_content_type(yanit, c.tur.c_str());
-  SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [ad, deger] : c.basliklar) soup_message_headers_append(basliklar, ad.c_str(), deger.c_str());
-  webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
-  webkit_uri_scheme_request_finish_with_response(istek, yanit);
-  g_object_unref(yanit);
-  g_object_unref(akis);
-  g_bytes_unref(veri);
-  // For the body benchmark (bench/govde): this side's share of a request.
-  if (std::getenv("ZENIRA_OLCUM"))
-    std::fprintf(stderr, "zenira-olcum: govde %s %zu/%zu bytes: body read %.1f ms, host %.1f ms, handover %.1f ms\n",
-                 i.yontem.c_str(), gelen, giden, (t1 - t0) / 1e3, (t2 - t1) / 1e3,
-                 (g_get_monotonic_time() - t2) / 1e3);
+    if (const char* k = soup_message_headers_get_one(b, "Zn-Kanit")) kanit = k;
+    if (const char* k = soup_message_headers_get_one(b, "Zn-Belge")) belge = k;
+    if (const char* k = soup_message_headers_get_one(b, "Referer")) gonderen = k;
+  }
+  // Made by the bridge world of the top document, which names that document itself.
+  i.anaBelge = govdeAcik_ && !kanit.empty() && kanit == kanit_;
+  i.belge = i.anaBelge ? belge : gonderen;
+  if (i.anaBelge)
+    i.govdeOku = [istek, olcum](std::string& govde) {
+      const gint64 t = g_get_monotonic_time();
+      auto s = govdeOku(istek, govde);
+      olcum->okuma = g_get_monotonic_time() - t;
+      olcum->gelen = govde.size();
+      return s;
+    };
+  else
+    i.govdeOku = [](std::string&) { return platform::GovdeOkuma::okunamaz; };
+  g_object_ref(istek);
+  auto yanitla = [istek, olcum](platform::GovdeYaniti c) {
+    const gint64 t2 = g_get_monotonic_time();
+    const size_t giden = c.govde.size();
+    auto* govde = new std::string(std::move(c.govde));
+    GBytes* veri = g_bytes_new_with_free_func(
+        govde->data(), govde->size(), [](gpointer g) { delete static_cast<std::string*>(g); }, govde);
+    GInputStream* akis = g_memory_input_stream_new_from_bytes(veri);
+    WebKitURISchemeResponse* yanit = webkit_uri_scheme_response_new(akis, static_cast<gint64>(g_bytes_get_size(veri)));
+    webkit_uri_scheme_response_set_status(yanit, static_cast<guint>(c.durum), nullptr);
+    webkit_uri_scheme_response_set_content_type(yanit, c.tur.c_str());
+    SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [ad, deger] : c.basliklar) soup_message_headers_append(basliklar, ad.c_str(), deger.c_str());
+    webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
+    webkit_uri_scheme_request_finish_with_response(istek, yanit);
+    g_object_unref(yanit);
+    g_object_unref(akis);
+    g_bytes_unref(veri);
+    g_object_unref(istek);
+    // For the body benchmark (bench/govde): this side's share of a request.
+    if (std::getenv("ZENIRA_OLCUM"))
+      std::fprintf(stderr, "zenira-olcum: govde %s %zu/%zu bytes: body read %.1f ms, host %.1f ms, handover %.1f ms\n",
+                   olcum->yontem.c_str(), olcum->gelen, giden, olcum->okuma / 1e3,
+                   (t2 - olcum->bas - olcum->okuma) / 1e3, (g_get_monotonic_time() - t2) / 1e3);
+  };
+  if (olaylarAcik_ && olaylar_)
+    olaylar_->GovdeIstendi(i, std::move(yanitla));
+  else
+    yanitla({});
 }
 
 void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
@@ -333,14 +442,161 @@ gboolean GtkArka::izinIstegi(WebKitWebView*, WebKitPermissionRequest* istek, gpo
   return TRUE;
 }
 
-// The engine's error page is dark text with no background of its own; on the
-// brand's dark background it could not be read. It gets white, and the next
-// page the brand background again.
-gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar*, GError*, gpointer self) {
-  static_cast<GtkArka*>(self)->hataSayfasi_ = true;
+namespace {
+
+// The engine's reason as WebView2 would give its kind. WebKit hands GLib's own errors on
+// with their domains: the resolver's, TLS's, and the input and output ones of a socket.
+int webHataDurumu(const GError* e) {
+  if (!e) return platform::WEB_ERROR_STATUS_UNKNOWN;
+  if (e->domain == G_RESOLVER_ERROR) return platform::WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED;
+  if (e->domain == G_TLS_ERROR) return platform::WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+  if (e->domain == G_IO_ERROR) {
+    switch (e->code) {
+      case G_IO_ERROR_TIMED_OUT:
+        return platform::WEB_ERROR_STATUS_TIMEOUT;
+      case G_IO_ERROR_CONNECTION_REFUSED:
+        return platform::WEB_ERROR_STATUS_CANNOT_CONNECT;
+      case G_IO_ERROR_HOST_UNREACHABLE:
+      case G_IO_ERROR_NETWORK_UNREACHABLE:
+        return platform::WEB_ERROR_STATUS_SERVER_UNREACHABLE;
+      case G_IO_ERROR_CONNECTION_CLOSED:
+        return platform::WEB_ERROR_STATUS_CONNECTION_RESET;
+      default:
+        break;
+    }
+  }
+  return platform::WEB_ERROR_STATUS_UNKNOWN;
+}
+
+}  // namespace
+
+// A load the user or the page stopped, or one handed to a download, shows nothing, as
+// the engine's own handler has it. Any other failure shows the host's page in the
+// engine's place, at the failed address, so a reload tries it again. Without one, the
+// engine's page, dark text with no background of its own, gets white behind it (on
+// the brand's dark background it could not be read), and the next page the brand
+// background again.
+gboolean GtkArka::yuklemeBasarisiz(WebKitWebView* v, WebKitLoadEvent, gchar* adres, GError* e, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (g_error_matches(e, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(e, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(e, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+    return FALSE;
+  std::string sayfa;
+  if (s->olaylarAcik_ && s->olaylar_)
+    sayfa = s->olaylar_->NavigationFailed(adres ? adres : "", webHataDurumu(e), e ? e->message : "");
+  if (!sayfa.empty()) {
+    webkit_web_view_load_alternate_html(v, sayfa.c_str(), adres, adres);
+    return TRUE;
+  }
+  s->hataSayfasi_ = true;
   GdkRGBA beyaz{1, 1, 1, 1};
   webkit_web_view_set_background_color(v, &beyaz);
   return FALSE;  // the engine shows its error page
+}
+
+namespace {
+
+// One script dialog on the screen: the engine's request, kept until it is answered.
+struct AcikDiyalog {
+  WebKitScriptDialog* istek;
+  GtkWidget* giris = nullptr;  // a prompt's text field
+  bool yanitlandi = false;
+};
+
+void diyalogYaniti(GtkDialog* d, gint yanit, gpointer veri) {
+  auto* a = static_cast<AcikDiyalog*>(veri);
+  if (a->yanitlandi) return;
+  a->yanitlandi = true;
+  bool tamam = yanit == GTK_RESPONSE_OK;
+  switch (webkit_script_dialog_get_dialog_type(a->istek)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(a->istek, tamam);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      // Without a text set the page's prompt answers null, as a cancel does.
+      if (tamam) webkit_script_dialog_prompt_set_text(a->istek, gtk_entry_get_text(GTK_ENTRY(a->giris)));
+      break;
+    default:
+      break;
+  }
+  webkit_script_dialog_close(a->istek);
+  gtk_widget_destroy(GTK_WIDGET(d));
+}
+
+}  // namespace
+
+// Shown by the host's look, beside the page rather than inside a loop of its own: the
+// window keeps serving its queue while the dialog waits for the user.
+gboolean GtkArka::betikDiyalogu(WebKitWebView*, WebKitScriptDialog* d, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (!s->olaylarAcik_ || !s->olaylar_) return FALSE;
+  platform::BetikDiyalogu istek;
+  switch (webkit_script_dialog_get_dialog_type(d)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_ALERT;
+      break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_CONFIRM;
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_PROMPT;
+      istek.varsayilan = webkit_script_dialog_prompt_get_default_text(d);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      istek.tur = platform::SCRIPT_DIALOG_KIND_BEFOREUNLOAD;
+      break;
+    default:
+      return FALSE;
+  }
+  istek.metin = webkit_script_dialog_get_message(d);
+  auto g = s->olaylar_->ScriptDialogOpening(istek);
+  if (!g) return FALSE;
+
+  bool soru = !g->iptal.empty();
+  GtkWidget* kutu =
+      gtk_message_dialog_new(GTK_WINDOW(s->pencere_), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             soru ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", g->metin.c_str());
+  gtk_window_set_title(GTK_WINDOW(kutu), g->baslik.c_str());
+  // GTK 3 no longer draws the type's icon by itself.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* simge =
+      gtk_image_new_from_icon_name(soru ? "dialog-question" : "dialog-information", GTK_ICON_SIZE_DIALOG);
+  gtk_widget_show(simge);
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(kutu), simge);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (soru) gtk_dialog_add_button(GTK_DIALOG(kutu), g->iptal.c_str(), GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(kutu), g->tamam.c_str(), GTK_RESPONSE_OK);
+  int varsayilan = g->tamamVarsayilan || !soru ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL;
+  gtk_dialog_set_default_response(GTK_DIALOG(kutu), varsayilan);
+
+  auto* a = new AcikDiyalog{webkit_script_dialog_ref(d)};
+  if (istek.tur == platform::SCRIPT_DIALOG_KIND_PROMPT) {
+    a->giris = gtk_entry_new();
+    gtk_entry_set_text(GTK_ENTRY(a->giris), istek.varsayilan.c_str());
+    // Enter in the text field gives the text; anywhere else it takes the default button.
+    g_signal_connect_swapped(a->giris, "activate",
+                             G_CALLBACK(+[](GtkDialog* k) { gtk_dialog_response(k, GTK_RESPONSE_OK); }), kutu);
+    gtk_box_pack_end(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(kutu))), a->giris, FALSE, FALSE, 0);
+  }
+  g_signal_connect(kutu, "response", G_CALLBACK(diyalogYaniti), a);
+  // Closed any other way (the window going, Escape): answered as the safe choice.
+  g_signal_connect(kutu, "destroy", G_CALLBACK(+[](GtkWidget* k, gpointer veri) {
+                     auto* a = static_cast<AcikDiyalog*>(veri);
+                     if (!a->yanitlandi) {
+                       a->yanitlandi = true;
+                       webkit_script_dialog_close(a->istek);
+                     }
+                     webkit_script_dialog_unref(a->istek);
+                     delete a;
+                     (void)k;
+                   }),
+                   a);
+  gtk_window_set_position(GTK_WINDOW(kutu), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_widget_show_all(kutu);
+  gtk_widget_grab_focus(a->giris ? a->giris : gtk_dialog_get_widget_for_response(GTK_DIALOG(kutu), varsayilan));
+  return TRUE;
 }
 
 void GtkArka::yuklemeDegisti(WebKitWebView* v, WebKitLoadEvent olay, gpointer self) {

@@ -169,6 +169,21 @@ std::string PosixTaban::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
   return "";
 }
 
+std::string PosixTaban::dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) {
+  alindi = false;
+  int fd = ::open(yol.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return hata("open", yol, errno);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int h = errno;
+    if (h == EINTR) continue;
+    ::close(fd);
+    return h == EWOULDBLOCK ? "" : hata("lock", yol, h);
+  }
+  kilit = fd;
+  alindi = true;
+  return "";
+}
+
 void PosixTaban::kilidiAc(intptr_t kilit) { ::close(static_cast<int>(kilit)); }
 
 bool PosixTaban::surecYasiyor(uint32_t numara) {

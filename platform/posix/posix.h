@@ -25,6 +25,7 @@ class PosixTaban : public platform::Platform {
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
   std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  std::string dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) override;
   void kilidiAc(intptr_t kilit) override;
   bool surecYasiyor(uint32_t numara) override;
 };

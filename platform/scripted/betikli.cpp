@@ -170,6 +170,10 @@ uint32_t Betikli::uygulamaKimligiAyarla(const char16_t* kimlik) {
   return alan<uint32_t>(olay({{"olay", "uygulamaKimligi"}, {"kimlik", metinAlani(kimlik)}}, Tur::bildirim), "kod", 0);
 }
 
+uint32_t Betikli::SetThreadExecutionState(uint32_t bayrak) {
+  return alan<uint32_t>(olay({{"olay", "yurutmeDurumu"}, {"bayrak", bayrak}}, Tur::bildirim), "onceki", 0);
+}
+
 platform::CalismaZamaniSurumu Betikli::calismaZamaniSurumu() {
   json y = olay({{"olay", "calismaZamaniSurumu"}}, Tur::soru);
   platform::CalismaZamaniSurumu s;
@@ -186,6 +190,7 @@ platform::SurecSonucu Betikli::surecBaslat(const platform::SurecIstegi& istek) {
             {"gizli", istek.gizli},
             {"bekle", istek.bekle}};
   if (!istek.komutSatiri.empty()) o["komutSatiri"] = istek.komutSatiri;
+  if (!istek.calismaKlasoru.empty()) o["calismaKlasoru"] = istek.calismaKlasoru;
   json y = olay(o, Tur::soru);
   return {alan<std::string>(y, "hata", ""), alan<int>(y, "cikisKodu", 0)};
 }
@@ -210,6 +215,18 @@ std::string Betikli::evKlasoru() {
   if (y.is_object() && y.contains("yol")) return alan<std::string>(y, "yol", "");
   const char* v = std::getenv("USERPROFILE");
   return v ? v : "";
+}
+
+// Windows' rules unless the driver's process says otherwise (ZENIRA_MASAUSTU=freedesktop),
+// so that a driver can play a Linux desktop too.
+platform::MasaustuKurallari Betikli::masaustuKurallari() {
+  json y = olay({{"olay", "masaustuKurallari"}}, Tur::sorgu);
+  std::string k = alan<std::string>(y, "kurallar", "");
+  if (k.empty()) {
+    const char* v = std::getenv("ZENIRA_MASAUSTU");
+    k = v ? v : "";
+  }
+  return k == "freedesktop" ? platform::MasaustuKurallari::freedesktop : platform::MasaustuKurallari::windows;
 }
 
 std::string Betikli::calisanDosya() {
@@ -302,6 +319,15 @@ std::string Betikli::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
   json y = olay({{"olay", "dosyaKilitle"}, {"yol", yol}}, Tur::bildirim);
   if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
   return PosixTaban::dosyaKilitle(yol, kilit);
+}
+
+// The handler may answer "dolu" (another holder has it) without any real holder.
+std::string Betikli::dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) {
+  json y = olay({{"olay", "dosyaKilitle"}, {"yol", yol}, {"dene", true}}, Tur::bildirim);
+  alindi = false;
+  if (auto h = alan<std::string>(y, "hata", ""); !h.empty()) return h;
+  if (alan<bool>(y, "dolu", false)) return "";
+  return PosixTaban::dosyaKilitleDene(yol, kilit, alindi);
 }
 
 void Betikli::kilidiAc(intptr_t kilit) {
@@ -639,43 +665,90 @@ void Betikli::komutuYap(json& k) {
         olay({{"olay", "izinYaniti"}, {"tur", tur}, {"durum", durum}}, Tur::bildirim);
       });
     }
+  } else if (ad == "gezinmeHatasi") {
+    // The top document's load failed; the host's page for it is the hataSayfasi event.
+    std::string adres = komutAlani<std::string>(k, "adres");
+    int durum = komutAlani<int>(k, "durum", 0);
+    std::string neden = komutAlani<std::string>(k, "neden", std::string());
+    geriCagri([this, adres, durum, neden] {
+      std::string html = tarayici_ ? tarayici_->NavigationFailed(adres, durum, neden) : "";
+      olay({{"olay", "hataSayfasi"}, {"adres", adres}, {"html", html}}, Tur::bildirim);
+    });
+  } else if (ad == "betikDiyalogu") {
+    // A page opens alert, confirm, prompt or the question before it is left; how the
+    // host would show it is the diyalogGorunumu event (null: the engine's own).
+    platform::BetikDiyalogu d;
+    d.tur = komutAlani<int>(k, "tur", 0);
+    d.metin = komutAlani<std::string>(k, "metin", std::string());
+    d.varsayilan = komutAlani<std::string>(k, "varsayilan", std::string());
+    geriCagri([this, d] {
+      auto g = tarayici_ ? tarayici_->ScriptDialogOpening(d) : std::nullopt;
+      json o = {{"olay", "diyalogGorunumu"}, {"tur", d.tur}, {"gorunum", nullptr}};
+      if (g)
+        o["gorunum"] = {{"baslik", g->baslik},
+                        {"metin", g->metin},
+                        {"tamam", g->tamam},
+                        {"iptal", g->iptal},
+                        {"tamamVarsayilan", g->tamamVarsayilan}};
+      olay(o, Tur::bildirim);
+    });
   } else if (ad == "govdeIstegi") {
     // A request of the page to the body address, as the engine hands it to the host;
-    // the answer is the govdeYaniti event with the same number.
-    platform::GovdeIstegi i;
+    // the answer is the govdeYaniti event with the same number, when the host gives it.
+    auto i = std::make_shared<platform::GovdeIstegi>();
     uint64_t no = komutAlani<uint64_t>(k, "no");
-    i.yontem = komutAlani<std::string>(k, "yontem", std::string("GET"));
-    i.adres = komutAlani<std::string>(k, "adres");
-    i.koken = komutAlani<std::string>(k, "koken", std::string());
-    {
-      std::lock_guard<std::mutex> kilit(m_);
-      i.belge = belge_;
-    }
-    i.belge = komutAlani<std::string>(k, "belge", i.belge);
+    i->yontem = komutAlani<std::string>(k, "yontem", std::string("GET"));
+    i->adres = komutAlani<std::string>(k, "adres");
+    i->koken = komutAlani<std::string>(k, "koken", std::string());
+    i->belge = komutAlani<std::string>(k, "belge", std::string());
+    // The body's stream fails after this many bytes (the engine's read breaks off).
+    std::optional<uint64_t> kesik;
+    if (k.contains("kesik")) kesik = komutAlani<uint64_t>(k, "kesik");
+    auto govde = std::make_shared<std::string>();
+    bool govdeVar = false;
     if (auto g = k.find("govde"); g != k.end() && !g->is_null()) {
       if (!g->is_string()) throw Reddet{"\"govde\" is not a text (a " + std::string(g->type_name()) + ")"};
-      // Moved, not copied: a body may be a document of many megabytes. The engine
-      // stops reading past the limit.
-      i.govde = std::move(g->get_ref<std::string&>());
-      if (i.govde.size() > platform::EN_BUYUK_GOVDE) {
-        i.govdeFazla = true;
-        std::string().swap(i.govde);
-      }
+      // Moved, not copied: a body may be a document of many megabytes.
+      *govde = std::move(g->get_ref<std::string&>());
+      govdeVar = true;
     }
+    if (govdeVar)
+      i->govdeOku = [govde, kesik](std::string& hedef) {
+        if (kesik && *kesik < govde->size()) {
+          hedef.assign(*govde, 0, *kesik);
+          return platform::GovdeOkuma::kesildi;
+        }
+        // The engine stops reading past the limit.
+        if (govde->size() > platform::EN_BUYUK_GOVDE) return platform::GovdeOkuma::fazla;
+        hedef = std::move(*govde);
+        return platform::GovdeOkuma::tamam;
+      };
     // The driver may take the answer's body as bytes after the event's line.
     bool ham = komutAlani<bool>(k, "ham", false);
-    geriCagri([this, no, ham, i = std::move(i)]() mutable {
-      platform::GovdeYaniti y = tarayici_ ? tarayici_->GovdeIstendi(i) : platform::GovdeYaniti{};
-      json basliklar = json::object();
-      for (auto& [ad, deger] : y.basliklar) basliklar[ad] = std::move(deger);
-      json e = {{"olay", "govdeYaniti"},
-                {"no", no},
-                {"durum", y.durum},
-                {"tur", std::move(y.tur)},
-                {"basliklar", std::move(basliklar)},
-                {"govde", std::move(y.govde)}};
-      if (ham) e["ham"] = true;
-      olay(std::move(e), Tur::bildirim);
+    geriCagri([this, no, ham, i]() mutable {
+      auto yanitla = [this, no, ham](platform::GovdeYaniti y) {
+        json basliklar = json::object();
+        for (auto& [ad, deger] : y.basliklar) basliklar[ad] = std::move(deger);
+        json e = {{"olay", "govdeYaniti"},
+                  {"no", no},
+                  {"durum", y.durum},
+                  {"tur", std::move(y.tur)},
+                  {"basliklar", std::move(basliklar)},
+                  {"govde", std::move(y.govde)}};
+        if (ham) e["ham"] = true;
+        olay(std::move(e), Tur::bildirim);
+      };
+      if (tarayici_)
+        tarayici_->GovdeIstendi(*i, yanitla);
+      else
+        yanitla({});
+      i->govdeOku = nullptr;  // the engine's stream lives no longer than the event
+    });
+  } else if (ad == "yeniPencere") {
+    // The page asks for a new window at the address (window.open, a link with a modifier).
+    std::string adres = komutAlani<std::string>(k, "adres", std::string());
+    geriCagri([this, adres] {
+      if (tarayici_) tarayici_->NewWindowRequested(adres);
     });
   } else if (ad == "surecBitti") {
     // A process of the browser ends (ProcessFailed with the kind "tur").

@@ -59,18 +59,21 @@ class Betikli : public posix::PosixTaban {
   // Where page text shown with NavigateToString lives; the page harness serves it there.
   static constexpr const char* SAYFA_METNI_ADRESI = "https://yerel.zenira.test/";
   // Where the page's requests for bodies go (the page harness hands them over with the
-  // govdeIstegi command); the same origin as page text.
-  static constexpr const char* GOVDE_ADRESI = "https://yerel.zenira.test/zn/";
+  // govdeIstegi command): an origin of its own, as on Windows, so that every request
+  // the page's own document makes there carries the page's Origin.
+  static constexpr const char* GOVDE_ADRESI = "https://govde.zenira.test/zn/";
 
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
   uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) override;
+  uint32_t SetThreadExecutionState(uint32_t bayrak) override;
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::optional<std::string> ortam(const std::string& ad) override;
   void ortamAyarla(const std::string& ad, const std::string& deger) override;
   std::string evKlasoru() override;
   std::string calisanDosya() override;
+  platform::MasaustuKurallari masaustuKurallari() override;
   platform::DosyaTuru dosyaTuru(const std::string& yol) override;
 
   std::optional<std::string> dosyaOku(const std::string& yol) override;
@@ -85,6 +88,7 @@ class Betikli : public posix::PosixTaban {
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
   std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  std::string dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) override;
   void kilidiAc(intptr_t kilit) override;
   bool surecYasiyor(uint32_t numara) override;
 

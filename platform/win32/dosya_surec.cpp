@@ -281,21 +281,36 @@ std::string Win32Arka::dosyaDegistirYedekli(const std::string& hedef, const std:
   return sistemHatasi("replace", hedef, kod);
 }
 
-// LockFileEx on the first byte, waiting: the lock belongs to the handle, so two holders
-// in one process exclude each other as two processes do; a process that ends lets it go.
-std::string Win32Arka::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
+namespace {
+// LockFileEx on the first byte: the lock belongs to the handle, so two holders in one
+// process exclude each other as two processes do; a process that ends lets it go.
+// Without waiting, a lock another holder has answers ERROR_LOCK_VIOLATION.
+std::string kilitle(const std::string& yol, intptr_t& kilit, bool bekle, bool& alindi) {
+  alindi = false;
   HANDLE h = ::CreateFileW(genis(yol).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return sistemHatasi("open", yol, ::GetLastError());
   OVERLAPPED o{};
-  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &o)) {
+  DWORD bayrak = LOCKFILE_EXCLUSIVE_LOCK | (bekle ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  if (!::LockFileEx(h, bayrak, 0, 1, 0, &o)) {
     DWORD kod = ::GetLastError();
     ::CloseHandle(h);
-    return sistemHatasi("lock", yol, kod);
+    return !bekle && kod == ERROR_LOCK_VIOLATION ? "" : sistemHatasi("lock", yol, kod);
   }
   kilit = reinterpret_cast<intptr_t>(h);
+  alindi = true;
   return "";
+}
+}  // namespace
+
+std::string Win32Arka::dosyaKilitle(const std::string& yol, intptr_t& kilit) {
+  bool alindi;
+  return kilitle(yol, kilit, true, alindi);
+}
+
+std::string Win32Arka::dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) {
+  return kilitle(yol, kilit, false, alindi);
 }
 
 void Win32Arka::kilidiAc(intptr_t kilit) {
@@ -349,7 +364,9 @@ platform::SurecSonucu Win32Arka::surecBaslat(const platform::SurecIstegi& istek)
     bayrak |= CREATE_NO_WINDOW;
   }
   PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(program.c_str(), satir.data(), nullptr, nullptr, FALSE, bayrak, nullptr, nullptr, &si, &pi))
+  std::wstring klasor = genis(istek.calismaKlasoru);
+  if (!::CreateProcessW(program.c_str(), satir.data(), nullptr, nullptr, FALSE, bayrak, nullptr,
+                        klasor.empty() ? nullptr : klasor.c_str(), &si, &pi))
     return {sistemHatasi("start", istek.program, ::GetLastError()), 0};
   ::CloseHandle(pi.hThread);
   platform::SurecSonucu s;

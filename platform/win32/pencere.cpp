@@ -45,6 +45,8 @@ uint32_t Win32Arka::uygulamaKimligiAyarla(const char16_t* kimlik) {
   return static_cast<uint32_t>(ayarla(w(kimlik)));
 }
 
+uint32_t Win32Arka::SetThreadExecutionState(uint32_t bayrak) { return ::SetThreadExecutionState(bayrak); }
+
 // ---- The window ----
 
 LRESULT CALLBACK Win32Arka::pencereYordami(::HWND h, UINT mesaj, WPARAM wp, LPARAM lp) {

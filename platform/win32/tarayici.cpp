@@ -1,6 +1,18 @@
 // The WebView2 browser: Microsoft's loader, loaded by full path from beside the
 // executable, and the calls of our own COM declarations.
 #include "platform/win32/win32_arka.h"
+// (first: see there)
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "temel/metin.h"
+#include "temel/sikistirma.h"
 
 namespace win32arka {
 
@@ -17,9 +29,22 @@ std::string gomuluYukleyiciyiYaz(const std::wstring& yol) {
   HRSRC k = ::FindResourceW(nullptr, MAKEINTRESOURCEW(YUKLEYICI_KAYNAGI), MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (!k) return "";
   HGLOBAL g = ::LoadResource(nullptr, k);
-  const void* veri = g ? ::LockResource(g) : nullptr;
-  DWORD boy = ::SizeofResource(nullptr, k);
-  if (!veri || !boy) return "";
+  const void* ham = g ? ::LockResource(g) : nullptr;
+  DWORD hamBoy = ::SizeofResource(nullptr, k);
+  if (!ham || !hamBoy) return "";
+  // Carried compressed: "ZNS1", the size in 8 bytes little-endian, raw DEFLATE.
+  std::string_view kaynak(static_cast<const char*>(ham), hamBoy);
+  std::string acik;
+  if (kaynak.size() >= 12 && kaynak.substr(0, 4) == "ZNS1") {
+    uint64_t n = 0;
+    for (int i = 7; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(kaynak[4 + i]);
+    auto a = n <= (1u << 30) ? sikistirma::ac(kaynak.substr(12), static_cast<size_t>(n)) : std::nullopt;
+    if (!a) return dar(yol.c_str()) + ": the loader this program carries is damaged";
+    acik = std::move(*a);
+    kaynak = acik;
+  }
+  const void* veri = kaynak.data();
+  DWORD boy = static_cast<DWORD>(kaynak.size());
   std::wstring gecici = yol + L".yeni";
   HANDLE f = ::CreateFileW(gecici.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return sistemHatasi("write", dar(gecici.c_str()), ::GetLastError());
@@ -33,6 +58,137 @@ std::string gomuluYukleyiciyiYaz(const std::wstring& yol) {
   ::DeleteFileW(gecici.c_str());
   if (::GetFileAttributesW(yol.c_str()) != INVALID_FILE_ATTRIBUTES) return "";
   return sistemHatasi("write", dar(yol.c_str()), hata);
+}
+
+// IAgileObject: an object that may be called from any apartment as it is. The runtime
+// reads a response's stream on threads of its own; this one needs no marshalling.
+constexpr IID IID_CEVIK = {0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
+
+// A read-only stream over a text it holds: a response's body is handed to the runtime
+// without a copy of its own (the host's text is moved in, page text shared).
+class MetinAkisi : public IStream {
+ public:
+  explicit MetinAkisi(std::shared_ptr<const std::string> metin, uint64_t konum = 0)
+      : metin_(std::move(metin)), konum_(konum) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** nesne) override {
+    if (!nesne) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream || iid == IID_CEVIK) {
+      *nesne = static_cast<IStream*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *nesne = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++sayac_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG n = --sayac_;
+    if (n == 0) delete this;
+    return n;
+  }
+
+  HRESULT STDMETHODCALLTYPE Read(void* hedef, ULONG istenen, ULONG* okunan) override {
+    if (!hedef && istenen) return STG_E_INVALIDPOINTER;
+    std::lock_guard<std::mutex> k(m_);
+    uint64_t kalan = konum_ < metin_->size() ? metin_->size() - konum_ : 0;
+    ULONG n = static_cast<ULONG>(std::min<uint64_t>(kalan, istenen));
+    if (n) std::memcpy(hedef, metin_->data() + konum_, n);
+    konum_ += n;
+    if (okunan) *okunan = n;
+    return n < istenen ? S_FALSE : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG* yazilan) override {
+    if (yazilan) *yazilan = 0;
+    return STG_E_ACCESSDENIED;
+  }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER uzaklik, DWORD nereden, ULARGE_INTEGER* yeni) override {
+    std::lock_guard<std::mutex> k(m_);
+    int64_t bas = nereden == STREAM_SEEK_SET   ? 0
+                  : nereden == STREAM_SEEK_CUR ? static_cast<int64_t>(konum_)
+                  : nereden == STREAM_SEEK_END ? static_cast<int64_t>(metin_->size())
+                                               : -1;
+    if (bas < 0) return STG_E_INVALIDFUNCTION;
+    int64_t k2 = bas + uzaklik.QuadPart;
+    if (k2 < 0) return STG_E_INVALIDFUNCTION;
+    konum_ = static_cast<uint64_t>(k2);
+    if (yeni) yeni->QuadPart = konum_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream* hedef, ULARGE_INTEGER istenen, ULARGE_INTEGER* okunan,
+                                   ULARGE_INTEGER* yazilan) override {
+    if (!hedef) return STG_E_INVALIDPOINTER;
+    uint64_t toplamOkunan = 0, toplamYazilan = 0;
+    HRESULT kod = S_OK;
+    char parca[1 << 16];
+    while (toplamOkunan < istenen.QuadPart) {
+      ULONG n = 0;
+      Read(parca, static_cast<ULONG>(std::min<uint64_t>(sizeof parca, istenen.QuadPart - toplamOkunan)), &n);
+      if (n == 0) break;
+      toplamOkunan += n;
+      ULONG y = 0;
+      kod = hedef->Write(parca, n, &y);
+      toplamYazilan += y;
+      if (FAILED(kod) || y != n) break;
+    }
+    if (okunan) okunan->QuadPart = toplamOkunan;
+    if (yazilan) yazilan->QuadPart = toplamYazilan;
+    return FAILED(kod) ? kod : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+    return STG_E_INVALIDFUNCTION;
+  }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG* s, DWORD) override {
+    if (!s) return STG_E_INVALIDPOINTER;
+    *s = STATSTG{};
+    s->type = STGTY_STREAM;
+    s->cbSize.QuadPart = metin_->size();
+    s->grfMode = STGM_READ;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IStream** kopya) override {
+    if (!kopya) return STG_E_INVALIDPOINTER;
+    std::lock_guard<std::mutex> k(m_);
+    *kopya = new MetinAkisi(metin_, konum_);
+    return S_OK;
+  }
+
+ private:
+  virtual ~MetinAkisi() = default;
+  std::atomic<ULONG> sayac_{1};
+  std::shared_ptr<const std::string> metin_;
+  std::mutex m_;
+  uint64_t konum_;
+};
+
+// The request's body from the runtime's stream, never past the limit. A failed read is
+// not the end of the body: what came before it is not the text the page sent.
+platform::GovdeOkuma akisiOku(IStream* akis, std::string& govde) {
+  char parca[1 << 16];
+  for (;;) {
+    ULONG n = 0;
+    HRESULT kod = akis->Read(parca, sizeof parca, &n);
+    if (FAILED(kod) || n > sizeof parca) {
+      std::string().swap(govde);
+      return platform::GovdeOkuma::kesildi;
+    }
+    if (govde.size() + n > platform::EN_BUYUK_GOVDE) {
+      std::string().swap(govde);
+      return platform::GovdeOkuma::fazla;
+    }
+    govde.append(parca, n);
+    if (kod == S_FALSE || n == 0) return platform::GovdeOkuma::tamam;
+  }
+}
+
+std::string hresult(HRESULT kod) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%08lx", static_cast<unsigned long>(kod));
+  return s;
 }
 
 }  // namespace
@@ -72,7 +228,7 @@ platform::CalismaZamaniSurumu Win32Arka::calismaZamaniSurumu() {
   return s;
 }
 
-// The four handler objects: WebView2 calls Invoke on the UI thread while it
+// The handler objects: WebView2 calls Invoke on the UI thread while it
 // dispatches messages. They live as long as the process and count no references.
 struct Isleyiciler {
   template <typename Arayuz>
@@ -164,13 +320,12 @@ struct Isleyiciler {
     }
   };
 
-  // A request of the page to the body address: read whole (its body up to the limit),
-  // handed to the host, and answered with the host's response.
+  // A request the runtime hands over because it matched a filter: page text at its own
+  // origin, or a request of the page to the body address.
   struct Kaynak : Temel<wv2::ICoreWebView2WebResourceRequestedEventHandler> {
     HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2WebResourceRequestedEventArgs* a) override {
       wv2::ICoreWebView2WebResourceRequest* istek = nullptr;
       if (!a || FAILED(a->get_Request(&istek)) || !istek) return S_OK;
-      platform::GovdeIstegi i;
       // A text the runtime hands over, freed here; empty when the call failed.
       auto metin = [](auto al) {
         LPWSTR m = nullptr;
@@ -178,48 +333,107 @@ struct Isleyiciler {
         if (m) ::CoTaskMemFree(m);
         return s;
       };
-      i.adres = metin([&](LPWSTR* m) { return istek->get_Uri(m); });
-      i.yontem = metin([&](LPWSTR* m) { return istek->get_Method(m); });
+      std::string adres = metin([&](LPWSTR* m) { return istek->get_Uri(m); });
+      std::string yontem = metin([&](LPWSTR* m) { return istek->get_Method(m); });
+      if (adres.starts_with(Win32Arka::GOVDE_ADRESI) && arka->govdeAcik_) {
+        govde(a, istek, std::move(adres), std::move(yontem), metin);
+      } else if (adres.starts_with(Win32Arka::YEREL_ADRES)) {
+        // Only the document itself lives there; it has no address below it.
+        std::string yol = adres.substr(std::strlen(Win32Arka::YEREL_ADRES));
+        bool belge = (yol.empty() || yol[0] == '?' || yol[0] == '#') && (yontem == "GET" || yontem.empty());
+        platform::GovdeYaniti y;
+        y.durum = belge ? 200 : 404;
+        y.tur = belge ? "text/html; charset=utf-8" : "text/plain; charset=utf-8";
+        y.basliklar.emplace_back("Cache-Control", "no-store");
+        cevapla(a, y, belge ? arka->sayfaMetni_ : std::make_shared<const std::string>("not found"));
+      }
+      istek->Release();
+      return S_OK;
+    }
+
+    template <typename Metin>
+    void govde(wv2::ICoreWebView2WebResourceRequestedEventArgs* a, wv2::ICoreWebView2WebResourceRequest* istek,
+               std::string adres, std::string yontem, Metin metin) {
+      platform::GovdeIstegi i;
+      i.adres = std::move(adres);
+      i.yontem = std::move(yontem);
       wv2::ICoreWebView2HttpRequestHeaders* basliklar = nullptr;
       if (SUCCEEDED(istek->get_Headers(&basliklar)) && basliklar) {
         i.koken = metin([&](LPWSTR* m) { return basliklar->GetHeader(L"Origin", m); });
+        i.belge = metin([&](LPWSTR* m) { return basliklar->GetHeader(L"Referer", m); });
         basliklar->Release();
       }
-      IStream* govde = nullptr;
-      if (SUCCEEDED(istek->get_Content(&govde)) && govde) {
-        char parca[1 << 16];
-        for (;;) {
-          ULONG n = 0;
-          HRESULT kod = govde->Read(parca, sizeof parca, &n);
-          if (FAILED(kod) || n == 0) break;
-          if (i.govde.size() + n > platform::EN_BUYUK_GOVDE) {
-            i.govdeFazla = true;
-            std::string().swap(i.govde);
-            break;
-          }
-          i.govde.append(parca, n);
-        }
-        govde->Release();
+      IStream* akis = nullptr;
+      if (FAILED(istek->get_Content(&akis))) akis = nullptr;
+      if (akis) {
+        STATSTG st{};
+        if (SUCCEEDED(akis->Stat(&st, STATFLAG_NONAME))) i.govdeBoyu = st.cbSize.QuadPart;
+        i.govdeOku = [akis](std::string& g) { return akisiOku(akis, g); };
       }
-      istek->Release();
-      platform::GovdeYaniti y = arka->olaylar_->GovdeIstendi(i);
-      IStream* icerik = nullptr;
-      if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &icerik)) || !icerik) return S_OK;
-      ULONG yazilan = 0;
-      if (!y.govde.empty()) icerik->Write(y.govde.data(), static_cast<ULONG>(y.govde.size()), &yazilan);
-      LARGE_INTEGER bas{};
-      icerik->Seek(bas, STREAM_SEEK_SET, nullptr);
+      // Answered during the call, the response is put at once; answered later, through
+      // a deferral taken before the handler returns.
+      struct Durum {
+        wv2::ICoreWebView2WebResourceRequestedEventArgs* a = nullptr;
+        wv2::ICoreWebView2Deferral* erteleme = nullptr;
+        bool yanitlandi = false;
+      };
+      auto d = std::make_shared<Durum>();
+      d->a = a;
+      a->AddRef();
+      Kaynak* ben = this;
+      arka->olaylar_->GovdeIstendi(i, [ben, d](platform::GovdeYaniti y) {
+        if (d->yanitlandi) return;
+        d->yanitlandi = true;
+        auto govde = std::make_shared<const std::string>(std::move(y.govde));
+        ben->cevapla(d->a, y, std::move(govde));
+        if (d->erteleme) {
+          if (HRESULT k = d->erteleme->Complete(); FAILED(k))
+            metin::gunluk("completing a deferred body request failed: " + hresult(k));
+          d->erteleme->Release();
+        }
+        d->a->Release();
+      });
+      if (akis) akis->Release();  // its reader lived no longer than the call
+      if (!d->yanitlandi) {
+        HRESULT k = a->GetDeferral(&d->erteleme);
+        if (FAILED(k) || !d->erteleme) {
+          d->erteleme = nullptr;
+          metin::gunluk("a body request cannot wait for its answer: " + hresult(FAILED(k) ? k : E_POINTER));
+        }
+      }
+    }
+
+    // Puts the response; every step's result is checked, and a failure leaves the
+    // runtime's own answer (the request fails in the page), never a half response.
+    void cevapla(wv2::ICoreWebView2WebResourceRequestedEventArgs* a, const platform::GovdeYaniti& y,
+                 std::shared_ptr<const std::string> govde) {
       std::string b = "Content-Type: " + y.tur;
       for (const auto& [ad, deger] : y.basliklar) b += "\r\n" + ad + ": " + deger;
       std::wstring bw = genis(b);
+      auto* akis = new MetinAkisi(std::move(govde));
       wv2::ICoreWebView2WebResourceResponse* yanit = nullptr;
-      if (SUCCEEDED(arka->ortam_->CreateWebResourceResponse(icerik, y.durum, y.durum < 400 ? L"OK" : L"Error",
-                                                            bw.c_str(), &yanit)) &&
-          yanit) {
-        a->put_Response(yanit);
-        yanit->Release();
-      }
-      icerik->Release();
+      HRESULT k = arka->ortam_ ? arka->ortam_->CreateWebResourceResponse(
+                                     akis, y.durum, y.durum < 400 ? L"OK" : L"Error", bw.c_str(), &yanit)
+                               : E_POINTER;
+      if (SUCCEEDED(k) && !yanit) k = E_POINTER;
+      if (SUCCEEDED(k)) k = a->put_Response(yanit);
+      if (FAILED(k)) metin::gunluk("answering a request of the page failed: " + hresult(k));
+      if (yanit) yanit->Release();
+      akis->Release();
+    }
+  };
+
+  // Handled at once, with no window of its own given: the engine opens none, whatever
+  // the host does with the address.
+  struct YeniPencere : Temel<wv2::ICoreWebView2NewWindowRequestedEventHandler> {
+    HRESULT STDMETHODCALLTYPE Invoke(wv2::ICoreWebView2*, wv2::ICoreWebView2NewWindowRequestedEventArgs* a) override {
+      if (!a) return S_OK;
+      a->put_Handled(TRUE);
+      LPWSTR adres = nullptr;
+      std::string k;
+      if (SUCCEEDED(a->get_Uri(&adres)) && adres) k = dar(adres);
+      if (adres) ::CoTaskMemFree(adres);
+      arka->olaylar_->NewWindowRequested(k);
       return S_OK;
     }
   };
@@ -230,9 +444,11 @@ struct Isleyiciler {
   Izin izin;
   Surec surec;
   Kaynak kaynak;
+  YeniPencere yeniPencere;
 
   explicit Isleyiciler(Win32Arka* a) {
-    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = a;
+    ortam.arka = denetci.arka = mesaj.arka = izin.arka = surec.arka = kaynak.arka = yeniPencere.arka = a;
+    yeniPencere.kimlik = &wv2::IID_ICoreWebView2NewWindowRequestedEventHandler;
     kaynak.kimlik = &wv2::IID_ICoreWebView2WebResourceRequestedEventHandler;
     surec.kimlik = &wv2::IID_ICoreWebView2ProcessFailedEventHandler;
     ortam.kimlik = &wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
@@ -271,10 +487,23 @@ void Win32Arka::SubscribeEvents() {
   webview_->add_WebMessageReceived(&isleyiciler(this).mesaj, &jeton);
   webview_->add_PermissionRequested(&isleyiciler(this).izin, &jeton);
   webview_->add_ProcessFailed(&isleyiciler(this).surec, &jeton);
-  // Documents travel as bodies of requests to this address, answered by the host.
-  webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton);
-  std::wstring suzgec = genis(std::string(GOVDE_ADRESI) + "*");
-  webview_->AddWebResourceRequestedFilter(suzgec.c_str(), wv2::KAYNAK_HEPSI);
+  webview_->add_NewWindowRequested(&isleyiciler(this).yeniPencere, &jeton);
+  // Page text and the documents' bodies are answered here, each once its filter is added.
+  if (HRESULT k = webview_->add_WebResourceRequested(&isleyiciler(this).kaynak, &jeton); FAILED(k))
+    metin::gunluk("subscribing to resource requests failed: " + hresult(k));
+}
+
+void Win32Arka::suzgecEkle(const char* adres) {
+  std::wstring suzgec = genis(std::string(adres) + "*");
+  if (HRESULT k = webview_->AddWebResourceRequestedFilter(suzgec.c_str(), wv2::KAYNAK_HEPSI); FAILED(k))
+    metin::gunluk(std::string("adding the resource filter for ") + adres + " failed: " + hresult(k));
+}
+
+// Documents travel as bodies of requests to this address, answered by the host.
+void Win32Arka::govdeYoluAc() {
+  if (!webview_ || govdeAcik_) return;
+  govdeAcik_ = true;
+  suzgecEkle(GOVDE_ADRESI);
 }
 
 uint32_t Win32Arka::GetSettings() {
@@ -321,11 +550,20 @@ uint32_t Win32Arka::PutSetting(platform::TarayiciAyari ayar, bool deger) {
 void Win32Arka::Navigate(const char16_t* adres) {
   if (webview_) webview_->Navigate(w(adres));
 }
+// Page text is served at an origin of its own, as WebKitGTK's is: its local storage
+// lasts, and every request of its own to the body address carries that origin, which
+// a sandboxed frame (origin "null") never has. Shown by NavigateToString it would be
+// about:blank with an opaque origin, and at most 2 MB.
 void Win32Arka::NavigateToString(const char16_t* html) {
-  if (webview_) webview_->NavigateToString(w(html));
+  if (!webview_) return;
+  sayfaMetni_ = std::make_shared<const std::string>(metin::u8(html));
+  if (!sayfaMetniAcik_) {
+    sayfaMetniAcik_ = true;
+    suzgecEkle(YEREL_ADRES);
+  }
+  webview_->Navigate(genis(YEREL_ADRES).c_str());
 }
-// WebView2 gives a document shown from text the address about:blank.
-std::string Win32Arka::sayfaMetniAdresi() { return "about:blank"; }
+std::string Win32Arka::sayfaMetniAdresi() { return YEREL_ADRES; }
 std::string Win32Arka::govdeAdresi() { return GOVDE_ADRESI; }
 
 void Win32Arka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {

@@ -3,14 +3,29 @@
 // ("yer" + slot number) so that every method we call sits at its place in the
 // table; interfaces end after the last slot we call. IIDs of the interfaces we
 // ask for by QueryInterface or answer as a handler.
+//
+// Every slot after IUnknown's three is declared through ZN_YER or ZN_YONTEM, in
+// order, each with its number: the compiler checks the number against the place
+// the declaration really takes (counted from the interface's ZN_ARAYUZ), and a
+// method keeps its number as yuva_<name>, which tests/windows/webview2_abi.cpp
+// compares with Microsoft's header where the SDK is given.
 #pragma once
 
 #include <windows.h>
 
 namespace wv2 {
 
+// `ilk`: the slot the interface's own slots start at (0 after IUnknown, the base's
+// count after a base of ours).
+#define ZN_ARAYUZ(ilk) static constexpr int zn_ilk = (ilk), zn_sayac = __COUNTER__
+#define ZN_SIRA(n, ne) static_assert(__COUNTER__ - zn_sayac - 1 + zn_ilk == (n), ne " is not in slot " #n);
 // A slot we never call. A test double implements it by reporting the call.
-#define ZN_YER(n) virtual HRESULT STDMETHODCALLTYPE yer##n() = 0;
+#define ZN_YER(n) ZN_SIRA(n, "placeholder") virtual HRESULT STDMETHODCALLTYPE yer##n() = 0
+#define ZN_YONTEM(n, ad, ...)                           \
+  ZN_SIRA(n, #ad) static constexpr int yuva_##ad = (n); \
+  virtual HRESULT STDMETHODCALLTYPE ad(__VA_ARGS__) = 0
+// After the last slot: how many the interface has, where a derived one starts.
+#define ZN_SON static constexpr int zn_yuvalar = __COUNTER__ - zn_sayac - 1 + zn_ilk
 
 struct EventRegistrationToken {
   __int64 value;
@@ -28,182 +43,310 @@ struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceResponse;
+struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2Deferral;
 
 // COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL: a filter for requests of every kind.
 inline constexpr int KAYNAK_HEPSI = 0;
 
-inline const IID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
+inline constexpr IID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
     0x4e8a3389, 0xc9d8, 0x4bd2, {0xb6, 0xb5, 0x12, 0x4f, 0xee, 0x6c, 0xc1, 0x4d}};
-inline const IID IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler = {
+inline constexpr IID IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler = {
     0x6c4819f3, 0xc9b7, 0x4260, {0x81, 0x27, 0xc9, 0xf5, 0xbd, 0xe7, 0xf6, 0x8c}};
-inline const IID IID_ICoreWebView2WebMessageReceivedEventHandler = {
+inline constexpr IID IID_ICoreWebView2WebMessageReceivedEventHandler = {
     0x57213f19, 0x00e6, 0x49fa, {0x8e, 0x07, 0x89, 0x8e, 0xa0, 0x1e, 0xcb, 0xd2}};
-inline const IID IID_ICoreWebView2PermissionRequestedEventHandler = {
+inline constexpr IID IID_ICoreWebView2PermissionRequestedEventHandler = {
     0x15e1c6a3, 0xc72a, 0x4df3, {0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd}};
-inline const IID IID_ICoreWebView2ProcessFailedEventHandler = {
+inline constexpr IID IID_ICoreWebView2ProcessFailedEventHandler = {
     0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
-inline const IID IID_ICoreWebView2WebResourceRequestedEventHandler = {
+inline constexpr IID IID_ICoreWebView2WebResourceRequestedEventHandler = {
     0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
-inline const IID IID_ICoreWebView2Settings = {
+inline constexpr IID IID_ICoreWebView2NewWindowRequestedEventHandler = {
+    0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
+inline constexpr IID IID_ICoreWebView2Settings = {
     0xe562e4f0, 0xd7fa, 0x43ac, {0x8d, 0x71, 0xc0, 0x51, 0x50, 0x49, 0x9f, 0x00}};
-inline const IID IID_ICoreWebView2Settings3 = {
+inline constexpr IID IID_ICoreWebView2Settings3 = {
     0xfdb5ab74, 0xaf33, 0x4854, {0x84, 0xf0, 0x0a, 0x63, 0x1d, 0xeb, 0x5e, 0xba}};
-inline const IID IID_ICoreWebView2Settings6 = {
+inline constexpr IID IID_ICoreWebView2Settings6 = {
     0x11cb3acd, 0x9bc8, 0x43b8, {0x83, 0xbf, 0xf4, 0x07, 0x53, 0x71, 0x4f, 0x87}};
 
 // ---- The handlers the program gives to WebView2 ----
 
 struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT kod, ICoreWebView2Environment* ortam) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, HRESULT kod, ICoreWebView2Environment* ortam);
+  ZN_SON;
 };
 
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT kod, ICoreWebView2Controller* denetci) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, HRESULT kod, ICoreWebView2Controller* denetci);
+  ZN_SON;
 };
 
 struct ICoreWebView2WebMessageReceivedEventHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2WebMessageReceivedEventArgs* a) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, ICoreWebView2* gonderen, ICoreWebView2WebMessageReceivedEventArgs* a);
+  ZN_SON;
 };
 
 struct ICoreWebView2PermissionRequestedEventHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2PermissionRequestedEventArgs* a) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, ICoreWebView2* gonderen, ICoreWebView2PermissionRequestedEventArgs* a);
+  ZN_SON;
 };
 
 struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2ProcessFailedEventArgs* a) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, ICoreWebView2* gonderen, ICoreWebView2ProcessFailedEventArgs* a);
+  ZN_SON;
 };
 
 struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* gonderen, ICoreWebView2WebResourceRequestedEventArgs* a) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, ICoreWebView2* gonderen, ICoreWebView2WebResourceRequestedEventArgs* a);
+  ZN_SON;
+};
+
+struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Invoke, ICoreWebView2* gonderen, ICoreWebView2NewWindowRequestedEventArgs* a);
+  ZN_SON;
 };
 
 // ---- The objects WebView2 gives to the program ----
 
 struct ICoreWebView2Environment : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE
-  CreateCoreWebView2Controller(HWND ana, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, CreateCoreWebView2Controller, HWND ana,
+            ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici);
   // `basliklar`: "Name: value" lines joined with CR LF.
-  virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* icerik, int durum, LPCWSTR neden,
-                                                              LPCWSTR basliklar,
-                                                              ICoreWebView2WebResourceResponse** yanit) = 0;
+  ZN_YONTEM(1, CreateWebResourceResponse, IStream* icerik, int durum, LPCWSTR neden, LPCWSTR basliklar,
+            ICoreWebView2WebResourceResponse** yanit);
+  ZN_SON;
 };
 
 struct ICoreWebView2Controller : IUnknown {
-  ZN_YER(0) ZN_YER(1) ZN_YER(2) virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT sinirlar) = 0;
-  ZN_YER(4) ZN_YER(5) ZN_YER(6) ZN_YER(7) ZN_YER(8) virtual HRESULT STDMETHODCALLTYPE MoveFocus(int neden) = 0;
-  ZN_YER(10)
-  ZN_YER(11)
-  ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16) ZN_YER(17) ZN_YER(18)
-      ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
-  ZN_YER(21)
-  virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webView) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YER(0);
+  ZN_YER(1);
+  ZN_YER(2);
+  ZN_YONTEM(3, put_Bounds, RECT sinirlar);
+  ZN_YER(4);
+  ZN_YER(5);
+  ZN_YER(6);
+  ZN_YER(7);
+  ZN_YER(8);
+  ZN_YONTEM(9, MoveFocus, int neden);
+  ZN_YER(10);
+  ZN_YER(11);
+  ZN_YER(12);
+  ZN_YER(13);
+  ZN_YER(14);
+  ZN_YER(15);
+  ZN_YER(16);
+  ZN_YER(17);
+  ZN_YER(18);
+  ZN_YER(19);
+  ZN_YONTEM(20, NotifyParentWindowPositionChanged);
+  ZN_YER(21);
+  ZN_YONTEM(22, get_CoreWebView2, ICoreWebView2** webView);
+  ZN_SON;
 };
 
 struct ICoreWebView2 : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** ayarlar) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* adres) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) = 0;
-  virtual HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) = 0;
-  ZN_YER(4)
-  ZN_YER(5)
-  ZN_YER(6) ZN_YER(7) ZN_YER(8) ZN_YER(9) ZN_YER(10) ZN_YER(11) ZN_YER(12) ZN_YER(13) ZN_YER(14) ZN_YER(15) ZN_YER(16)
-      ZN_YER(17) ZN_YER(18) ZN_YER(19) virtual HRESULT STDMETHODCALLTYPE
-      add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* isleyici,
-                              EventRegistrationToken* jeton) = 0;
-  ZN_YER(21)
-  virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* isleyici,
-                                                      EventRegistrationToken* jeton) = 0;
-  ZN_YER(23)
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Settings, ICoreWebView2Settings** ayarlar);
+  ZN_YONTEM(1, get_Source, LPWSTR* adres);
+  ZN_YONTEM(2, Navigate, LPCWSTR adres);
+  ZN_YONTEM(3, NavigateToString, LPCWSTR html);
+  ZN_YER(4);
+  ZN_YER(5);
+  ZN_YER(6);
+  ZN_YER(7);
+  ZN_YER(8);
+  ZN_YER(9);
+  ZN_YER(10);
+  ZN_YER(11);
+  ZN_YER(12);
+  ZN_YER(13);
+  ZN_YER(14);
+  ZN_YER(15);
+  ZN_YER(16);
+  ZN_YER(17);
+  ZN_YER(18);
+  ZN_YER(19);
+  ZN_YONTEM(20, add_PermissionRequested, ICoreWebView2PermissionRequestedEventHandler* isleyici,
+            EventRegistrationToken* jeton);
+  ZN_YER(21);
+  ZN_YONTEM(22, add_ProcessFailed, ICoreWebView2ProcessFailedEventHandler* isleyici, EventRegistrationToken* jeton);
+  ZN_YER(23);
   // The completion handler is an ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler; we pass none.
-  virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR betik, IUnknown* isleyici) = 0;
-  ZN_YER(25)
+  ZN_YONTEM(24, AddScriptToExecuteOnDocumentCreated, LPCWSTR betik, IUnknown* isleyici);
+  ZN_YER(25);
   // The completion handler is an ICoreWebView2ExecuteScriptCompletedHandler; we pass none.
-  virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR betik, IUnknown* isleyici) = 0;
-  ZN_YER(27)
-  virtual HRESULT STDMETHODCALLTYPE Reload() = 0;
-  ZN_YER(29)
-  ZN_YER(30) virtual HRESULT STDMETHODCALLTYPE
-      add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* isleyici, EventRegistrationToken* jeton) = 0;
-  ZN_YER(32)
-  ZN_YER(33) ZN_YER(34) ZN_YER(35) ZN_YER(36) ZN_YER(37) ZN_YER(38) ZN_YER(39) ZN_YER(40) ZN_YER(41) ZN_YER(42)
-      ZN_YER(43) ZN_YER(44) ZN_YER(45) ZN_YER(46) ZN_YER(47) ZN_YER(48) ZN_YER(49) ZN_YER(50)
-          ZN_YER(51) virtual HRESULT STDMETHODCALLTYPE
-      add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* isleyici,
-                               EventRegistrationToken* jeton) = 0;
-  ZN_YER(53)
-  virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR adres, int baglam) = 0;
+  ZN_YONTEM(26, ExecuteScript, LPCWSTR betik, IUnknown* isleyici);
+  ZN_YER(27);
+  ZN_YONTEM(28, Reload);
+  ZN_YER(29);
+  ZN_YER(30);
+  ZN_YONTEM(31, add_WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler* isleyici,
+            EventRegistrationToken* jeton);
+  ZN_YER(32);
+  ZN_YER(33);
+  ZN_YER(34);
+  ZN_YER(35);
+  ZN_YER(36);
+  ZN_YER(37);
+  ZN_YER(38);
+  ZN_YER(39);
+  ZN_YER(40);
+  ZN_YONTEM(41, add_NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler* isleyici,
+            EventRegistrationToken* jeton);
+  ZN_YER(42);
+  ZN_YER(43);
+  ZN_YER(44);
+  ZN_YER(45);
+  ZN_YER(46);
+  ZN_YER(47);
+  ZN_YER(48);
+  ZN_YER(49);
+  ZN_YER(50);
+  ZN_YER(51);
+  ZN_YONTEM(52, add_WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler* isleyici,
+            EventRegistrationToken* jeton);
+  ZN_YER(53);
+  ZN_YONTEM(54, AddWebResourceRequestedFilter, LPCWSTR adres, int baglam);
+  ZN_SON;
 };
 
 struct ICoreWebView2Settings : IUnknown {
-  ZN_YER(0)
-  ZN_YER(1)
-  ZN_YER(2) ZN_YER(3) ZN_YER(4) ZN_YER(5) ZN_YER(6) virtual HRESULT STDMETHODCALLTYPE
-      put_IsStatusBarEnabled(BOOL deger) = 0;
-  ZN_YER(8)
-  virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL deger) = 0;
-  ZN_YER(10)
-  virtual HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL deger) = 0;
-  ZN_YER(12) ZN_YER(13) ZN_YER(14) virtual HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL deger) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YER(0);
+  ZN_YER(1);
+  ZN_YER(2);
+  ZN_YER(3);
+  ZN_YER(4);
+  ZN_YER(5);
+  ZN_YER(6);
+  ZN_YONTEM(7, put_IsStatusBarEnabled, BOOL deger);
+  ZN_YER(8);
+  ZN_YONTEM(9, put_AreDevToolsEnabled, BOOL deger);
+  ZN_YER(10);
+  ZN_YONTEM(11, put_AreDefaultContextMenusEnabled, BOOL deger);
+  ZN_YER(12);
+  ZN_YER(13);
+  ZN_YER(14);
+  ZN_YONTEM(15, put_IsZoomControlEnabled, BOOL deger);
+  ZN_SON;
 };
 
 // Reached by QueryInterface; runtimes from version 100 on have it.
 struct ICoreWebView2Settings3 : ICoreWebView2Settings {
-  ZN_YER(16)
-  ZN_YER(17)
-  ZN_YER(18) ZN_YER(19) ZN_YER(20) virtual HRESULT STDMETHODCALLTYPE
-      put_AreBrowserAcceleratorKeysEnabled(BOOL deger) = 0;
+  ZN_ARAYUZ(ICoreWebView2Settings::zn_yuvalar);
+  ZN_YER(16);
+  ZN_YER(17);
+  ZN_YER(18);
+  ZN_YER(19);
+  ZN_YER(20);
+  ZN_YONTEM(21, put_AreBrowserAcceleratorKeysEnabled, BOOL deger);
+  ZN_SON;
 };
 
 struct ICoreWebView2Settings6 : ICoreWebView2Settings3 {
-  ZN_YER(22)
-  ZN_YER(23)
-  ZN_YER(24) ZN_YER(25) ZN_YER(26) ZN_YER(27) ZN_YER(28) virtual HRESULT STDMETHODCALLTYPE
-      put_IsSwipeNavigationEnabled(BOOL deger) = 0;
+  ZN_ARAYUZ(ICoreWebView2Settings3::zn_yuvalar);
+  ZN_YER(22);
+  ZN_YER(23);
+  ZN_YER(24);
+  ZN_YER(25);
+  ZN_YER(26);
+  ZN_YER(27);
+  ZN_YER(28);
+  ZN_YONTEM(29, put_IsSwipeNavigationEnabled, BOOL deger);
+  ZN_SON;
 };
 
 struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* adres) = 0;
-  ZN_YER(1)
-  virtual HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* metin) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Source, LPWSTR* adres);
+  ZN_YER(1);
+  ZN_YONTEM(2, TryGetWebMessageAsString, LPWSTR* metin);
+  ZN_SON;
 };
 
 struct ICoreWebView2PermissionRequestedEventArgs : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* adres) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_PermissionKind(int* tur) = 0;
-  ZN_YER(2) ZN_YER(3) virtual HRESULT STDMETHODCALLTYPE put_State(int durum) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Uri, LPWSTR* adres);
+  ZN_YONTEM(1, get_PermissionKind, int* tur);
+  ZN_YER(2);
+  ZN_YER(3);
+  ZN_YONTEM(4, put_State, int durum);
+  ZN_SON;
 };
 
 // COREWEBVIEW2_PROCESS_FAILED_KIND comes as a 32-bit enumeration value.
 struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(int* tur) = 0;
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_ProcessFailedKind, int* tur);
+  ZN_SON;
+};
+
+// A page asks for a window of its own (window.open, a link with a modifier or the
+// middle button, a form aimed at a new window). Handled without a new window set,
+// none opens.
+struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Uri, LPWSTR* adres);
+  ZN_YER(1);
+  ZN_YER(2);
+  ZN_YONTEM(3, put_Handled, BOOL islendi);
+  ZN_SON;
 };
 
 struct ICoreWebView2HttpRequestHeaders : IUnknown {
+  ZN_ARAYUZ(0);
   // Fails when the request has no such header.
-  virtual HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR ad, LPWSTR* deger) = 0;
+  ZN_YONTEM(0, GetHeader, LPCWSTR ad, LPWSTR* deger);
+  ZN_SON;
 };
 
 struct ICoreWebView2WebResourceRequest : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* adres) = 0;
-  ZN_YER(1)
-  virtual HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* yontem) = 0;
-  ZN_YER(3)
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Uri, LPWSTR* adres);
+  ZN_YER(1);
+  ZN_YONTEM(2, get_Method, LPWSTR* yontem);
+  ZN_YER(3);
   // No body: null.
-  virtual HRESULT STDMETHODCALLTYPE get_Content(IStream** icerik) = 0;
-  ZN_YER(5)
-  virtual HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** basliklar) = 0;
+  ZN_YONTEM(4, get_Content, IStream** icerik);
+  ZN_YER(5);
+  ZN_YONTEM(6, get_Headers, ICoreWebView2HttpRequestHeaders** basliklar);
+  ZN_SON;
 };
 
 // Made by the environment and handed back whole; none of its methods is called.
 struct ICoreWebView2WebResourceResponse : IUnknown {};
 
-struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** istek) = 0;
-  ZN_YER(1)
-  virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* yanit) = 0;
+// Completes an event whose answer comes after its handler has returned.
+struct ICoreWebView2Deferral : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, Complete);
+  ZN_SON;
 };
 
+struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Request, ICoreWebView2WebResourceRequest** istek);
+  ZN_YER(1);
+  ZN_YONTEM(2, put_Response, ICoreWebView2WebResourceResponse* yanit);
+  ZN_YONTEM(3, GetDeferral, ICoreWebView2Deferral** erteleme);
+  ZN_SON;
+};
+
+#undef ZN_ARAYUZ
+#undef ZN_SIRA
 #undef ZN_YER
+#undef ZN_YONTEM
+#undef ZN_SON
 
 // The two functions of WebView2Loader.dll.
 using CreateCoreWebView2EnvironmentWithOptions_t =

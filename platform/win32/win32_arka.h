@@ -5,6 +5,7 @@
 
 #include "platform/win32/windows_temiz.h"
 // (first: see there)
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -37,6 +38,7 @@ class Win32Arka : public platform::Platform {
   uint32_t anaIplikHazirla() override;
   int mesajKutusu(const char16_t* baslik, const char16_t* metin, uint32_t bayrak) override;
   uint32_t uygulamaKimligiAyarla(const char16_t* kimlik) override;
+  uint32_t SetThreadExecutionState(uint32_t bayrak) override;
   platform::CalismaZamaniSurumu calismaZamaniSurumu() override;
   platform::SurecSonucu surecBaslat(const platform::SurecIstegi& istek) override;
   std::optional<std::string> ortam(const std::string& ad) override;
@@ -60,6 +62,7 @@ class Win32Arka : public platform::Platform {
   std::string dosyaDegistirYedekli(const std::string& hedef, const std::string& yeni,
                                    const std::string& yedek) override;
   std::string dosyaKilitle(const std::string& yol, intptr_t& kilit) override;
+  std::string dosyaKilitleDene(const std::string& yol, intptr_t& kilit, bool& alindi) override;
   void kilidiAc(intptr_t kilit) override;
   bool surecYasiyor(uint32_t numara) override;
 
@@ -110,9 +113,13 @@ class Win32Arka : public platform::Platform {
   void NavigateToString(const char16_t* html) override;
   std::string sayfaMetniAdresi() override;
   std::string govdeAdresi() override;
+  void govdeYoluAc() override;
   // Where the page's requests for bodies go: a name that never resolves, so only the
-  // filter of WebView2's resource requests answers it.
+  // filter of WebView2's resource requests answers it, and an origin other than page
+  // text's, so that every request of the page there carries the page's Origin.
   static constexpr const char* GOVDE_ADRESI = "https://govde.zenira.invalid/zn/";
+  // Where page text given by NavigateToString is shown, answered the same way.
+  static constexpr const char* YEREL_ADRES = "https://yerel.zenira.invalid/";
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -139,6 +146,9 @@ class Win32Arka : public platform::Platform {
   wv2::ICoreWebView2Controller* denetci_ = nullptr;
   wv2::ICoreWebView2* webview_ = nullptr;
   wv2::ICoreWebView2Settings* ayarlar_ = nullptr;
+  std::shared_ptr<const std::string> sayfaMetni_ = std::make_shared<const std::string>();
+  bool sayfaMetniAcik_ = false, govdeAcik_ = false;  // their filters are in place
+  void suzgecEkle(const char* adres);
   friend struct Isleyiciler;
 };
 

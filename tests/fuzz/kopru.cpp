@@ -1,7 +1,10 @@
 // Page messages as the host receives them, decoded, called and answered by the
 // bridge. An input starting with a NUL byte is a recipe for a message built the
 // way page script builds one (JSON.stringify of JavaScript values, lone UTF-16
-// surrogates and deep nesting included); any other input is the message text.
+// surrogates and deep nesting included); one starting with byte 1 a recipe for a
+// request to the body address, as an engine hands it over; any other input is the
+// message text. A body request is answered once, and its body is read only when it
+// is the window's own and carries the window's key.
 // Nothing may crash the host, every answer must be a settling script the page can
 // run, and a message the page's own glue writes must reach its function.
 #include "host/kopru.h"
@@ -293,7 +296,56 @@ void tarifliMesaj(FuzzedDataProvider& f) {
 
 }  // namespace
 
+// ---- Requests to the body address ----
+
+void govdeIstegi(FuzzedDataProvider& f) {
+  static const std::string taban = "https://govde.zenira.test/zn/0123456789abcdef0123456789abcdef/";
+  static const std::string kendi = "https://yerel.zenira.test";
+  auto izinli = [](const std::string& a) { return a.starts_with(kendi); };
+  auto secim = [&](std::initializer_list<const char*> l) {
+    std::vector<std::string> v(l.begin(), l.end());
+    v.push_back(f.ConsumeRandomLengthString(200));
+    return v[f.ConsumeIntegralInRange<size_t>(0, v.size() - 1)];
+  };
+  platform::GovdeIstegi i;
+  i.yontem = secim({"GET", "POST", "PUT", ""});
+  std::string on = secim({"", "https://govde.zenira.test/zn/"});
+  i.adres = (on.empty() ? taban : on) + f.ConsumeRandomLengthString(300);
+  i.koken = secim({"", "null", "https://yerel.zenira.test", "https://yabanci.test"});
+  i.belge = secim({"", "https://yerel.zenira.test/", "about:srcdoc", "https://yabanci.test/"});
+  i.anaBelge = f.ConsumeBool();
+  if (f.ConsumeBool()) i.govdeBoyu = f.ConsumeIntegral<uint64_t>();
+  std::string govde = f.ConsumeRandomLengthString(1000);
+  auto sonuc = static_cast<platform::GovdeOkuma>(f.ConsumeIntegralInRange<int>(0, 3));
+  int okundu = 0, yanit = 0;
+  if (f.ConsumeBool())
+    i.govdeOku = [&](std::string& g) {
+      ++okundu;
+      g = govde;
+      return sonuc;
+    };
+  kopru::GovdeIsleyici yol = [](kopru::GovdeCagrisi& c, kopru::GovdeYanitla y) {
+    std::string g;
+    if (auto red = kopru::govdeyiOku(c, g)) return y(*red);
+    y(kopru::govdeMetni(200, std::to_string(g.size())));
+  };
+  kopru::govdeIstegi(i, taban, izinli, [&](const std::string& ad) { return ad == "veri" ? &yol : nullptr; },
+                     [&](platform::GovdeYaniti) { ++yanit; });
+  std::string ozet = i.yontem + " " + i.adres + " Origin " + i.koken + " from " + i.belge;
+  if (yanit != 1) bulundu("a body request answered other than once", ozet);
+  const bool kokenYok = i.koken.empty() || i.koken == "null";
+  const bool sahibi = (kokenYok ? i.anaBelge && !i.belge.empty() : izinli(i.koken)) &&
+                      (i.belge.empty() || izinli(i.belge));
+  if (okundu && (!i.adres.starts_with(taban) || !sahibi)) bulundu("a refused request had its body read", ozet);
+  if (okundu > 1) bulundu("a body read twice", ozet);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boy) {
+  if (boy > 0 && veri[0] == 1) {
+    FuzzedDataProvider f(veri + 1, boy - 1);
+    govdeIstegi(f);
+    return 0;
+  }
   if (boy > 0 && veri[0] == 0) {
     FuzzedDataProvider f(veri + 1, boy - 1);
     tarifliMesaj(f);

@@ -1,79 +1,148 @@
-// Documents as bodies in the real window (WebKitGTK): the page text's own document
-// writes and reads at the body address, a body past 40 MiB and a broken request get
-// their answers, and a foreign site's frame given the window's key gets nothing.
-// The foreign site is made up and served through a local proxy.
+// Documents as bodies in the real window (WebKitGTK). The page writes and reads at the
+// body address through the road the host gives it (znGovdeIste), a body past 40 MiB and
+// a broken request get their answers; and the table of hostile requests: every kind of
+// body, with the key and without, from the window's page itself, a frame of its own
+// origin, a foreign frame, a sandboxed frame, an application window of the vendor's
+// and a frame in it. None of them ends the program (a Blob body once did), none reads
+// or writes a document. The sites are made up and served through a local proxy.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { SAHNE, atla, beklenen, ekranAc, profil, baslat, pencereBul, kapat, siteleriAc } from './ortak.mjs';
+import { DENEME_BETIGI, GOVDE_TURLERI, reddedildi, tabloMetni } from '../pages/govde_tablosu.mjs';
 
 let ekran, web;
 
-const yabanci = `<!doctype html><html><body><script>
-var taban = new URLSearchParams(location.search).get('taban');
-function rapor(s) { fetch('/rapor?' + encodeURIComponent(s)); }
-(async function () {
-  for (const [ad, istek] of [['oku', {}], ['yaz', { method: 'POST', body: '[]' }]]) {
-    try {
-      const c = await fetch(taban + 'veri?ad=deneme', istek);
-      rapor(ad + ' ' + c.status + ' ' + (await c.text()).slice(0, 40));
-    } catch (e) {
-      rapor(ad + ' engellendi');
-    }
-  }
-})();
+// Runs the table in a document and hands the outcome to `bildir`(text).
+const calistir = (ad, taban, bildir) => `${DENEME_BETIGI}
+window.govdeDene(${taban}, 'urunler', ${JSON.stringify(GOVDE_TURLERI)}).then(function (s) {
+  ${bildir}(JSON.stringify({ ad: ${JSON.stringify(ad)}, s: s }));
+});`;
+
+// A foreign page (a frame, an advertiser's) that got the key somehow: it tries the table
+// and tells its parent.
+const yabanci = (ad) => `<!doctype html><html><body><script>
+${calistir(ad, "new URLSearchParams(location.search).get('taban')", "(function (m) { parent.postMessage(m, '*'); })")}
 </script></body></html>`;
 
 const sayfa = `<!doctype html><html><head><meta charset="utf-8"></head><body><script>
 (async function () {
   const taban = await znGovde();
+  await sahneBildir('taban ' + taban);
   const iste = async (yol, istek) => {
     try {
-      const c = await fetch(taban + yol, Object.assign({ cache: 'no-store' }, istek));
+      const c = await znGovdeIste(taban + yol, istek);
       return c.status + ' ' + (c.headers.get('Zn-Surum') || '-') + ' ' + (await c.text()).slice(0, 60);
     } catch (e) {
       return 'hata ' + e.message;
     }
   };
   const r = [await iste('veri?ad=deneme', { method: 'POST', body: '["ş",1]' }), await iste('veri?ad=deneme'),
-    await iste('veri?ad=deneme', { method: 'POST', body: 'x'.repeat(41943041) }), await iste('veri?ad=de%ZZ')];
+    await iste('veri?ad=deneme', { method: 'POST', body: 'x'.repeat(41943041) }), await iste('veri?ad=de%ZZ'),
+    await iste('veri?ad=deneme', { method: 'POST', body: new Blob(['[]']) })];
   await sahneBildir('govde ' + JSON.stringify(r));
+  const sonuclar = {};
+  window.addEventListener('message', (e) => { if (typeof e.data === 'string') sonuclar[JSON.parse(e.data).ad] = JSON.parse(e.data).s; });
+  const kod = (ad) => ${JSON.stringify(DENEME_BETIGI)} + ';window.govdeDene(' + JSON.stringify(taban) +
+    ',"urunler",' + JSON.stringify(${JSON.stringify(GOVDE_TURLERI)}) +
+    ').then(function(s){parent.postMessage(JSON.stringify({ad:' + JSON.stringify(ad) + ',s:s}),"*")})';
+  for (const [ad, kum] of [['ayni', null], ['kum', 'allow-scripts']]) {
+    const f = document.createElement('iframe');
+    if (kum) f.sandbox = kum;
+    f.srcdoc = '<script>' + kod(ad) + '<' + '/script>';
+    document.body.appendChild(f);
+  }
   const f = document.createElement('iframe');
   f.src = 'https://yabanci.example/?taban=' + encodeURIComponent(taban);
   document.body.appendChild(f);
+  // The page itself, at the body address without its road.
+  ${DENEME_BETIGI}
+  sonuclar.sayfa = await window.govdeDene(taban, 'urunler', ${JSON.stringify(GOVDE_TURLERI)});
+  while (Object.keys(sonuclar).length < 4) await new Promise((coz) => setTimeout(coz, 100));
+  await sahneBildir('tablo ' + JSON.stringify(sonuclar));
 })();
+</script></body></html>`;
+
+// The vendor's application page, in its own window (which has no body road), given the
+// local window's key, with an advertiser's frame.
+const uygulama = `<!doctype html><html><body><script>
+var sonuclar = {};
+window.addEventListener('message', function (e) {
+  if (typeof e.data !== 'string') return;
+  var m = JSON.parse(e.data);
+  sonuclar[m.ad] = m.s;
+  if (Object.keys(sonuclar).length === 2) sahneBildir('uygulama ' + JSON.stringify(sonuclar));
+});
+var taban = new URLSearchParams(location.search).get('taban');
+var f = document.createElement('iframe');
+f.src = 'https://reklam.example/?taban=' + encodeURIComponent(taban);
+document.body.appendChild(f);
+${calistir('uygulama', 'taban', "(function (m) { window.postMessage(m, '*'); })")}
 </script></body></html>`;
 
 before(async () => {
   if (atla) return;
   ekran = await ekranAc();
-  web = await siteleriAc({ 'yabanci.example': () => yabanci });
+  web = await siteleriAc({
+    'yabanci.example': () => yabanci('yabanci'),
+    'reklam.example': () => yabanci('reklam'),
+    'app.zenira.com.tr': () => uygulama,
+  });
 });
 after(() => { ekran?.kapat(); web?.kapat?.(); });
 
-test('the real window carries documents as bodies; a foreign frame with the key gets nothing', { skip: atla }, async () => {
-  const p = profil();
-  const dosya = join(p.ev, 'sayfa.html');
-  writeFileSync(dosya, sayfa);
-  const s = baslat(SAHNE, [dosya, '--belgeler', '--vekil', web.vekil], { ...p.ortam, DISPLAY: ekran.DISPLAY });
-  try {
-    const satir = await beklenen('the page\'s figures', () => s.cikti.split('\n').find((l) => l.startsWith('sahne: govde ')));
-    const r = JSON.parse(satir.slice('sahne: govde '.length));
-    const metin = '["ş",1]';
-    const surum = Buffer.byteLength(metin) + '-' + createHash('sha256').update(metin).digest('hex');
-    assert.match(r[0], /^200 - \{"durum":"yazildi"/);
-    assert.equal(r[1], `200 ${surum} ${metin}`);
-    assert.match(r[2], /^413 - body too large/);
-    assert.match(r[3], /^400 - bad request/);
-    for (const ad of ['oku', 'yaz']) {
-      const a = await web.istekBekle('https://yabanci.example/rapor?' + ad, 30000);
-      assert.match(decodeURIComponent(a.split('?')[1]), new RegExp(`^${ad} (engellendi|403 forbidden)$`));
+const satir = (s, bas) => beklenen(bas, () => s.cikti.split('\n').find((l) => l.startsWith(bas)));
+
+test('the real window: the page keeps its documents through its own road; no hostile request ends the program or reaches a document',
+  { skip: atla }, async () => {
+    const p = profil();
+    mkdirSync(p.veri, { recursive: true });
+    const liste = '[{"id":"a","ad":"Ayran","fiyat":12.5}]', yedek = '[{"id":"a","ad":"Ayran","fiyat":10}]';
+    writeFileSync(join(p.veri, 'urunler.json'), liste);
+    writeFileSync(join(p.veri, 'urunler.json.bak'), yedek);
+    const dosya = join(p.ev, 'sayfa.html');
+    writeFileSync(dosya, sayfa);
+    const s = baslat(SAHNE, [dosya, '--belgeler', '--vekil', web.vekil], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+    let u;
+    try {
+      const r = JSON.parse((await satir(s, 'sahne: govde ')).slice('sahne: govde '.length));
+      const metin = '["ş",1]';
+      const surum = Buffer.byteLength(metin) + '-' + createHash('sha256').update(metin).digest('hex');
+      assert.match(r[0], /^200 - \{"durum":"yazildi"/);
+      assert.equal(r[1], `200 ${surum} ${metin}`);
+      assert.match(r[2], /^413 - body too large/);
+      assert.match(r[3], /^400 - bad request/);
+      assert.equal(r[4], 'hata the body must be a text');  // the road takes texts only
+      assert.equal(readFileSync(join(p.veri, 'deneme.json'), 'utf8'), metin);
+
+      const taban = (await satir(s, 'sahne: taban ')).slice('sahne: taban '.length);
+      const tablo = JSON.parse((await satir(s, 'sahne: tablo ')).slice('sahne: tablo '.length));
+      const up = profil();
+      u = baslat(SAHNE, ['https://app.zenira.com.tr/?taban=' + encodeURIComponent(taban), '--vekil', web.vekil],
+        { ...up.ortam, DISPLAY: ekran.DISPLAY });
+      Object.assign(tablo, JSON.parse((await satir(u, 'sahne: uygulama ')).slice('sahne: uygulama '.length)));
+      const adlar = { sayfa: 'the page', ayni: 'own-origin frame', yabanci: 'foreign frame', kum: 'sandboxed frame',
+        uygulama: 'app window', reklam: 'frame in it' };
+      const gosterilen = Object.fromEntries(Object.entries(adlar).map(([k, ad]) => [ad, tablo[k]]));
+      if (process.env.ZENIRA_TABLO) console.log(tabloMetni(gosterilen));
+      for (const [ad, sonuc] of Object.entries(gosterilen)) {
+        assert.ok(sonuc, ad);
+        assert.equal(Object.keys(sonuc).length, 4 + 4 * GOVDE_TURLERI.length, ad);
+        for (const [istek, x] of Object.entries(sonuc)) assert.ok(reddedildi(x), `${ad}, ${istek}: ${x}`);
+      }
+      // Both programs are still there; the list and its backup are as they were.
+      assert.equal(s.bitti, false);
+      assert.equal(u.bitti, false);
+      assert.equal(readFileSync(join(p.veri, 'urunler.json'), 'utf8'), liste);
+      assert.equal(readFileSync(join(p.veri, 'urunler.json.bak'), 'utf8'), yedek);
+    } finally {
+      if (u) {
+        kapat(ekran.DISPLAY, await pencereBul(ekran.DISPLAY, u.cocuk.pid));
+        assert.deepEqual(await u.bitis, { kod: 0, sinyal: null });
+      }
+      kapat(ekran.DISPLAY, await pencereBul(ekran.DISPLAY, s.cocuk.pid));
+      assert.deepEqual(await s.bitis, { kod: 0, sinyal: null });
     }
-    assert.equal(readFileSync(join(p.veri, 'deneme.json'), 'utf8'), metin);
-  } finally {
-    kapat(ekran.DISPLAY, await pencereBul(ekran.DISPLAY, s.cocuk.pid));
-    await s.bitis;
-  }
-});
+  });

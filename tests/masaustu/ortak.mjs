@@ -17,6 +17,11 @@ export const KAPAT = join(derleme, 'masaustu_kapat');
 export const ZERAF = join(derleme, 'zenira-zeraf');
 // The price-check kiosk on its own (as ZEGOR.exe is on Windows).
 export const ZEGOR = join(derleme, 'zenira-zegor');
+// Starts a menu entry or one of its actions as a freedesktop desktop does.
+export const GIRDI = join(derleme, 'masaustu_girdi');
+// Where the desktop tests leave their screenshots, for looking at.
+export const GORUNTU = join(derleme, 'goruntu');
+mkdirSync(GORUNTU, { recursive: true });
 
 export function komutVar(ad) {
   try {
@@ -151,6 +156,20 @@ export function pencereBul(display, pid) {
     }
     return undefined;
   });
+}
+
+// One pixel of the screen as [red, green, blue].
+export function ekranPikseli(display, x, y) {
+  const t = execFileSync('import', ['-window', 'root', '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'],
+    { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  const h = /#([0-9A-F]{6})/i.exec(t)[1];
+  return [0, 2, 4].map((i) => parseInt(h.slice(i, i + 2), 16));
+}
+
+// The whole screen into a PNG file, for looking at.
+export function ekranResmi(display, dosya) {
+  execFileSync('import', ['-window', 'root', dosya], { env: { ...process.env, DISPLAY: display } });
+  return dosya;
 }
 
 export function geometri(display, pencere) {

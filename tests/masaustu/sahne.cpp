@@ -17,7 +17,7 @@
 #include "host/adres.h"
 #include "host/pencere.h"
 #include "host/webview.h"
-#include "local/yerel.h"
+#include "local/belge.h"
 #include "platform/arka_uc.h"
 
 namespace {
@@ -66,7 +66,15 @@ int main(int argc, char** argv) {
   PencereSecenekleri s{
       .anahtar = "sahne", .adres = adres ? arguman : "", .baslik = "Sahne", .genislik = 1000, .yukseklik = 700};
   s.kurulum = [html, adres, vekil, pano, panoVar, belgeler](WebView& w, platform::HWND) {
-    if (belgeler) w.BindGovde("veri", yerel::belgeIstegi);
+    if (belgeler) {
+      // Lives with the window's route: it goes with the window.
+      auto yazici = std::make_shared<yerel::BelgeYazici>(
+          yerel::BelgeYazici::Pencere{[&w](std::function<void()> is) { w.Dispatch(std::move(is)); },
+                                      [&w](std::function<void()> is) { w.Bitince(std::move(is)); }});
+      w.BindGovde("veri", [yazici, yol = yerel::belgeYolu(*yazici)](kopru::GovdeCagrisi& c, kopru::GovdeYanitla y) {
+        yol(c, std::move(y));
+      });
+    }
     w.Bind("sahneBildir", [](std::string metin) {
       std::printf("sahne: %s\n", metin.c_str());
       std::fflush(stdout);

@@ -3,10 +3,12 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readlinkSync, readdirSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { createServer } from 'node:http';
 import {
-  ZENIRA, SAHNE, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
+  ZENIRA, ZERAF, SAHNE, GIRDI, GORUNTU, atla, bekle, beklenen, ekranAc, profil, baslat, xdotool, pencereBul, geometri, kapat,
+  komutVar, ekranPikseli, ekranResmi,
 } from './ortak.mjs';
 
 let ekran;
@@ -27,7 +29,9 @@ describe('zenira --uygulama zedefter', { skip: atla }, () => {
     const s = baslat(ZENIRA, ['--uygulama', 'zedefter'], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
     const acildi = Date.now();
-    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', pencere), 'ZEDEFTER');
+    // Its own title, or the page's before it (here, with no network, the page of an
+    // address that could not be opened).
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', pencere), /^(.+ — )?ZEDEFTER$/);
     // Without a window manager the backend fills the work area itself.
     assert.deepEqual(geometri(ekran.DISPLAY, pencere), { x: 0, y: 0, genislik: 1920, yukseklik: 1080 });
     const dosya = join(p.veri, 'pencere-zedefter.json');
@@ -215,42 +219,148 @@ window.addEventListener('message', function (e) {
   });
 });
 
-// The launcher installs the program, and its cards then start the installed copy.
-describe('installing from the launcher', { skip: atla }, () => {
-  test('the installed copy keeps the program\'s mode, and a card starts it', async () => {
+// The launcher installs the program as a Linux desktop expects, the menu starts it, and
+// its removal takes away exactly what the installation made.
+describe('installing on a Linux desktop', { skip: atla || (!komutVar('desktop-file-validate') && 'desktop-file-validate is needed') }, () => {
+  // Every file under a folder, relative to it.
+  const dosyalar = (kok) => (existsSync(kok)
+    ? readdirSync(kok, { recursive: true }).filter((a) => statSync(join(kok, a)).isFile()).sort() : []);
+  const pngBoyu = (dosya) => { const b = readFileSync(dosya); return [b.readUInt32BE(16), b.readUInt32BE(20)]; };
+  const KIMLIKLER = ['ZENIRA.Dirazidu', ...['zedefter', 'zetezgah', 'zeteklif', 'zebilanco', 'zekadro', 'zearac',
+    'zedepo', 'zepazar', 'zekopuk', 'zeders', 'zenira'].map((k) => `ZENIRA.Dirazidu.${k}`)];
+  const BOYLAR = [16, 24, 32, 48, 64, 128, 256];
+  // The running processes of a program, by the file they run.
+  const calisanlar = (program) => readdirSync('/proc').filter((d) => /^\d+$/.test(d)).filter((d) => {
+    try { return readlinkSync(`/proc/${d}/exe`) === program; } catch { return false; }
+  });
+
+  test('entries and icons appear and validate, the menu and a card start the installed copy, removal leaves none', async (t) => {
     const p = profil();
-    const ortam = { ...p.ortam, DISPLAY: ekran.DISPLAY };
+    // A home whose name an Exec line must quote.
+    const ev = join(p.ev, "Ayşe'nin evi");
+    const ortam = { ...p.ortam, HOME: ev, USERPROFILE: ev, DISPLAY: ekran.DISPLAY };
+    const paylasim = join(ev, '.local', 'share');
+    const menu = join(paylasim, 'applications'), tema = join(paylasim, 'icons', 'hicolor');
+    const masaustu = join(ev, 'Desktop');
+    for (const k of [menu, join(tema, '48x48', 'apps'), masaustu]) mkdirSync(k, { recursive: true });
+    // Others' files beside ours, which neither step may touch.
+    writeFileSync(join(menu, 'baska.desktop'), '[Desktop Entry]\nType=Application\nName=Başka\nExec=true\n');
+    writeFileSync(join(tema, '48x48', 'apps', 'baska.png'), 'png');
+    const kurulu = join(ev, '.local', 'lib', 'zenira', 'zenira');
+    t.after(() => { for (const k of calisanlar(kurulu)) process.kill(Number(k)); });
+
     const s = baslat(ZENIRA, [], ortam);
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-    const kurulu = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA', 'ZENIRA.exe');
-    // "Bu bilgisayara kur", at the right end of the footer of the 1080 x 720 window. There is
-    // no PowerShell here, so the shortcuts fail after the copy is in place.
-    await beklenen('the installed copy', () => {
-      if (existsSync(kurulu)) return true;
-      xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '1000', '690', 'click', '1');
+    const g = geometri(ekran.DISPLAY, pencere);
+    const piksel = (x, y) => ekranPikseli(ekran.DISPLAY, g.x + x, g.y + y);
+    const tikla = (x, y) => xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, String(x), String(y), 'click', '1');
+    // In the 1080 x 720 window: "Masaüstü kısayolu seç", ZEDEFTER's tick box, "Bu bilgisayara kur".
+    await beklenen('the page drawn', () => { const [r, gr] = piksel(884, 680); return r > 200 && gr < 90 ? true : undefined; });
+    await beklenen('the tick boxes shown', () => {
+      if (piksel(258, 142).every((c) => c > 230)) return true;
+      tikla(755, 690);
       return undefined;
-    }, 60000, 1500);
+    }, 20000, 1000);
+    tikla(258, 142);
+    await beklenen('ZEDEFTER ticked', () => { const [r, gr] = piksel(253, 138); return r > 180 && gr < 110 ? true : undefined; }, 5000);
+    tikla(1000, 690);
+    const girdiler = KIMLIKLER.map((k) => join(menu, `${k}.desktop`));
+    await beklenen('the menu entries', () => (girdiler.every(existsSync) ? true : undefined), 30000);
+    await beklenen('the desktop launchers', () =>
+      (dosyalar(masaustu).length === 2 ? true : undefined), 10000);
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'baslatici-kuruldu.png'));
+
     assert.equal(statSync(kurulu).mode & 0o777, statSync(ZENIRA).mode & 0o777);
-    // The search field, then Enter: the first card found opens. Under load a keystroke may
-    // come before the page is ready, so the card is asked for again until the copy runs.
-    const kopyalar = () => readdirSync('/proc').filter((d) => /^\d+$/.test(d)).filter((d) => {
-      try { return readlinkSync(`/proc/${d}/exe`) === kurulu; } catch { return false; }
-    });
-    const surec = await beklenen('the installed copy to start', () => {
-      const k = kopyalar();
+    assert.deepEqual(dosyalar(menu), ['baska.desktop', ...KIMLIKLER.map((k) => `${k}.desktop`)].sort());
+    assert.deepEqual(dosyalar(masaustu), ['ZENIRA.Dirazidu.desktop', 'ZENIRA.Dirazidu.zedefter.desktop']);
+    for (const f of [...girdiler, ...dosyalar(masaustu).map((a) => join(masaustu, a))]) {
+      const r = spawnSync('desktop-file-validate', [f], { encoding: 'utf8' });
+      assert.equal(r.status, 0, `${f}: ${r.stdout}${r.stderr}`);
+      assert.equal(r.stdout + r.stderr, '', `${f}: no warning or hint`);
+    }
+    const simgeler = [];
+    for (const k of KIMLIKLER) for (const b of BOYLAR) simgeler.push(join(`${b}x${b}`, 'apps', `${k}.png`));
+    assert.deepEqual(dosyalar(tema), ['48x48/apps/baska.png', ...simgeler].sort());
+    for (const f of simgeler) assert.deepEqual(pngBoyu(join(tema, f)), [Number.parseInt(f), Number.parseInt(f)], f);
+
+    // A card: the search field, then Enter. Under load a keystroke may come before the
+    // page is ready, so the card is asked for again until the copy runs.
+    const kart = await beklenen('a card to start the installed copy', () => {
+      const k = calisanlar(kurulu);
       if (k.length) return k[0];
-      xdotool(ekran.DISPLAY, 'mousemove', '--window', pencere, '900', '43', 'click', '1');
+      tikla(900, 43);
       xdotool(ekran.DISPLAY, 'key', 'ctrl+a');
       xdotool(ekran.DISPLAY, 'type', 'zedefter');
       xdotool(ekran.DISPLAY, 'key', 'Return');
       return undefined;
     }, 60000, 4000);
-    try {
-      const uygulama = await pencereBul(ekran.DISPLAY, surec);
-      assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), 'ZEDEFTER');
-    } finally {
-      for (const k of kopyalar()) process.kill(Number(k));
-    }
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', await pencereBul(ekran.DISPLAY, Number(kart))), /^(.+ — )?ZEDEFTER$/);
+    process.kill(Number(kart));
+    await beklenen('the card\'s window closed', () => (calisanlar(kurulu).length ? undefined : true), 10000);
     assert.equal((await kapatBitir(s, pencere)).kod, 0);
+
+    // The menu's own way in: GLib reads the entry, its quoted Exec line included, and
+    // the window it starts carries the entry's class.
+    const m = baslat(GIRDI, [join(menu, 'ZENIRA.Dirazidu.zetezgah.desktop')], ortam);
+    assert.equal((await m.bitis).kod, 0, m.hata);
+    const uygulama = await pencereBul(ekran.DISPLAY, Number(m.cikti.trim()));
+    assert.equal(readlinkSync(`/proc/${m.cikti.trim()}/exe`), kurulu);
+    assert.match(xdotool(ekran.DISPLAY, 'getwindowname', uygulama), /^(.+ — )?ZETEZGAH$/);
+    assert.ok(xdotool(ekran.DISPLAY, 'search', '--class', '^ZENIRA\\.Dirazidu\\.zetezgah$').split('\n').includes(uygulama));
+    process.kill(Number(m.cikti.trim()));
+
+    // "Kaldır" beside the suite's entry: the message of the removal, answered with Enter.
+    const k = baslat(GIRDI, [join(menu, 'ZENIRA.Dirazidu.desktop'), 'kaldir'], ortam);
+    assert.equal((await k.bitis).kod, 0, k.hata);
+    const kutu = await beklenen('the removal\'s message', () =>
+      xdotool(ekran.DISPLAY, 'search', '--onlyvisible', '--name', '^ZENİRA Masaüstü$').split('\n').find(Boolean) || undefined);
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'kaldirildi.png'));
+    xdotool(ekran.DISPLAY, 'windowfocus', '--sync', kutu);
+    xdotool(ekran.DISPLAY, 'key', 'Return');
+    await beklenen('the removal to end', () => (calisanlar(kurulu).length || existsSync(kurulu) ? undefined : true), 20000);
+    assert.deepEqual(dosyalar(menu), ['baska.desktop']);
+    assert.deepEqual(dosyalar(tema), ['48x48/apps/baska.png']);
+    assert.deepEqual(dosyalar(masaustu), []);
+    assert.ok(!existsSync(join(ev, '.local', 'lib', 'zenira')));
+  });
+
+  test('the label program on its own asks in the words of a Linux desktop, installs its entry and removes it', { skip: !existsSync(ZERAF) && `${ZERAF} is not built` }, async (t) => {
+    const p = profil();
+    const ortam = { ...p.ortam, DISPLAY: ekran.DISPLAY };
+    mkdirSync(join(p.ev, 'Desktop'));
+    const kurulu = join(p.ev, '.local', 'lib', 'zenira-zeraf', 'zenira-zeraf');
+    const girdi = join(p.ev, '.local', 'share', 'applications', 'ZENIRA.zeraf.desktop');
+    t.after(() => { for (const k of calisanlar(kurulu)) process.kill(Number(k)); });
+    // The box of a process, by its title.
+    const kutu = (ad) => beklenen(ad, () => xdotool(ekran.DISPLAY, 'search', '--onlyvisible', '--name', `^${ad}$`)
+      .split('\n').find(Boolean) || undefined);
+    const yanitla = (w) => { xdotool(ekran.DISPLAY, 'windowfocus', '--sync', w); xdotool(ekran.DISPLAY, 'key', 'Return'); };
+
+    const s = baslat(ZERAF, [], ortam);
+    const soru = await kutu('ZERAF Kurulum');
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'zeraf-kurulum-sorusu.png'));
+    yanitla(soru);  // "Evet", the default
+    yanitla(await kutu('ZERAF'));  // "ZERAF kuruldu. …"
+    // Ended, though the copy it started still holds its output open.
+    assert.equal((await beklenen('the first start to end', () => s.son, 20000)).kod, 0);
+    const kopya = await beklenen('the installed copy to start', () => calisanlar(kurulu)[0], 20000);
+    assert.equal(xdotool(ekran.DISPLAY, 'getwindowname', await pencereBul(ekran.DISPLAY, Number(kopya))), 'ZERAF');
+    const r = spawnSync('desktop-file-validate', [girdi], { encoding: 'utf8' });
+    assert.equal(r.status + r.stdout + r.stderr, '0');
+    assert.deepEqual(dosyalar(join(p.ev, 'Desktop')), ['ZENIRA.zeraf.desktop']);
+    assert.deepEqual(dosyalar(join(p.ev, '.local', 'share', 'icons', 'hicolor')),
+      BOYLAR.map((b) => `${b}x${b}/apps/ZENIRA.zeraf.png`).sort());
+    process.kill(Number(kopya));
+    await beklenen('the copy\'s window gone', () => (xdotool(ekran.DISPLAY, 'search', '--name', '^ZERAF$') ? undefined : true), 10000);
+
+    const k = baslat(GIRDI, [girdi, 'kaldir'], ortam);
+    assert.equal((await k.bitis).kod, 0, k.hata);
+    const mesaj = await kutu('ZERAF');
+    ekranResmi(ekran.DISPLAY, join(GORUNTU, 'zeraf-kaldirildi.png'));
+    yanitla(mesaj);
+    await beklenen('the removal to end', () => (calisanlar(kurulu).length || existsSync(kurulu) ? undefined : true), 20000);
+    assert.ok(!existsSync(girdi));
+    assert.deepEqual(dosyalar(join(p.ev, 'Desktop')), []);
+    assert.deepEqual(dosyalar(join(p.ev, '.local', 'share', 'icons', 'hicolor')), []);
   });
 });

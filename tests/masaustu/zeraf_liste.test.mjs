@@ -83,6 +83,25 @@ async function anaDugmeyeBas() {
   await tikla(x, y);
 }
 
+// Holds a file's text on the X clipboard, pastes it into "İçe aktar" through the keyboard
+// and clicks "Aktar"; answers the stored list once `saklandi` takes it.
+async function panodanAktar(p, csv, saklandi, okumaSuresi) {
+  const pano = await panoTut(PANO, csv, ekran.DISPLAY);
+  try {
+    tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
+    await bekle(1500);
+    tus('ctrl+v');
+    await bekle(okumaSuresi);
+    await anaDugmeyeBas();
+    return await beklenen('the pasted rows saved', () => {
+      const b = belge(p, 'urunler');
+      return b && saklandi(b) ? b : undefined;
+    }, 120000, 500);
+  } finally {
+    pano.cocuk.kill();
+  }
+}
+
 test('50,000 products: long names on two lines; a 20,000-row paste from the clipboard is previewed and saved whole', { skip: neden, timeout: 900000 }, async () => {
   // Too long for one line of the name column at 1920 pixels, short enough for two.
   const UZUN = 'Ege Bahçe Organik Soğuk Sıkım Natürel Sızma Zeytinyağı Teneke Kutu Ekonomik Aile Boyu Beş Litre ' +
@@ -102,23 +121,10 @@ test('50,000 products: long names on two lines; a 20,000-row paste from the clip
   const csv = join(p.ev, 'yapistir.csv');
   writeFileSync(csv, ['Barkod;Ürün adı;Fiyat', ...Array.from({ length: 20000 }, (_, i) =>
     `${2900000000000 + i};Yapıştırılan ürün ${i};${(10 + i / 100).toFixed(2).replace('.', ',')}`)].join('\n'));
-  const pano = await panoTut(PANO, csv, ekran.DISPLAY);
-  try {
-    tus('ctrl+f', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'Return'); // Yeni ürün, Dışa aktar, İçe aktar
-    await bekle(1500);
-    tus('ctrl+v');
-    await bekle(5000);
-    await anaDugmeyeBas();
-    const l = await beklenen('the pasted rows saved', () => {
-      const b = belge(p, 'urunler');
-      return b?.length === 70001 ? b : undefined;
-    }, 120000, 500);
-    assert.deepEqual(l.slice(0, 50001).map((u) => u.id), urunler.map((u) => u.id));
-    assert.deepEqual(l.slice(50001).map((u) => [u.barkod, u.ad]),
-      Array.from({ length: 20000 }, (_, i) => [String(2900000000000 + i), 'Yapıştırılan ürün ' + i]));
-  } finally {
-    pano.cocuk.kill();
-  }
+  const l = await panodanAktar(p, csv, (b) => b.length === 70001, 5000);
+  assert.deepEqual(l.slice(0, 50001).map((u) => u.id), urunler.map((u) => u.id));
+  assert.deepEqual(l.slice(50001).map((u) => [u.barkod, u.ad]),
+    Array.from({ length: 20000 }, (_, i) => [String(2900000000000 + i), 'Yapıştırılan ürün ' + i]));
 
   kapat(ekran.DISPLAY, pencere);
   assert.equal((await s.bitis).kod, 0);
@@ -217,4 +223,27 @@ test('prices, unit prices and 13-digit barcodes stand whole in the real window a
   }
   kapat(ekran.DISPLAY, pencere);
   await s.bitis;
+});
+
+// A price list alone (Barkod / Ad / Satış Fiyatı) pasted from the clipboard over 3,000
+// products, half of them discounted: a file without an old-price column once set every old
+// price it touched to 0. Each product keeps its old price, origin, shelf and category.
+test('a price list alone pasted into the real window keeps every discount, origin, shelf and category', { skip: neden, timeout: 300000 }, async () => {
+  const urunler = Array.from({ length: 3000 }, (_, i) => urun({ id: 'p' + i, barkod: String(8690000200000 + i), ad: 'Ürün ' + i,
+    fiyat: 100 + (i % 50), eski: i % 2 ? 200 : 0, mensei: 'Menşe ' + (i % 9), raf: 'R-' + (i % 30), kategori: 'K' + (i % 7),
+    basildi: 0 }));
+  const p = programProfili('zeraf', { urunler });
+  const s = baslat(ZERAF, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  await beklenen('the list read and counted', sayacCizildi, 120000, 500);
+  await bekle(500);
+  const yeni = (u) => u.fiyat - 5;
+  const csv = join(p.ev, 'fiyatlar.csv');
+  writeFileSync(csv, ['Barkod\tAd\tSatış Fiyatı', ...urunler.map((u) => `${u.barkod}\t${u.ad}\t${yeni(u)},00`)].join('\r\n'));
+  const l = await panodanAktar(p, csv, (b) => b.every((u, i) => u.fiyat === yeni(urunler[i])), 3000);
+  assert.deepEqual(l.map((u) => [u.id, u.eski, u.mensei, u.raf, u.kategori]),
+    urunler.map((u) => [u.id, u.eski, u.mensei, u.raf, u.kategori]));
+  assert.equal(l.filter((u) => u.eski > u.fiyat).length, 1500, 'every discounted product still discounted');
+  kapat(ekran.DISPLAY, pencere);
+  assert.equal((await s.bitis).kod, 0);
 });

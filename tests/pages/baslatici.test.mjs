@@ -3,6 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc } from './tarayici.mjs';
 import { hostSayfasi } from './uzak_sayfa.mjs';
+import { erisilebilirlik, agirlar, ozet, sayilar } from './erisilebilirlik.mjs';
 
 const ADRES = 'https://baslatici.zenira.test/';
 
@@ -81,6 +82,8 @@ const basliklar = (p) => p.$$eval('#liste .grup', (hs) => hs.map((h) => h.textCo
 const cagrilar = (p, ad) => p.evaluate((ad) => window.__cagrilar.filter((c) => c[0] === ad).map((c) => c.slice(1)), ad);
 const bilgi = (p) => p.$eval('#bilgi', (b) => (b.hidden ? null : b.textContent));
 const kart = (p, k) => p.locator(`.kart[data-anahtar="${k}"]`);
+// The card's own button, which the keyboard reaches.
+const dugme = (p, k) => p.locator(`.kart[data-anahtar="${k}"] .ac`);
 const isaretli = (p) => p.$$eval('#liste .sec', (ss) => ss.filter((s) => s.checked).map((s) => s.closest('.kart').dataset.anahtar));
 
 test('on load: title, logo, all cards under their groups, search focused, status asked', async (t) => {
@@ -90,9 +93,9 @@ test('on load: title, logo, all cards under their groups, search focused, status
   assert.match(await p.$eval('#logo', (i) => i.src), /^data:image\/png;base64,/);
   assert.deepEqual(await kartlar(p), TUM_ANAHTARLAR);
   assert.deepEqual(await basliklar(p), ['İşletme', 'Hizmet', 'Yönetim']);
-  assert.deepEqual(await kart(p, 'zedefter').evaluate((k) => [k.tabIndex, k.querySelector('.ad').textContent,
-    k.querySelector('.aciklama').textContent, k.querySelector('.sec').title]),
-  [0, 'ZEDEFTER', 'Ön muhasebe, stok, e-Fatura ve kasa', 'Masaüstüne kısayol']);
+  assert.deepEqual(await kart(p, 'zedefter').evaluate((k) => [k.querySelector('.ac').tagName, k.querySelector('.ad').textContent,
+    k.querySelector('.aciklama').textContent, k.querySelector('.sec').title, k.querySelector('.ac .sec')]),
+  ['BUTTON', 'ZEDEFTER', 'Ön muhasebe, stok, e-Fatura ve kasa', 'Masaüstüne kısayol', null]);
   assert.equal(await p.evaluate(() => document.activeElement.id), 'ara');
   assert.equal(await p.textContent('#durum'), 'Kurulmadı');
   assert.equal(await p.textContent('#kurBtn'), 'Bu bilgisayara kur');
@@ -147,7 +150,7 @@ test("a click or Enter on a card opens it, a click on the hidden box's corner to
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zedefter']]);
   assert.equal(await bilgi(p), 'ZEDEFTER açılıyor…');
 
-  await kart(p, 'zekopuk').focus();
+  await dugme(p, 'zekopuk').focus();
   await p.keyboard.press('Enter');
   assert.equal(await bilgi(p), 'ZEKÖPÜK açılıyor…');
 
@@ -175,7 +178,7 @@ test('selection mode: button texts, body class, card clicks toggle boxes, a redr
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
 
   // Enter still opens in selection mode.
-  await kart(p, 'zeders').focus();
+  await dugme(p, 'zeders').focus();
   await p.keyboard.press('Enter');
   assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zeders']]);
 
@@ -194,41 +197,41 @@ test('keyboard in selection mode: Tab reaches the boxes, Space toggles them and 
     const e = document.activeElement;
     return [e.closest('.kart')?.dataset.anahtar ?? e.id, e.className];
   });
-  // Outside the mode the hidden boxes are skipped: card to card; Space does nothing.
-  await kart(p, 'zedefter').focus();
+  // Outside the mode the hidden boxes are skipped: card to card; Space is a button's, it opens.
+  await dugme(p, 'zedefter').focus();
   await p.keyboard.press('Tab');
-  assert.deepEqual(await odak(), ['zetezgah', 'kart']);
+  assert.deepEqual(await odak(), ['zetezgah', 'ac']);
   await p.keyboard.press('Space');
   assert.deepEqual(await isaretli(p), []);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zetezgah']]);
 
   await p.click('#secBtn');
-  await kart(p, 'zedefter').focus();
+  await dugme(p, 'zedefter').focus();
   await p.keyboard.press('Tab');
   assert.deepEqual(await odak(), ['zedefter', 'sec']);
   await p.keyboard.press('Space');
   assert.deepEqual(await isaretli(p), ['zedefter']);
   await p.keyboard.press('Tab');
-  assert.deepEqual(await odak(), ['zetezgah', 'kart']);
+  assert.deepEqual(await odak(), ['zetezgah', 'ac']);
   await p.keyboard.press('Space');
   await p.keyboard.press('Tab');
   await p.keyboard.press('Space');
   assert.deepEqual(await isaretli(p), ['zedefter']);  // Space marked zetezgah, Space on its box unmarked it
   await p.keyboard.press('Shift+Tab');
   await p.keyboard.press('Space');
-  await kart(p, 'zeders').focus();
+  await dugme(p, 'zeders').focus();
   await p.keyboard.press('Space');
   assert.deepEqual(await isaretli(p), ['zedefter', 'zetezgah', 'zeders']);
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), []);
-  assert.equal(await bilgi(p), null);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zetezgah']]);
   assert.equal(await p.$eval('#liste', (l) => l.scrollTop), 0);  // Space did not scroll the list
 
   // Out of the mode Enter opens. A box hidden while it has the focus (the
   // button clicked without taking it, as WebKit's buttons do) hands it to its card.
   await kart(p, 'zepazar').locator('.sec').focus();
   await p.$eval('#secBtn', (b) => b.click());
-  assert.deepEqual(await odak(), ['zepazar', 'kart']);
+  assert.deepEqual(await odak(), ['zepazar', 'ac']);
   await p.keyboard.press('Enter');
-  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zepazar']]);
+  assert.deepEqual(await cagrilar(p, 'znUygulamaAc'), [['zetezgah'], ['zepazar']]);
 });
 
 // Text that lies outside its box, cut or hidden: [what, how far] for each offender.
@@ -372,4 +375,46 @@ test('the toast hides 3500 ms after the latest call', async (t) => {
   assert.equal(await bilgi(p), 'ZETEZGAH açılıyor…');
   await p.clock.runFor(1);
   assert.equal(await bilgi(p), null);
+});
+
+// Every screen of the launcher through axe-core's WCAG 2.0/2.1 A and AA rules: none of
+// their serious or critical violations. Text over the red glow is something axe leaves
+// for review, so each screen is checked once more on the plain page colour.
+test('every screen has no serious or critical accessibility violation', async (t) => {
+  const ekranlar = [];
+  const bak = async (p, ad) => {
+    for (const [adi, duz] of [[ad, false], [ad + ', plain background', true]]) {
+      if (duz) await p.addStyleTag({ content: 'body { background: #0b1120 !important; }' });
+      const s = await erisilebilirlik(p);
+      ekranlar.push([adi, sayilar(s)]);
+      assert.deepEqual(agirlar(s), [], `${adi}:\n${ozet(s)}`);
+    }
+  };
+  let p = await sayfa(t);
+  await bak(p, 'cards');
+  await p.fill('#ara', 'takibi');
+  await bak(p, 'search');
+  await p.fill('#ara', 'yok');
+  await bak(p, 'search, nothing found');
+  await p.fill('#ara', '');
+  await p.click('#secBtn');
+  await kart(p, 'zedefter').click();
+  await kart(p, 'zenira').click();
+  await bak(p, 'selection mode');
+  await p.click('#kurBtn');
+  await bak(p, 'installing');
+  await p.evaluate(() => window.__kurBitir({ ok: false, mesaj: 'kısayollar oluşturulamadı: exit status 1' }));
+  await p.waitForFunction(() => !document.getElementById('kurBtn').disabled);
+  await bak(p, 'installation failed, toast');
+  await p.click('#kurBtn');
+  await p.evaluate(() => window.__kurBitir({ ok: true, mesaj: 'Kuruldu: /home/ayse/.local/lib/zenira/zenira' }));
+  await p.waitForFunction(() => document.getElementById('durum').classList.contains('kurulu'));
+  await bak(p, 'installed, toast');
+  await p.click('#secBtn');
+  await kart(p, 'zeders').click();
+  await bak(p, 'opening, toast');
+  p = await sayfa(t, { boyut: { width: 900, height: 600 }, kurulu: true });
+  await p.waitForFunction(() => document.getElementById('durum').classList.contains('kurulu'));
+  await bak(p, 'smallest window, installed');
+  for (const [ad, n] of ekranlar) t.diagnostic(`${ad}: ${JSON.stringify(n)}`);
 });

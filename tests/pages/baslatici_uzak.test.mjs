@@ -6,6 +6,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { tarayiciAc } from './tarayici.mjs';
 import { uzakSayfa } from './uzak_sayfa.mjs';
+import { profil } from '../surucu/uzak.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
@@ -79,5 +80,26 @@ test('without PowerShell the installation says why and the badge stays until the
     'kısayollar oluşturulamadı: exec: "powershell": executable file not found in $PATH');
   // The executable was copied before the shortcuts failed, so the next status shows it installed.
   await sayfa.waitForFunction(() => document.querySelector('#durum').textContent === 'Kurulu · 1.1.0');
+  assert.equal((await w.kapat()).kod, 0);
+});
+
+test('on a Linux desktop: menu entries and icons instead of PowerShell, and the words of that desktop', async () => {
+  const ortam = { ...profil().ortam, ZENIRA_MASAUSTU: 'freedesktop' };
+  const w = await uzakSayfa(tarayici, { ortam });
+  const { sayfa, p } = w;
+  await sayfa.waitForSelector('.kart');
+  assert.equal(await sayfa.textContent('#durumMetin'), 'Programı kurarak uygulama menüsüne ve masaüstüne kısayolları ekleyin.');
+  await sayfa.click('#kurBtn');
+  await sayfa.waitForFunction(() => document.querySelector('#kurBtn').textContent === 'Kısayolları güncelle');
+  const program = join(ortam.USERPROFILE, '.local', 'lib', 'zenira', 'zenira');
+  assert.equal(await sayfa.textContent('#bilgi'), `Kuruldu: ${program}`);
+  assert.equal(await sayfa.textContent('#durumMetin'), 'Uygulama menüsünde her uygulamanın kendi kısayolu var.');
+  assert.ok(existsSync(join(ortam.USERPROFILE, '.local', 'share', 'applications', 'ZENIRA.Dirazidu.zedefter.desktop')));
+  assert.ok(existsSync(join(ortam.USERPROFILE, '.local', 'share', 'icons', 'hicolor', '256x256', 'apps', 'ZENIRA.Dirazidu.png')));
+  assert.deepEqual(p.olaylar.filter((o) => o.olay === 'surecBaslat'), []);
+  // A card starts the installed copy.
+  await sayfa.click('.kart[data-anahtar="zeders"]');
+  const ac = await p.olayBekle((o) => o.olay === 'surecBaslat');
+  assert.equal(ac.program, program);
   assert.equal((await w.kapat()).kod, 0);
 });

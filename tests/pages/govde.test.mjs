@@ -3,7 +3,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc } from './tarayici.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { zerafAc, urun } from './zeraf/zeraf.mjs';
+import { uzakSayfa } from './uzak_sayfa.mjs';
+import { DENEME_BETIGI, GOVDE_TURLERI, reddedildi, tabloMetni } from './govde_tablosu.mjs';
 
 let tarayici;
 before(async () => { tarayici = await tarayiciAc(); });
@@ -33,39 +37,77 @@ test('a large list reaches the page and the host as bodies: every script the hos
   }
 });
 
-// A frame of another site inside the window gets neither the address nor a document,
-// even given the key; a body past 40 MiB and a broken request get their answers, and
-// the stored list stays as it was.
-test('a foreign frame, a body past 40 MiB and a broken request get nothing of the store', async () => {
+// The table of hostile requests through the test driver, Chromium standing in for
+// WebView2: every kind of body, with the key and without, in CORS and without, from the
+// window's page, a frame of its own origin, a foreign frame, a sandboxed frame, an
+// application window of the vendor's and a frame in it. Only the window's own origin
+// with the key reaches the store (a frame of the page's own origin is the page's own
+// code: the engine tells it apart by nothing); the program never ends, and the list
+// and its backup stay as they were.
+test('hostile requests to the body address: only the window\'s own origin with the key reaches the store', async () => {
   const w = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a', fiyat: 5 })] } });
+  const uygulama = await uzakSayfa(tarayici, { argumanlar: ['--uygulama', 'zedefter'] });
   try {
     const taban = await w.sayfa.evaluate(() => window.znGovde());
-    assert.match(taban, /^https:\/\/yerel\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
-    await w.sayfa.evaluate(() => new Promise((coz) => {
+    assert.match(taban, /^https:\/\/govde\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
+    // A change stored through the page itself: the backup then holds the list as it came.
+    await w.sayfa.evaluate(async () => {
+      ZERAF.durum.urunDegistir(ZERAF.durum.urunler[0], { fiyat: 6 });
+      ZERAF.kayit.kaydet();
+      await ZN.bekleyenleriYaz();
+    });
+    const liste = readFileSync(join(w.profil.veri, 'urunler.json'), 'utf8');
+    const yedek = readFileSync(join(w.profil.veri, 'urunler.json.bak'), 'utf8');
+    const cerceveler = await w.sayfa.evaluate(() => Promise.all([['ayni', ''], ['kum', 'allow-scripts']].map(
+      ([ad, kum]) => new Promise((coz) => {
+        const f = document.createElement('iframe');
+        f.name = ad;
+        if (kum) f.sandbox = kum;
+        f.srcdoc = '<p>' + ad + '</p>';
+        f.onload = coz;
+        document.body.appendChild(f);
+      })).concat([new Promise((coz) => {
       const f = document.createElement('iframe');
       f.src = 'https://yabanci.test/cerceve';
       f.onload = coz;
       document.body.appendChild(f);
+    })])));
+    assert.equal(cerceveler.length, 3);
+    await uygulama.sayfa.evaluate(() => new Promise((coz) => {
+      const f = document.createElement('iframe');
+      f.src = 'https://reklam.test/';
+      f.onload = coz;
+      document.body.appendChild(f);
     }));
-    const cerceve = w.sayfa.frames().find((f) => f.url().startsWith('https://yabanci.test/'));
-    const yabanci = await cerceve.evaluate(async (taban) => {
-      const sonuc = {};
-      sonuc.adres = await Promise.race([window.znGovde().then((a) => a, () => 'red'),
-        new Promise((coz) => setTimeout(() => coz('yanıt yok'), 700))]);
-      for (const [ad, istek] of [['oku', {}], ['yaz', { method: 'POST', body: '[]' }]]) {
-        try {
-          const r = await fetch(taban + 'veri?ad=urunler', istek);
-          sonuc[ad] = r.status + ' ' + (await r.text()).slice(0, 40);
-        } catch (e) {
-          sonuc[ad] = 'engellendi';
-        }
+    const kum = w.sayfa.frames().find((f) => f.name() === 'kum');
+    const ayni = w.sayfa.frames().find((f) => f.name() === 'ayni');
+    const yabanci = w.sayfa.frames().find((f) => f.url().startsWith('https://yabanci.test/'));
+    const reklam = uygulama.sayfa.frames().find((f) => f.url().startsWith('https://reklam.test/'));
+    const satirlar = [['the window\'s page', w.sayfa.mainFrame(), 'deneme'], ['a frame of its own origin', ayni, 'deneme'],
+      ['a foreign frame', yabanci, 'urunler'], ['a sandboxed frame', kum, 'urunler'],
+      ['an application window', uygulama.sayfa.mainFrame(), 'urunler'], ['a frame in it', reklam, 'urunler']];
+    const tablo = {};
+    for (const [ad, cerceve, belge] of satirlar) {
+      await cerceve.evaluate(DENEME_BETIGI);
+      tablo[ad] = await cerceve.evaluate(([t, b, l]) => window.govdeDene(t, b, l), [taban, belge, GOVDE_TURLERI]);
+    }
+    if (process.env.ZENIRA_TABLO) console.log(tabloMetni(tablo));
+    for (const [ad, sonuc] of Object.entries(tablo)) {
+      const kendi = ad === 'the window\'s page' || ad === 'a frame of its own origin';
+      for (const [istek, s] of Object.entries(sonuc)) {
+        // The page's own CORS requests with the key are answered, whatever their body.
+        const acik = kendi && istek.startsWith('anahtarli') && !istek.endsWith('no-cors');
+        if (acik) assert.ok(s === '200' || s === 'engellendi', `${ad}, ${istek}: ${s}`);
+        else assert.ok(reddedildi(s), `${ad}, ${istek}: ${s}`);
       }
-      return sonuc;
-    }, taban);
-    // Refused by the host (the engine may also keep the answer from the frame).
-    assert.equal(yabanci.adres, 'yanıt yok');
-    for (const ad of ['oku', 'yaz']) assert.ok(['engellendi', '403 forbidden'].includes(yabanci[ad]), yabanci[ad]);
-
+    }
+    assert.equal(tablo['the window\'s page']['anahtarli POST metin'], '200');
+    assert.equal(tablo['the window\'s page']['anahtarli GET'], '200');
+    // The program is still there, and so is the list as the page stored it.
+    assert.equal(await w.sayfa.evaluate(() => window.znSurum()), '1.1.0');
+    assert.equal(readFileSync(join(w.profil.veri, 'urunler.json'), 'utf8'), liste);
+    assert.equal(readFileSync(join(w.profil.veri, 'urunler.json.bak'), 'utf8'), yedek);
+    // A body past 40 MiB and a broken request get their answers, not the store.
     const r = await w.sayfa.evaluate(async (taban) => {
       const durum = async (yol, istek) => {
         const c = await fetch(taban + yol, istek);
@@ -84,9 +126,11 @@ test('a foreign frame, a body past 40 MiB and a broken request get nothing of th
       adsiz: '400 bad request: no document name (ad)',
       baska: '404 not found: yok',
     });
-    assert.deepEqual(w.belge('urunler').map((u) => [u.id, u.fiyat]), [['a', 5]]);
+    assert.equal(readFileSync(join(w.profil.veri, 'urunler.json'), 'utf8'), liste);
   } finally {
     const { hata } = await w.kapat();
-    assert.match(hata, /body request refused \(a foreign document\)/);
+    await uygulama.kapat();
+    for (const neden of ['a foreign origin', 'an opaque origin', 'no Origin'])
+      assert.match(hata, new RegExp(`body request refused \\(${neden}\\)`));
   }
 });

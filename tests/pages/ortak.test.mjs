@@ -121,9 +121,11 @@ test('no member throws on bad input', async () => {
     const kotu = [null, undefined, NaN, {}, [], Object.create(null), [null, 5], 42, true, Symbol('x'), '\uFEFF'];
     const hatalar = [];
     for (const ad of ['sayi', 'okunanSayi', 'para', 'esc', 'kucuk', 'urunleriCoz', 'csvYaz', 'birimFiyat', 'barkodSvg', 'barkodCoz',
-      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz']) {
+      'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz', 'csvSatirlari',
+      'okumaNotlari', 'aktarEski', 'metinDegil']) {
       for (const v of kotu) {
         try { ZN[ad](v, v); } catch (e) { hatalar.push(ad + ': ' + e.message); }
+        try { const o = ZN.urunOkuyucu(v); o.ilerle(v); o.tasir(v); } catch (e) { hatalar.push('urunOkuyucu: ' + e.message); }
       }
     }
     return hatalar;
@@ -137,17 +139,20 @@ test('CSV: delimiter choice, quotes and blank rows', async () => {
     ['two semicolons beat one comma', '111;Armut, iri;3,5', [['111', 'Armut, iri', 3.5]]],
     ['tab wins a tie with semicolon', '111\tElma;Kırmızı\t5', [['111', 'Elma;Kırmızı', 5]]],
     ['commas alone split on comma', '111,Elma,5,6', [['111', 'Elma', 5, 6]]],
-    ['a single column splits on tab', 'Elma\n1,2;3', [['Elma', '', 0], ['1,2;3', '', 0]]],
+    ['a single column splits on tab', 'Elma\nArmut', [['Elma', '', 0], ['Armut', '', 0]]],
+    ['the first lines vote, not the first alone', 'Elma\n1,2;3', [['Elma', '', 0], ['1,2', '3', 0]]],
     ['quoted delimiter and line break stay one field', '111;"Elma; kırmızı\nbüyük";"5"\n222;"Su ""Doğal""";4',
       [['111', 'Elma; kırmızı\nbüyük', 5], ['222', 'Su "Doğal"', 4]]],
-    ['a quote inside a field opens quotes', '111;El"ma;x"y;5', [['111', 'Elma;xy', 5]]],
+    ['a quote inside a field is a character', '111;El"ma;x"y;5', [['111', 'El"ma', 0, 5]]],
+    ['commas inside quotes and a decimal comma cast no vote', '8690504000013;"Süt, tam yağlı, 1 L";34,90',
+      [['8690504000013', 'Süt, tam yağlı, 1 L', 34.9]]],
     ['blank and delimiter-only rows are dropped', '111;A;1\n\n ; ;\n;;\r\n\t\r\n222;B;2\r\n\r\n',
       [['111', 'A', 1], ['222', 'B', 2]]],
     ['bare CR and CRLF end rows', '111;A;1\r222;B;2\r\n333;C;3', [['111', 'A', 1], ['222', 'B', 2], ['333', 'C', 3]]],
     ['leading byte-order mark is dropped', '\uFEFF111;A;1', [['111', 'A', 1]]],
-    ['an unclosed quote runs to the end', '111;"A;1\n222;B;2', [['111', 'A;1\n222;B;2', 0]]],
+    ['a quote that never closes is a character', '111;"A;1\n222;B;2', [['111', '"A', 1], ['222', 'B', 2]]],
     ['rows with neither name nor barcode are skipped', ';;5\n111;;\n;Ad;', [['111', '', 0], ['', 'Ad', 0]]],
-    ['a blank first line means a tab delimiter', '\n111;A;1', [['111;A;1', '', 0]]],
+    ['a blank first line decides nothing', '\n111;A;1', [['111', 'A', 1]]],
     ['empty text gives no rows', '', []],
   ];
   const sonuc = await ZN((d) => d.map(([, t]) => ZN.urunleriCoz(t)), durumlar);

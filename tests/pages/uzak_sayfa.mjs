@@ -15,8 +15,9 @@ import { uzak, varsayilanYanit, profil } from '../surucu/uzak.mjs';
 
 // Where zenira-uzak shows page text (its htmlGoster events carry it too).
 export const YEREL_ADRES = 'https://yerel.zenira.test/';
-// Where the page's requests for bodies go: each is handed to zenira-uzak as it stands.
-export const GOVDE_ADRESI = YEREL_ADRES + 'zn/';
+// Where the page's requests for bodies go (an origin of their own, as on Windows): each
+// is handed to zenira-uzak as it stands.
+export const GOVDE_ADRESI = 'https://govde.zenira.test/zn/';
 
 // Opens the program's window page. `sayfalar` serves page texts for addresses the
 // program navigates to (a plain titled page otherwise).

@@ -4,6 +4,7 @@ import { mkdirSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { uzak, profil, varsayilanYanit } from './uzak.mjs';
 
+const KALDIRMA = '/D /C for /L %i in (1,1,600) do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q "%ZENIRA_KALDIRILACAK%" 2>nul & if not exist "%ZENIRA_KALDIRILACAK%" exit /b 0)';
 const ADLAR = ['ZEDEFTER', 'ZETEZGAH', 'ZETEKLİF', 'ZEBİLANÇO', 'ZEKADRO', 'ZEARAÇ', 'ZEDEPO-B2B', 'ZEPAZAR',
   'ZEKÖPÜK', 'ZEDERS', 'ZENİRA Yönetim'];
 
@@ -45,7 +46,11 @@ test('--kaldir removes the Start-menu folder, the desktop shortcuts and the entr
   assert.equal(ps.komutSatiri, `-NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "${betik}"`);
   assert.equal(ps.gizli, true);
   assert.equal(ps.bekle, true);
-  assert.equal(cmd.komutSatiri, `/C ping 127.0.0.1 -n 3 > nul & rmdir /S /Q "${kurulum}"`);
+  // The folder reaches the interpreter in its environment, which works from elsewhere.
+  assert.equal(cmd.komutSatiri, KALDIRMA);
+  assert.ok(cmd.calismaKlasoru && !cmd.calismaKlasoru.startsWith(kurulum), cmd.calismaKlasoru);
+  const degisken = olaylar.filter((o) => o.olay === 'ortamAyarla' && o.ad === 'ZENIRA_KALDIRILACAK');
+  assert.deepEqual(degisken.map((o) => o.deger), [kurulum]);
   assert.equal(cmd.gizli, true);
   assert.equal(cmd.bekle, false);
 

@@ -107,8 +107,9 @@ test('zegor --kaldir removes the variant only, with its own name in the message'
   const { kod, olaylar } = await p.bitis;
   assert.equal(kod, 0);
   const cmd = olaylar.find((o) => o.olay === 'surecBaslat' && o.program === 'cmd');
-  assert.equal(cmd.komutSatiri,
-    `/C ping 127.0.0.1 -n 3 > nul & rmdir /S /Q "${join(ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor')}"`);
+  assert.match(cmd.komutSatiri, /^\/D \/C for \/L %i in \(1,1,600\) do \(ping .* rmdir \/S \/Q "%ZENIRA_KALDIRILACAK%"/);
+  assert.equal(olaylar.find((o) => o.olay === 'ortamAyarla' && o.ad === 'ZENIRA_KALDIRILACAK').deger,
+    join(ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor'));
   const kutu = olaylar.find((o) => o.olay === 'mesajKutusu');
   assert.equal(kutu.baslik, 'ZEGÖR Kiosk');
   assert.equal(kutu.metin, 'ZEGÖR Kiosk bu bilgisayardan kaldırıldı. Verileriniz sunucuda durur; yeniden ' +

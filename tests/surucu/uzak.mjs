@@ -9,12 +9,13 @@ import { fileURLToPath } from 'node:url';
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const UZAK = process.env.ZENIRA_UZAK || join(kok, 'build', 'zenira-uzak');
 
-// A fresh Windows-like profile in a temporary folder.
+// A fresh Windows-like profile in a temporary folder; HOME too, for the Linux programs.
 export function profil() {
   const ev = mkdtempSync(join(tmpdir(), 'zenira-profil-'));
   return {
     ev,
     ortam: {
+      HOME: ev,
       USERPROFILE: ev,
       LOCALAPPDATA: join(ev, 'AppData', 'Local'),
       APPDATA: join(ev, 'AppData', 'Roaming'),
@@ -31,6 +32,10 @@ export function programProfili(anahtar, belgeler = {}, temel = profil()) {
   const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-' + anahtar);
   mkdirSync(klasor, { recursive: true });
   writeFileSync(join(klasor, anahtar.toUpperCase() + '.exe'), '');
+  // Where a Linux desktop (the GTK program) has it installed.
+  const linux = join(p.ev, '.local', 'lib', 'zenira-' + anahtar);
+  mkdirSync(linux, { recursive: true });
+  writeFileSync(join(linux, 'zenira-' + anahtar), '');
   p.veri = join(p.ortam.LOCALAPPDATA, 'ZENIRA', 'Veri');
   mkdirSync(p.veri, { recursive: true });
   p.yaz = (ad, v) => writeFileSync(join(p.veri, ad + '.json'), typeof v === 'string' ? v : JSON.stringify(v));

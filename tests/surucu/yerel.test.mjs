@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync, mkdirSync, writeFileSync, existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { spawn } from 'node:child_process';
 import { uzak, profil, varsayilanYanit, cagir, UZAK } from './uzak.mjs';
 
 const kok = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -132,8 +133,9 @@ test('in Chromium the flush script writes the delayed change, then lets the wind
 
 // Documents travel as bodies at an address with a key of the window's. Only the
 // window's own documents get the key, and a request is checked again on its way in:
-// a foreign frame, a foreign origin, a body past 40 MiB and a broken request each get
-// their own answer and never reach the store.
+// a request with no Origin of the window's own (a foreign frame, a sandboxed one, one
+// made without CORS), a body past 40 MiB, one whose stream breaks off and a broken
+// request each get their own answer and never reach the store.
 test('the documents\' body address answers only the window\'s own documents', async () => {
   const { ortam, veri } = kurulu();
   const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
@@ -143,37 +145,52 @@ test('the documents\' body address answers only the window\'s own documents', as
   const betik = await cagir(p, 2, 'znGovde', []);
   assert.ok(!p.olaylar.some((o) => o.olay === 'betikCalistir' && o.betik.startsWith('window._rpc[1].')));
   const taban = JSON.parse(betik.match(/resolve\((.*)\); window/)[1]);
-  assert.match(taban, /^https:\/\/yerel\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
+  assert.match(taban, /^https:\/\/govde\.zenira\.test\/zn\/[0-9a-f]{32}\/$/);
 
   const belge = 'https://yerel.zenira.test/';
+  const koken = 'https://yerel.zenira.test';
   const liste = JSON.stringify([{ ad: 'Ayran', fiyat: 12.5 }]);
-  let y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken: 'https://yerel.zenira.test', govde: liste });
+  let y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken, belge, govde: liste });
   assert.deepEqual([y.durum, JSON.parse(y.govde).durum], [200, 'yazildi']);
-  y = await p.govdeIste({ adres: taban + 'veri?ad=urunler' });
+  assert.equal(y.basliklar['Access-Control-Allow-Origin'], koken);
+  y = await p.govdeIste({ adres: taban + 'veri?ad=urunler', koken });
   assert.equal(y.govde, liste);
   const surum = y.basliklar['Zn-Surum'];
   assert.match(surum, /^\d+-[0-9a-f]{64}$/);
+  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken, govde: liste + ' ' });
+  assert.equal(JSON.parse(y.govde).durum, 'yazildi');
 
   const durumlar = [
-    ['no key', { adres: 'https://yerel.zenira.test/zn/veri?ad=urunler' }, 403],
-    ['another window\'s key', { adres: 'https://yerel.zenira.test/zn/' + '0'.repeat(32) + '/veri?ad=urunler' }, 403],
-    ['a foreign frame with the key', { adres: taban + 'veri?ad=urunler', belge: 'https://yabanci.test/cerceve' }, 403],
+    ['no key', { adres: 'https://govde.zenira.test/zn/veri?ad=urunler', koken }, 403],
+    ['another window\'s key', { adres: 'https://govde.zenira.test/zn/' + '0'.repeat(32) + '/veri?ad=urunler', koken }, 403],
+    ['a foreign frame with the key', { adres: taban + 'veri?ad=urunler', koken: 'https://yabanci.test', belge: 'https://yabanci.test/cerceve' }, 403],
     ['a foreign origin writing with the key', { yontem: 'POST', adres: taban + 'veri?ad=urunler', belge,
       koken: 'https://yabanci.test', govde: '[]' }, 403],
-    ['a body past 40 MiB', { yontem: 'POST', adres: taban + 'veri?ad=urunler&taban=' + surum, belge,
+    ['a sandboxed frame writing with the key', { yontem: 'POST', adres: taban + 'veri?ad=urunler', belge, koken: 'null',
+      govde: '[]' }, 403],
+    ['a sandboxed frame reading with the key', { adres: taban + 'veri?ad=urunler', koken: 'null' }, 403],
+    ['a write without CORS (no Origin)', { yontem: 'POST', adres: taban + 'veri?ad=urunler', belge, govde: '[]' }, 403],
+    ['a read without CORS (no Origin)', { adres: taban + 'veri?ad=urunler', belge }, 403],
+    ['a body past 40 MiB', { yontem: 'POST', adres: taban + 'veri?ad=urunler&taban=' + surum, koken,
       govde: 'x'.repeat(41943041) }, 413],
-    ['a broken escape', { yontem: 'POST', adres: taban + 'veri?ad=urun%ZZler', belge, govde: '[]' }, 400],
-    ['no document name', { adres: taban + 'veri', belge }, 400],
-    ['another method', { yontem: 'DELETE', adres: taban + 'veri?ad=urunler', belge }, 405],
-    ['an unknown route', { adres: taban + 'baska?ad=urunler', belge }, 404],
+    ['a body whose stream breaks off', { yontem: 'POST', adres: taban + 'veri?ad=urunler', koken, kesik: 20,
+      govde: JSON.stringify([{ ad: 'Ayran', fiyat: 99 }, { ad: 'Süt', fiyat: 30 }]) }, 400],
+    ['a broken escape', { yontem: 'POST', adres: taban + 'veri?ad=urun%ZZler', koken, govde: '[]' }, 400],
+    ['no document name', { adres: taban + 'veri', koken }, 400],
+    ['another method', { yontem: 'DELETE', adres: taban + 'veri?ad=urunler', koken }, 405],
+    ['an unknown route', { adres: taban + 'baska?ad=urunler', koken }, 404],
   ];
   for (const [ad, istek, durum] of durumlar) {
     y = await p.govdeIste(istek);
     assert.equal(y.durum, durum, ad);
     assert.ok(y.govde.length < 200, ad);
   }
+  // None of them touched the list or its backup.
+  assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), liste + ' ');
+  assert.equal(readFileSync(join(veri, 'urunler.json.bak'), 'utf8'), liste);
+  assert.deepEqual(readdirSync(veri).filter((a) => a.startsWith('urunler')).sort(), ['urunler.json', 'urunler.json.bak']);
   // A body of exactly 40 MiB is taken.
-  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=buyuk', belge, govde: 'x'.repeat(41943040) });
+  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=buyuk', koken, govde: 'x'.repeat(41943040) });
   assert.equal(JSON.parse(y.govde).durum, 'yazildi');
   // A command the driver cannot make into a request is refused with a log line.
   p.gonder({ komut: 'govdeIstegi', no: 99, adres: 5 });
@@ -181,28 +198,59 @@ test('the documents\' body address answers only the window\'s own documents', as
   // The body may also come as JSON text in the line, and the answer so; bytes after the
   // line are taken as they stand, newlines and all, and the lines after them still read.
   const satirli = '[{"ad":"Süt\\n"}]\n\n{"komut":"kapat"}\n';
-  p.gonder({ komut: 'govdeIstegi', no: 100, yontem: 'POST', adres: taban + 'veri?ad=metin', belge, govde: liste });
+  p.gonder({ komut: 'govdeIstegi', no: 100, yontem: 'POST', adres: taban + 'veri?ad=metin', koken, govde: liste });
   y = await p.olayBekle((o) => o.olay === 'govdeYaniti' && o.no === 100);
   assert.deepEqual([y.durum, JSON.parse(y.govde).durum, y.bayt], [200, 'yazildi', undefined]);
-  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=satirli', belge, govde: satirli });
+  y = await p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=satirli', koken, govde: satirli });
   assert.equal(y.durum, 200);
-  y = await p.govdeIste({ adres: taban + 'veri?ad=satirli', belge });
+  y = await p.govdeIste({ adres: taban + 'veri?ad=satirli', koken });
   assert.deepEqual([y.ham.length, y.govde], [Buffer.byteLength(satirli), satirli]);
   assert.equal(readFileSync(join(veri, 'metin.json'), 'utf8'), liste);
   // A byte count that is none: the line is dropped, and the driver's next line read.
   for (const bayt of [-1, '12', 1.5]) p.yaz(JSON.stringify({ komut: 'govdeIstegi', no: 101, adres: taban + 'veri?ad=x', bayt }));
-  y = await p.govdeIste({ adres: taban + 'veri?ad=metin', belge });
+  y = await p.govdeIste({ adres: taban + 'veri?ad=metin', koken });
   assert.equal(y.govde, liste);
   // Input that ends inside a body ends the program as closed input does.
-  p.yaz(JSON.stringify({ komut: 'govdeIstegi', no: 102, yontem: 'POST', adres: taban + 'veri?ad=yarim', belge, bayt: 1000 }));
+  p.yaz(JSON.stringify({ komut: 'govdeIstegi', no: 102, yontem: 'POST', adres: taban + 'veri?ad=yarim', koken, bayt: 1000 }));
   p.yaz('[{"ad"');
   p.kapat();
   const { kod, hata } = await p.bitis;
   assert.equal(kod, 0);
-  assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), liste);
+  assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), liste + ' ');
   assert.ok(!existsSync(join(veri, 'yarim.json')));
-  assert.match(hata, /body request refused \(a foreign document\)/);
+  for (const neden of ['a foreign origin', 'an opaque origin', 'no Origin']) assert.match(hata, new RegExp(`body request refused \\(${neden}\\)`));
   assert.match(hata, /command govdeIstegi refused: "adres" is not a text/);
   assert.equal(hata.match(/with a "bayt" that is no byte count ignored/g).length, 3);
   assert.match(hata, /the input ended inside a body/);
+});
+
+// Another process holds the list's lock: a write through the body address waits without
+// holding the program, which answers the page meanwhile, and is stored once the lock is
+// free; the answer comes then.
+test('a write waiting for another process\'s lock holds nothing up and is answered when stored', async () => {
+  const { ortam, veri } = kurulu();
+  const kilit = join(ortam.LOCALAPPDATA, 'ZENIRA', 'Kilit', 'urunler.kilit');
+  mkdirSync(dirname(kilit), { recursive: true });
+  const tutan = spawn('flock', ['-x', kilit, 'sh', '-c', 'echo tutuyor; exec sleep 30'],
+    { stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+  await new Promise((coz) => tutan.stdout.once('data', coz));
+  const p = uzak([], { ortam, yanitla: varsayilanYanit(), program: ZERAF });
+  try {
+    await p.olayBekle((o) => o.olay === 'htmlGoster');
+    const taban = JSON.parse((await cagir(p, 1, 'znGovde', [])).match(/resolve\((.*)\); window/)[1]);
+    let yazildi = false;
+    const yazim = p.govdeIste({ yontem: 'POST', adres: taban + 'veri?ad=urunler', koken: 'https://yerel.zenira.test',
+      govde: '["yeni"]' }).then((y) => { yazildi = true; return y; });
+    assert.match(await cagir(p, 2, 'znSurum', []), /resolve\("1\.1\.0"\)/);
+    assert.equal(yazildi, false);
+    assert.ok(!existsSync(join(veri, 'urunler.json')));
+    process.kill(-tutan.pid, 'SIGKILL');
+    const y = await yazim;
+    assert.deepEqual([y.durum, JSON.parse(y.govde).durum], [200, 'yazildi']);
+    assert.equal(readFileSync(join(veri, 'urunler.json'), 'utf8'), '["yeni"]');
+  } finally {
+    try { process.kill(-tutan.pid, 'SIGKILL'); } catch { /* gone */ }
+    p.kapat();
+    assert.equal((await p.bitis).kod, 0);
+  }
 });

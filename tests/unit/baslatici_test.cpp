@@ -37,12 +37,29 @@ TEST(Baslatici, Base64) {
   for (auto& [girdi, cikti] : d) EXPECT_EQ(base64(girdi), cikti);
 }
 
-TEST(Baslatici, SayfaYerTutuculari) {
-  std::string s = baslaticiSayfasi();
-  EXPECT_EQ(s.find("{{UYGULAMALAR}}"), std::string::npos);
-  EXPECT_EQ(s.find("{{SIMGELER}}"), std::string::npos);
-  EXPECT_NE(s.find("const U = " + uygulamalarJson() + ";"), std::string::npos);
-  EXPECT_NE(s.find("<title>ZENİRA Masaüstü</title>"), std::string::npos);
+class BaslaticiSayfasi : public Sahne {};
+
+// The placeholders are all replaced; the status line speaks of the user's own desktop.
+TEST_F(BaslaticiSayfasi, YerTutucularVeMasaustununSozleri) {
+  struct D {
+    std::string kurallar, kurulmadi, kurulu;
+  };
+  for (const auto& d :
+       std::vector<D>{{"windows", "Programı kurarak Başlat menüsüne ve masaüstüne kısayolları ekleyin.",
+                       "Başlat menüsü › ZENİRA klasöründe her uygulamanın kendi kısayolu var."},
+                      {"freedesktop", "Programı kurarak uygulama menüsüne ve masaüstüne kısayolları ekleyin.",
+                       "Uygulama menüsünde her uygulamanın kendi kısayolu var."}}) {
+    yanitla = [&](const json& o, betikli::Tur) -> json {
+      if (o["olay"] == "masaustuKurallari") return {{"kurallar", d.kurallar}};
+      return json::object();
+    };
+    std::string s = baslaticiSayfasi();
+    EXPECT_EQ(s.find("{{"), std::string::npos) << d.kurallar;
+    EXPECT_NE(s.find("const U = " + uygulamalarJson() + ";"), std::string::npos);
+    EXPECT_NE(s.find("<title>ZENİRA Masaüstü</title>"), std::string::npos);
+    EXPECT_NE(s.find("<span id=\"durumMetin\">" + d.kurulmadi + "</span>"), std::string::npos) << d.kurallar;
+    EXPECT_NE(s.find("const KURULU_METNI = \"" + d.kurulu + "\";"), std::string::npos) << d.kurallar;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Shared documents: versions, the conditional write under the document's lock, what
 // killed writers leave behind, and the names that never reach the disk.
+#include "local/belge.h"
+
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,7 +19,6 @@
 #include <thread>
 
 #include "local/ozet.h"
-#include "local/yerel.h"
 #include "sahne.h"
 
 namespace {
@@ -51,8 +53,7 @@ TEST(Ozet, Sha256BilinenDegerler) {
            {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
            {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-       })
-  {
+       }) {
     EXPECT_EQ(ozet::sha256(d.girdi), d.ozet) << d.girdi.size() << " bytes";
     EXPECT_EQ(ozet::sha256Tasinabilir(d.girdi), d.ozet) << d.girdi.size() << " bytes";
   }
@@ -279,9 +280,62 @@ TEST_F(Belge, AygitAdlariBelgeAdiDegil) {
 }  // namespace
 
 namespace {
-platform::GovdeYaniti istek(const std::string& yontem, std::map<std::string, std::string> p, std::string govde = "") {
-  kopru::GovdeCagrisi c{yontem, std::move(p), std::move(govde)};
-  return yerel::belgeIstegi(c);
+
+// A window's writer without a window: what it hands the window's thread waits in `isler`
+// until the test runs it, as the message loop would.
+struct Pencere {
+  std::mutex m;
+  std::deque<std::function<void()>> isler;
+  yerel::BelgeYazici yazici;
+  explicit Pencere(std::chrono::milliseconds sinir = std::chrono::milliseconds(yerel::kilitBeklemeMs))
+      : yazici({[this](std::function<void()> is) {
+                  std::lock_guard<std::mutex> k(m);
+                  isler.push_back(std::move(is));
+                },
+                nullptr, sinir}) {}
+  void isle() {
+    for (;;) {
+      std::function<void()> is;
+      {
+        std::lock_guard<std::mutex> k(m);
+        if (isler.empty()) return;
+        is = std::move(isler.front());
+        isler.pop_front();
+      }
+      is();
+    }
+  }
+  // Runs the window's work until the condition holds (the writer works by the wall clock).
+  bool bekle(const std::function<bool()>& kosul, std::chrono::milliseconds sure = std::chrono::seconds(5)) {
+    auto son = std::chrono::steady_clock::now() + sure;
+    for (;;) {
+      isle();
+      if (kosul()) return true;
+      if (std::chrono::steady_clock::now() > son) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+};
+
+// A request through the body route; `okundu` counts the reads of its body.
+struct Istek {
+  std::optional<platform::GovdeYaniti> yanit;
+  int okundu = 0;
+};
+std::shared_ptr<Istek> istek(yerel::BelgeYazici& y, const std::string& yontem, std::map<std::string, std::string> p,
+                             std::optional<std::string> govde = std::nullopt,
+                             platform::GovdeOkuma sonuc = platform::GovdeOkuma::tamam,
+                             std::optional<uint64_t> boy = std::nullopt) {
+  auto s = std::make_shared<Istek>();
+  kopru::GovdeCagrisi c{yontem, std::move(p), boy, nullptr};
+  if (govde)
+    c.govdeOku = [s, g = *govde, sonuc](std::string& hedef) {
+      ++s->okundu;
+      hedef = g;
+      return sonuc;
+    };
+  yerel::belgeYolu(y)(c, [s](platform::GovdeYaniti r) { s->yanit = std::move(r); });
+  return s;
 }
 std::string surumBasligi(const platform::GovdeYaniti& y) {
   for (const auto& [a, d] : y.basliklar)
@@ -291,30 +345,127 @@ std::string surumBasligi(const platform::GovdeYaniti& y) {
 }  // namespace
 
 // The documents' body route answers as the host functions do: a read with its version,
-// a plain and a conditional write, a refused name; a request it cannot read says why.
+// a plain and a conditional write, a refused name; a request it cannot take says why,
+// and neither a refused name, a size told too large nor another method has its body read.
 TEST_F(Belge, GovdeYolu) {
-  auto y = istek("GET", {{"ad", "urunler"}});
-  EXPECT_EQ(y.durum, 200);
-  EXPECT_EQ(y.govde, "");
-  EXPECT_EQ(surumBasligi(y), belgeSurumu(""));
-  y = istek("POST", {{"ad", "urunler"}}, "[1]");
-  EXPECT_EQ(y.govde, R"({"durum":"yazildi","surum":""})");
-  y = istek("GET", {{"ad", "urunler"}});
-  EXPECT_EQ(y.govde, "[1]");
-  EXPECT_EQ(surumBasligi(y), belgeSurumu("[1]"));
-  y = istek("POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[2]");
-  EXPECT_EQ(nlohmann::json::parse(y.govde), (json{{"durum", "yazildi"}, {"surum", belgeSurumu("[2]")}}));
-  y = istek("POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[3]");
-  EXPECT_EQ(nlohmann::json::parse(y.govde), (json{{"durum", "cakisma"}, {"surum", belgeSurumu("[2]")}}));
+  Pencere p;
+  auto govde = [](const std::shared_ptr<Istek>& s) { return s->yanit ? s->yanit->govde : "(no answer)"; };
+  auto y = istek(p.yazici, "GET", {{"ad", "urunler"}});
+  EXPECT_EQ(y->yanit->durum, 200);
+  EXPECT_EQ(govde(y), "");
+  EXPECT_EQ(surumBasligi(*y->yanit), belgeSurumu(""));
+  EXPECT_EQ(govde(istek(p.yazici, "POST", {{"ad", "urunler"}}, "[1]")), R"({"durum":"yazildi","surum":""})");
+  y = istek(p.yazici, "GET", {{"ad", "urunler"}});
+  EXPECT_EQ(govde(y), "[1]");
+  EXPECT_EQ(surumBasligi(*y->yanit), belgeSurumu("[1]"));
+  EXPECT_EQ(json::parse(govde(istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[2]"))),
+            (json{{"durum", "yazildi"}, {"surum", belgeSurumu("[2]")}}));
+  EXPECT_EQ(json::parse(govde(istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", belgeSurumu("[1]")}}, "[3]"))),
+            (json{{"durum", "cakisma"}, {"surum", belgeSurumu("[2]")}}));
   EXPECT_EQ(veriOku("urunler"), "[2]");
 
-  y = istek("GET", {{"ad", "Urunler"}});
-  EXPECT_EQ(y.durum, 200);
-  EXPECT_EQ(surumBasligi(y), "");
-  EXPECT_EQ(istek("POST", {{"ad", "pencere-zeraf"}}, "{}").govde, R"({"durum":"hata","surum":""})");
-  EXPECT_EQ(istek("POST", {{"ad", "urunler"}, {"taban", ""}}, std::string(enBuyukBelge + 1, ' ')).govde,
-            R"({"durum":"hata","surum":""})");
-  EXPECT_EQ(istek("GET", {}).durum, 400);
-  EXPECT_EQ(istek("PUT", {{"ad", "urunler"}}, "[4]").durum, 405);
+  y = istek(p.yazici, "GET", {{"ad", "Urunler"}});
+  EXPECT_EQ(y->yanit->durum, 200);
+  EXPECT_EQ(surumBasligi(*y->yanit), "");
+  struct D {
+    const char* ad;
+    std::shared_ptr<Istek> s;
+    int durum;
+    const char* govde;  // the answer's beginning
+  };
+  const std::vector<D> durumlar = {
+      {"a refused name", istek(p.yazici, "POST", {{"ad", "pencere-zeraf"}}, "{}"), 200, R"({"durum":"hata")"},
+      {"a body over the limit",
+       istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", ""}}, "x", platform::GovdeOkuma::fazla), 413,
+       "body too large"},
+      {"a size told over the limit",
+       istek(p.yazici, "POST", {{"ad", "urunler"}}, "x", platform::GovdeOkuma::tamam, enBuyukBelge + 1), 413,
+       "body too large"},
+      {"a body cut short", istek(p.yazici, "POST", {{"ad", "urunler"}}, "[{\"ad\":\"Ay", platform::GovdeOkuma::kesildi),
+       400, "bad request: the body did not arrive whole"},
+      {"a body shorter than told", istek(p.yazici, "POST", {{"ad", "urunler"}}, "[4]", platform::GovdeOkuma::tamam, 20),
+       400, "bad request: the body did not arrive whole"},
+      {"a body the engine cannot hand over",
+       istek(p.yazici, "POST", {{"ad", "urunler"}}, "[4]", platform::GovdeOkuma::okunamaz), 403, "forbidden"},
+      {"no name", istek(p.yazici, "GET", {}), 400, "bad request"},
+      {"another method", istek(p.yazici, "PUT", {{"ad", "urunler"}}, "[4]"), 405, "method not allowed"},
+  };
+  for (const auto& d : durumlar) {
+    ASSERT_TRUE(d.s->yanit) << d.ad;
+    EXPECT_EQ(d.s->yanit->durum, d.durum) << d.ad;
+    EXPECT_EQ(d.s->yanit->govde.rfind(d.govde, 0), 0u) << d.ad << ": " << d.s->yanit->govde;
+  }
+  EXPECT_EQ(durumlar[0].s->okundu + durumlar[2].s->okundu + durumlar[7].s->okundu, 0);
   EXPECT_EQ(veriOku("urunler"), "[2]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[1]");
+  EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
+}
+
+// Another program holds the document's lock: the window's write does not wait on the
+// window's thread. It is tried again meanwhile, written once the lock is free, and given
+// up after its bound with nothing written; another document goes on meanwhile, and
+// writes of one document keep their order.
+TEST_F(Belge, KilitBeklenirkenPencereBeklemez) {
+  ASSERT_TRUE(veriYaz("urunler", "[0]"));
+  ASSERT_TRUE(veriYaz("urunler", "[1]"));
+  std::atomic<bool> dolu = true;
+  std::atomic<int> denemeler = 0;
+  yanitla = [&](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "dosyaKilitle" && o.value("dene", false) &&
+        o.value("yol", std::string()).ends_with("urunler.kilit")) {
+      ++denemeler;
+      return json{{"dolu", dolu.load()}};
+    }
+    return json::object();
+  };
+  const auto sinir = std::chrono::milliseconds(400);
+  Pencere p(sinir);
+  std::mutex m;
+  std::vector<KosulluYazim> sonuclar;
+  auto topla = [&](KosulluYazim k) {
+    std::lock_guard<std::mutex> g(m);
+    sonuclar.push_back(k);
+  };
+  auto sayi = [&] {
+    std::lock_guard<std::mutex> g(m);
+    return sonuclar.size();
+  };
+  p.yazici.yaz("urunler", "[2]", belgeSurumu("[1]"), topla);
+  p.yazici.yaz("urunler", "[3]", std::nullopt, topla);  // behind the first
+  EXPECT_EQ(sayi(), 0u);
+  EXPECT_TRUE(p.yazici.bekleyenVar());
+  // Another document is not held up.
+  std::optional<KosulluYazim> ayar;
+  p.yazici.yaz("etiket-ayar", "{}", std::nullopt, [&](KosulluYazim k) { ayar = k; });
+  ASSERT_TRUE(ayar);
+  EXPECT_EQ(ayar->durum, YazimDurumu::yazildi);
+  EXPECT_TRUE(p.bekle([&] { return denemeler.load() > 3; }));
+  EXPECT_EQ(sayi(), 0u);
+  // The first write's text waits on disk under a name of its own; the second's not yet.
+  auto d = dosyalar();
+  EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const std::string& a) { return a.ends_with(".tmp"); }), 1);
+  EXPECT_EQ(veriOku("urunler"), "[1]");
+  dolu = false;
+  ASSERT_TRUE(p.bekle([&] { return sayi() == 2; }));
+  EXPECT_EQ(sonuclar[0].durum, YazimDurumu::yazildi);
+  EXPECT_EQ(sonuclar[0].surum, belgeSurumu("[2]"));
+  EXPECT_EQ(sonuclar[1].durum, YazimDurumu::yazildi);
+  EXPECT_EQ(veriOku("urunler"), "[3]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_TRUE(p.bekle([&] { return !p.yazici.bekleyenVar(); }));
+
+  // A holder that never lets go: the write gives up after its bound and nothing of it stays.
+  dolu = true;
+  sonuclar.clear();
+  std::atomic<bool> bos = false;
+  auto bas = std::chrono::steady_clock::now();
+  p.yazici.yaz("urunler", "[4]", std::nullopt, topla);
+  p.yazici.bosalinca([&] { bos = true; });
+  ASSERT_TRUE(p.bekle([&] { return sayi() == 1; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - bas, sinir);
+  EXPECT_EQ(sonuclar[0].durum, YazimDurumu::hata);
+  EXPECT_TRUE(p.bekle([&] { return bos.load(); }));
+  EXPECT_EQ(veriOku("urunler"), "[3]");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json.bak"), "[2]");
+  EXPECT_THAT(dosyalar(), ElementsAre("etiket-ayar.json", "urunler.json", "urunler.json.bak"));
 }

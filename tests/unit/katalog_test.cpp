@@ -1,9 +1,10 @@
 #include "app/katalog.h"
-#include "app/urun.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "app/urun.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using kopru::json;
@@ -174,25 +176,75 @@ TEST(Kopru, BaglanamayanlarVeYapistirma) {
 
 }  // namespace
 
+// A function that answers later settles its call when it answers, from any thread,
+// once; one that answers at once settles as any other.
+TEST(Kopru, SonraYanitlayanIslev) {
+  std::function<void()> sonra;
+  auto b = kopru::baglantiYap([&](std::string ad, bool hemen, kopru::Cevap c) {
+    if (hemen) return c(ad + "!");
+    sonra = [c, ad] {
+      c.hata(ad + " olmadı");
+      c(json("ikinci"));  // a second answer changes nothing
+    };
+  });
+  EXPECT_EQ(b.parametreSayisi, 2u);
+  EXPECT_EQ(betik(b, R"({"id":1,"method":"m","params":["a",true]})"),
+            "window._rpc[1].resolve(\"a!\"); window._rpc[1] = undefined");
+  std::vector<std::string> betikler;
+  kopru::rpcMessage m;
+  kopru::mesajiCoz(R"({"id":2,"method":"m","params":["b",false]})", m);
+  kopru::callbinding(&b, m, [&](kopru::CagriSonucu s) { betikler.push_back(kopru::sonucBetigi(2, s)); });
+  EXPECT_TRUE(betikler.empty());
+  std::thread(sonra).join();
+  ASSERT_EQ(betikler.size(), 1u);
+  EXPECT_EQ(betikler[0], "window._rpc[2].reject(\"b olmadı\"); window._rpc[2] = undefined");
+  EXPECT_EQ(betik(b, R"({"id":3,"method":"m","params":["c"]})"),
+            "window._rpc[3].reject(\"function arguments mismatch\"); window._rpc[3] = undefined");
+  EXPECT_EQ(betik(b, R"({"id":4,"method":"m","params":[1,true]})").rfind("window._rpc[4].reject(", 0), 0u);
+}
+
 namespace govde {
 
-const std::string TABAN = "https://yerel.zenira.test/zn/anahtar/";
+const std::string TABAN = "https://govde.zenira.test/zn/anahtar/";
+const std::string KENDI = "https://yerel.zenira.test";
 
-bool izinli(const std::string& a) { return a.starts_with("https://yerel.zenira.test"); }
+bool izinli(const std::string& a) { return a.starts_with(KENDI); }
 
 struct Sonuc {
-  platform::GovdeYaniti yanit;
+  std::optional<platform::GovdeYaniti> yanit;
   std::optional<kopru::GovdeCagrisi> cagri;  // what the route got, when it was reached
+  std::string govde;                         // the body the route read
+  int okundu = 0;                            // how often the body was read
 };
 
-Sonuc iste(platform::GovdeIstegi i) {
+// A request through the check to a route that reads the body and answers.
+Sonuc iste(platform::GovdeIstegi i, std::string govde = "[]") {
   Sonuc s;
-  kopru::GovdeIsleyici yol = [&s](kopru::GovdeCagrisi& c) {
-    s.cagri = c;
-    return kopru::govdeMetni(200, "tamam");
+  i.govdeOku = [&s, govde](std::string& g) {
+    ++s.okundu;
+    g = govde;
+    return platform::GovdeOkuma::tamam;
   };
-  s.yanit = kopru::govdeIstegi(i, TABAN, izinli, [&](const std::string& ad) { return ad == "veri" ? &yol : nullptr; });
+  kopru::GovdeIsleyici yol = [&s](kopru::GovdeCagrisi& c, kopru::GovdeYanitla y) {
+    s.cagri = c;
+    if (auto red = kopru::govdeyiOku(c, s.govde)) return y(*red);
+    y(kopru::govdeMetni(200, "tamam"));
+  };
+  kopru::govdeIstegi(
+      i, TABAN, izinli, [&](const std::string& ad) { return ad == "veri" ? &yol : nullptr; },
+      [&s](platform::GovdeYaniti y) { s.yanit = std::move(y); });
   return s;
+}
+
+platform::GovdeIstegi istek(std::string yontem, std::string adres, std::string koken, std::string belge,
+                            bool anaBelge = false) {
+  platform::GovdeIstegi i;
+  i.yontem = std::move(yontem);
+  i.adres = std::move(adres);
+  i.koken = std::move(koken);
+  i.belge = std::move(belge);
+  i.anaBelge = anaBelge;
+  return i;
 }
 
 std::string baslik(const platform::GovdeYaniti& y, const std::string& ad) {
@@ -203,50 +255,78 @@ std::string baslik(const platform::GovdeYaniti& y, const std::string& ad) {
 
 }  // namespace govde
 
-// Only the window's own documents, with the window's key, reach a route; a body past
-// the limit, an unknown route and a broken query get their own answers, never the route.
+// Only the window's own documents, with the window's key, reach a route; nothing of a
+// refused request's body is read. An Origin of the window's own is enough; a missing or
+// opaque one (a sandboxed frame, a request without CORS) only where the engine tells
+// that the window's own top document asked. A body past the limit, an unknown route
+// and a broken query get their own answers.
 TEST(Kopru, GovdeIstekleriDenetlenir) {
+  using govde::istek;
+  using govde::KENDI;
   using govde::TABAN;
+  const std::string sayfa = KENDI + "/";
   struct D {
     const char* ad;
     platform::GovdeIstegi istek;
     int durum;
   };
-  platform::GovdeIstegi fazla{"POST", TABAN + "veri?ad=urunler", "", "", "", true};
   const std::vector<D> durumlar = {
-      {"own document", {"GET", TABAN + "veri?ad=urunler", "", "https://yerel.zenira.test/", ""}, 200},
-      {"own origin, page text without an address", {"POST", TABAN + "veri?ad=urunler", "null", "", "[]"}, 200},
-      {"without the key", {"GET", "https://yerel.zenira.test/zn/veri?ad=urunler", "", "", ""}, 403},
-      {"another key", {"GET", "https://yerel.zenira.test/zn/baska/veri?ad=urunler", "", "", ""}, 403},
-      {"a foreign frame with the key", {"GET", TABAN + "veri?ad=urunler", "", "https://yabanci.test/", ""}, 403},
-      {"a foreign origin with the key", {"POST", TABAN + "veri?ad=urunler", "https://yabanci.test", "", "[]"}, 403},
-      {"a body past the limit", fazla, 413},
-      {"an unknown route", {"GET", TABAN + "yok?ad=urunler", "", "", ""}, 404},
-      {"a broken escape", {"GET", TABAN + "veri?ad=ur%zzunler", "", "", ""}, 400},
-      {"an escape cut short", {"GET", TABAN + "veri?ad=urunler%4", "", "", ""}, 400},
-      {"a name given twice", {"GET", TABAN + "veri?ad=a&ad=b", "", "", ""}, 400},
+      {"the page, by its Origin", istek("POST", TABAN + "veri?ad=urunler", KENDI, sayfa), 200},
+      {"the page, by its Origin alone", istek("GET", TABAN + "veri?ad=urunler", KENDI, ""), 200},
+      {"the top document, as the engine tells", istek("POST", TABAN + "veri?ad=urunler", "", sayfa, true), 200},
+      {"... with an opaque Origin", istek("POST", TABAN + "veri?ad=urunler", "null", sayfa, true), 200},
+      {"the top document told, but named by no one", istek("POST", TABAN + "veri?ad=urunler", "", "", true), 403},
+      {"the top document told, but a foreign one",
+       istek("POST", TABAN + "veri?ad=urunler", "", "https://kotu.test/", true), 403},
+      {"without the key", istek("GET", "https://govde.zenira.test/zn/veri?ad=urunler", KENDI, ""), 403},
+      {"another key", istek("POST", "https://govde.zenira.test/zn/baska/veri?ad=urunler", KENDI, ""), 403},
+      {"no Origin (a request without CORS)", istek("POST", TABAN + "veri?ad=urunler", "", sayfa), 403},
+      {"no Origin, no document", istek("GET", TABAN + "veri?ad=urunler", "", ""), 403},
+      {"a sandboxed frame", istek("POST", TABAN + "veri?ad=urunler", "null", sayfa), 403},
+      {"a sandboxed frame reading", istek("GET", TABAN + "veri?ad=urunler", "null", ""), 403},
+      {"a foreign frame with the key", istek("POST", TABAN + "veri?ad=urunler", "https://yabanci.test", ""), 403},
+      {"a foreign frame claiming the page",
+       istek("POST", TABAN + "veri?ad=urunler", "https://yabanci.test", sayfa, true), 403},
+      {"a foreign document, own Origin", istek("GET", TABAN + "veri?ad=urunler", KENDI, "https://yabanci.test/"), 403},
+      {"an unknown route", istek("GET", TABAN + "yok?ad=urunler", KENDI, ""), 404},
+      {"a broken escape", istek("POST", TABAN + "veri?ad=ur%zzunler", KENDI, ""), 400},
+      {"an escape cut short", istek("GET", TABAN + "veri?ad=urunler%4", KENDI, ""), 400},
+      {"a name given twice", istek("GET", TABAN + "veri?ad=a&ad=b", KENDI, ""), 400},
   };
   for (const auto& d : durumlar) {
     auto s = govde::iste(d.istek);
-    EXPECT_EQ(s.yanit.durum, d.durum) << d.ad;
+    ASSERT_TRUE(s.yanit) << d.ad;
+    EXPECT_EQ(s.yanit->durum, d.durum) << d.ad;
     EXPECT_EQ(s.cagri.has_value(), d.durum == 200) << d.ad;
-    EXPECT_EQ(govde::baslik(s.yanit, "Cache-Control"), "no-store") << d.ad;
+    EXPECT_EQ(s.okundu, d.durum == 200 ? 1 : 0) << d.ad;
+    EXPECT_EQ(govde::baslik(*s.yanit, "Cache-Control"), "no-store") << d.ad;
   }
 
-  // The route gets the method, the decoded query and the body; a page of another origin
-  // is not told it may read the answer, page text's own origin is.
-  auto s = govde::iste({"POST", TABAN + "veri?ad=%C3%BCr%C3%BCn+1&taban=3-ab#x", "null", "", "[\"ş\"]"});
+  // The route gets the method, the decoded query and the body; only the window's own
+  // Origin is told it may read the answer.
+  auto s = govde::iste(istek("POST", TABAN + "veri?ad=%C3%BCr%C3%BCn+1&taban=3-ab#x", KENDI, ""), "[\"ş\"]");
   ASSERT_TRUE(s.cagri);
   EXPECT_EQ(s.cagri->yontem, "POST");
   EXPECT_EQ(s.cagri->parametreler, (std::map<std::string, std::string>{{"ad", "ürün 1"}, {"taban", "3-ab"}}));
-  EXPECT_EQ(s.cagri->govde, "[\"ş\"]");
-  EXPECT_EQ(govde::baslik(s.yanit, "Access-Control-Allow-Origin"), "null");
-  EXPECT_EQ(govde::baslik(govde::iste({"GET", TABAN + "veri?ad=a", "https://yabanci.test", "", ""}).yanit,
-                          "Access-Control-Allow-Origin"),
-            "-");
-  // A window whose backend takes no bodies answers none.
-  platform::GovdeIstegi i{"GET", "veri?ad=a", "", "", ""};
-  EXPECT_EQ(kopru::govdeIstegi(i, "", govde::izinli, nullptr).durum, 403);
+  EXPECT_EQ(s.govde, "[\"ş\"]");
+  EXPECT_EQ(govde::baslik(*s.yanit, "Access-Control-Allow-Origin"), KENDI);
+  EXPECT_EQ(govde::baslik(*s.yanit, "Access-Control-Expose-Headers"), "Zn-Surum");
+  for (const char* koken : {"https://yabanci.test", "null", ""})
+    EXPECT_EQ(
+        govde::baslik(*govde::iste(istek("GET", TABAN + "veri?ad=a", koken, "")).yanit, "Access-Control-Allow-Origin"),
+        "-")
+        << koken;
+  // A body past the limit, told or read, never reaches the store.
+  auto fazla = istek("POST", TABAN + "veri?ad=a", KENDI, "");
+  fazla.govdeBoyu = platform::EN_BUYUK_GOVDE + 1;
+  s = govde::iste(fazla);
+  EXPECT_EQ(s.yanit->durum, 413);
+  EXPECT_EQ(s.okundu, 0);
+  // A window without a body road answers nothing, whatever is asked.
+  platform::GovdeIstegi i = istek("GET", TABAN + "veri?ad=a", KENDI, "");
+  std::optional<platform::GovdeYaniti> y;
+  kopru::govdeIstegi(i, "", govde::izinli, nullptr, [&](platform::GovdeYaniti r) { y = r; });
+  EXPECT_EQ(y->durum, 403);
   EXPECT_EQ(kopru::govdeAnahtari().size(), 32u);
   EXPECT_NE(kopru::govdeAnahtari(), kopru::govdeAnahtari());
 }

@@ -209,11 +209,11 @@ TEST_F(Kurulum, KurSirasiKisayollarVeKayit) {
   auto s = kur({"zedefter", "zenira"});
   EXPECT_EQ(s.yol, t);
   EXPECT_EQ(s.hata, "");
-  EXPECT_THAT(dosyaOlaylari(),
-              ElementsAre("klasorOlustur " + kurulum + "/simge", "dosyaOku " + exe, "dosyaYaz " + t + ".yeni",
-                          "dosyaKipi " + exe + " > " + t + ".yeni", "dosyaSil " + t,
-                          "yenidenAdlandir " + t + ".yeni > " + t, "klasorOlustur " + baslat,
-                          "surecBaslat powershell", "surecBaslat powershell"));
+  EXPECT_THAT(
+      dosyaOlaylari(),
+      ElementsAre("klasorOlustur " + kurulum + "/simge", "dosyaOku " + exe, "dosyaYaz " + t + ".yeni",
+                  "dosyaKipi " + exe + " > " + t + ".yeni", "dosyaSil " + t, "yenidenAdlandir " + t + ".yeni > " + t,
+                  "klasorOlustur " + baslat, "surecBaslat powershell", "surecBaslat powershell"));
   auto b = betikler();
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0], kisayolBetigi({"zedefter", "zenira"}));
@@ -368,7 +368,17 @@ TEST_F(Kurulum, Kaldir) {
                           "'HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZENIRA-Dirazidu'"
                           " -Recurse -Force -ErrorAction SilentlyContinue"));
   auto cmd = olaylari("surecBaslat").at(1);
-  EXPECT_EQ(cmd["komutSatiri"], "/C ping 127.0.0.1 -n 3 > nul & rmdir /S /Q \"" + kurulum + "\"");
+  // The folder reaches the interpreter through its environment, never inside the text
+  // (a %name% in a path would be expanded), and the interpreter works from the
+  // temporary folder: from the installed one, it would hold what it removes.
+  EXPECT_EQ(cmd["komutSatiri"],
+            "/D /C for /L %i in (1,1,600) do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q \"%ZENIRA_KALDIRILACAK%\" 2>nul & "
+            "if not exist \"%ZENIRA_KALDIRILACAK%\" exit /b 0)");
+  EXPECT_EQ(cmd["calismaKlasoru"], betik->geciciKlasor());
+  auto degisken = olaylari("ortamAyarla");
+  ASSERT_FALSE(degisken.empty());
+  EXPECT_EQ(degisken.back()["ad"], "ZENIRA_KALDIRILACAK");
+  EXPECT_EQ(degisken.back()["deger"], kurulum);
   EXPECT_EQ(cmd["gizli"], true);
   EXPECT_EQ(cmd["bekle"], false);
   auto m = olaylari("mesajKutusu");

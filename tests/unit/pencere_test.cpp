@@ -239,25 +239,28 @@ TEST(Chromium, DenetleyicidenOnceOdakVeBoyut) {
   EXPECT_EQ(gelen.size(), 1u);
 }
 
-TEST(Chromium, OlumculTamamlamalar) {
-  platform::kur(std::make_unique<betikli::Betikli>([](const json&, betikli::Tur) { return json::object(); }));
-  EXPECT_EXIT(Chromium().EnvironmentCompleted(0x80070005), ::testing::ExitedWithCode(1),
-              "Creating environment failed with 80070005");
-  EXPECT_EXIT(Chromium().CreateCoreWebView2ControllerCompleted(0x8007000E), ::testing::ExitedWithCode(1),
-              "Creating controller failed with 8007000e");
-}
-
+// Every way the browser can fail to come is told to the user in the same words: refused
+// at once, or failing later with its completion (a data folder that cannot be written,
+// one in use by a browser of other options), which the process used to end on without
+// a word.
 TEST_F(Pencere, GomulemeyenTarayici) {
   struct D {
+    std::string olay;
     json yanit;
     std::string satir;
   };
   for (const auto& d :
-       {D{{{"yukleyiciHatasi", "WebView2Loader.dll yok"}}, "Error calling Webview2Loader: WebView2Loader.dll yok"},
-        D{{{"kod", 0x80070002u}}, "Result: 80070002"}}) {
+       {D{"tarayiciOrtami",
+          {{"yukleyiciHatasi", "WebView2Loader.dll yok"}},
+          "Error calling Webview2Loader: WebView2Loader.dll yok"},
+        D{"tarayiciOrtami", {{"kod", 0x80070002u}}, "Result: 80070002"},
+        D{"tarayiciOrtami", {{"tamamKodu", 0x80070005u}}, "Creating environment failed with 80070005"},
+        D{"tarayiciDenetleyici", {{"kod", 0x80004005u}}, "Creating controller failed with 80004005"},
+        D{"tarayiciDenetleyici", {{"tamamKodu", 0x8007139Fu}}, "Creating controller failed with 8007139f"}}) {
+    SCOPED_TRACE(d.satir);
     olaylar.clear();
     yanitla = [&](const json& o, betikli::Tur) -> json {
-      if (o["olay"] == "tarayiciOrtami") return d.yanit;
+      if (o["olay"] == d.olay) return d.yanit;
       if (o["olay"] == "calismaZamaniSurumu") return {{"surum", "131"}};
       return json::object();
     };
@@ -303,12 +306,11 @@ TEST_F(Pencere, PencereAdimlari) {
   }
   // The dark title bar is set before the window is first shown: Windows 10 would
   // keep the light one until the next activation.
-  EXPECT_THAT(
-      sira, ElementsAre("ortamAyarla", "ortamAyarla", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
-                        "pencereGoster", "shim", "simgeAyarla", "simgeAyarla", "glue znDisAc", "glue znBaslik",
-                        "glue znTamEkran",
-                        "glue zedefterTamEkran", "glue zedefterTamEkranMi", "glue znKucult", "glue zedefterKucult",
-                        "glue zedefterTema", "glue zedefterSurum", "davranis", "glue ekFonksiyon", "gezin"));
+  EXPECT_THAT(sira, ElementsAre("ortamAyarla", "ortamAyarla", "dwmOzelligi", "dwmOzelligi", "dwmOzelligi",
+                                "dwmOzelligi", "pencereGoster", "shim", "simgeAyarla", "simgeAyarla", "glue znDisAc",
+                                "glue znBaslik", "glue znTamEkran", "glue zedefterTamEkran", "glue zedefterTamEkranMi",
+                                "glue znKucult", "glue zedefterKucult", "glue zedefterTema", "glue zedefterSurum",
+                                "davranis", "glue ekFonksiyon", "gezin"));
   auto dwm = olaylari("dwmOzelligi");
   EXPECT_EQ(dwm[2]["ozellik"], 35);
   EXPECT_EQ(dwm[2]["deger"], 0x0020110B);
@@ -353,8 +355,8 @@ TEST(DisAcmaSiniri, KisaSeriSonraSaniyedeBir) {
   auto t = [&](int ms) { return t0 + milliseconds(ms); };
   // {time in ms, allowed}
   const std::vector<std::pair<int, bool>> d = {
-      {0, true}, {0, true}, {10, true}, {20, false}, {500, false}, {1020, true}, {1100, false},
-      {2100, true}, {60000, true}, {60000, true}, {60000, true}, {60000, false},
+      {0, true},     {0, true},    {10, true},    {20, false},   {500, false},  {1020, true},
+      {1100, false}, {2100, true}, {60000, true}, {60000, true}, {60000, true}, {60000, false},
   };
   for (auto [ms, izin] : d) EXPECT_EQ(s.izin(t(ms)), izin) << ms;
 }
@@ -364,14 +366,14 @@ TEST(DisAcmaSiniri, KisaSeriSonraSaniyedeBir) {
 TEST_F(Pencere, DisariAcmaDongusuSinirli) {
   ::setenv("LOCALAPPDATA", ("/tmp/zenira-disac-" + std::to_string(::getpid())).c_str(), 1);
   for (int i = 1; i <= 300; ++i)
-    komutlar.push_back({{"komut", "webMesaji"},
-                        {"metin", json{{"id", i}, {"method", "znDisAc"},
-                                       {"params", {"https://example.org/" + std::to_string(i)}}}
-                                      .dump()}});
+    komutlar.push_back(
+        {{"komut", "webMesaji"},
+         {"metin",
+          json{{"id", i}, {"method", "znDisAc"}, {"params", {"https://example.org/" + std::to_string(i)}}}.dump()}});
   // And a page title of 16 MB: the window gets a sane one.
-  komutlar.push_back({{"komut", "webMesaji"},
-                      {"metin", json{{"id", 301}, {"method", "znBaslik"}, {"params", {std::string(16u << 20, 'x')}}}
-                                    .dump()}});
+  komutlar.push_back(
+      {{"komut", "webMesaji"},
+       {"metin", json{{"id", 301}, {"method", "znBaslik"}, {"params", {std::string(16u << 20, 'x')}}}.dump()}});
   auto bas = std::chrono::steady_clock::now();
   pencere({.anahtar = "zedefter",
            .adres = "https://zedefter.zenira.com.tr/",
@@ -391,6 +393,69 @@ TEST_F(Pencere, DisariAcmaDongusuSinirli) {
   ASSERT_FALSE(basliklar.empty());
   EXPECT_EQ(basliklar.back()["baslik"], std::string(EN_UZUN_BASLIK, 'x') + " — ZEDEFTER");
   std::filesystem::remove_all("/tmp/zenira-disac-" + std::to_string(::getpid()));
+}
+
+// A page asking for a window of its own (window.open, a link clicked with Ctrl, Shift or
+// the middle button, a form aimed at a new window) never gets one from the engine: an
+// own address loads in this window, a foreign one goes outside under the same limit as
+// znDisAc, anything else opens nothing.
+TEST(YeniPencereKarari, Durumlar) {
+  auto satici = varsayilanKaynakKurali("https://zedefter.zenira.com.tr/");
+  auto sayfaMetni = [](const std::string& k) { return k == "about:blank"; };  // as WebView2 gives page text
+  using Y = YeniPencere;
+  struct D {
+    const char* adres;
+    Y uygulamada, yerelde;
+  };
+  for (auto d :
+       {D{"https://zedefter.zenira.com.tr/fatura/7", Y::pencerede, Y::disarida},
+        D{"https://zenira.com.tr/admin", Y::pencerede, Y::disarida},
+        D{"http://zedefter.zenira.com.tr/", Y::disarida, Y::disarida},
+        D{"https://zenira.com.tr.example.org/", Y::disarida, Y::disarida},
+        D{"https://example.org/a", Y::disarida, Y::disarida}, D{"mailto:ayse@example.org", Y::disarida, Y::disarida},
+        D{"tel:+902121234567", Y::disarida, Y::disarida}, D{"about:blank", Y::hicbiri, Y::hicbiri},
+        D{"", Y::hicbiri, Y::hicbiri}, D{"javascript:alert(1)", Y::hicbiri, Y::hicbiri},
+        D{"data:text/html,<p>x</p>", Y::hicbiri, Y::hicbiri},
+        D{"blob:https://zedefter.zenira.com.tr/1234", Y::hicbiri, Y::hicbiri},
+        D{"file:///C:/Windows/win.ini", Y::hicbiri, Y::hicbiri}}) {
+    EXPECT_EQ(yeniPencereKarari(d.adres, satici), d.uygulamada) << d.adres;
+    EXPECT_EQ(yeniPencereKarari(d.adres, sayfaMetni), d.yerelde) << d.adres;
+  }
+}
+
+TEST_F(Pencere, YeniPencereIstekleri) {
+  ::setenv("LOCALAPPDATA", ("/tmp/zenira-yeni-" + std::to_string(::getpid())).c_str(), 1);
+  for (const char* a : {"about:blank", "https://zedefter.zenira.com.tr/belge/7", "javascript:void(0)"})
+    komutlar.push_back({{"komut", "yeniPencere"}, {"adres", a}});
+  // A page opening foreign windows in a loop, and calling znDisAc as well: one limit for both.
+  for (int i = 1; i <= 4; ++i) {
+    komutlar.push_back({{"komut", "yeniPencere"}, {"adres", "https://example.org/" + std::to_string(i)}});
+    komutlar.push_back(
+        {{"komut", "webMesaji"},
+         {"metin", json{{"id", i}, {"method", "znDisAc"}, {"params", {"https://example.net/"}}}.dump()}});
+  }
+  auto bas = std::chrono::steady_clock::now();
+  pencere({.anahtar = "zedefter", .adres = "https://zedefter.zenira.com.tr/", .baslik = "ZEDEFTER"});
+  double saniye = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+  EXPECT_THAT(adlar("gezin", "adres"),
+              ElementsAre("https://zedefter.zenira.com.tr/", "https://zedefter.zenira.com.tr/belge/7"));
+  auto acilan = olaylari("surecBaslat");
+  ASSERT_GE(acilan.size(), 3u);
+  EXPECT_LE(acilan.size(), 3u + static_cast<size_t>(saniye * DisAcmaSiniri::SANIYEDE)) << saniye << " s";
+  EXPECT_EQ(acilan[0]["argumanlar"], json({"url.dll,FileProtocolHandler", "https://example.org/1"}));
+  EXPECT_EQ(acilan[1]["argumanlar"], json({"url.dll,FileProtocolHandler", "https://example.net/"}));
+  std::filesystem::remove_all("/tmp/zenira-yeni-" + std::to_string(::getpid()));
+}
+
+// The settings of a browser that came are out of reach: nothing can go on, and the user
+// is told before the process ends.
+TEST_F(Pencere, AyarlarAlinamazsaSoylenir) {
+  yanitla = [](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "tarayiciAyarlari") return {{"kod", 0x80004005u}};
+    if (o["olay"] == "mesajKutusu") std::fprintf(stderr, "kutu %s\n", o["metin"].get<std::string>().c_str());
+    return json::object();
+  };
+  EXPECT_EXIT(yeni(), ::testing::ExitedWithCode(1), "GetSettings failed: 80004005\nkutu Program penceresi açılamadı");
 }
 
 TEST_F(Pencere, OlcekDegisinceOnerilenDortgen) {

@@ -109,8 +109,8 @@ TEST_F(Tekil, KurAdlarDosyalarBetikler) {
              ",0';$k.Description='" + aciklama + "';$k.WorkingDirectory='" + klasor + "';$k.Save();";
     };
     EXPECT_THAT(betikler(),
-                ElementsAre("$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" + bir(baslat + "/" + d.ad + ".lnk") +
-                                bir(ev + "/Desktop/" + d.ad + ".lnk"),
+                ElementsAre("$ErrorActionPreference='Stop';$w=New-Object -ComObject WScript.Shell;" +
+                                bir(baslat + "/" + d.ad + ".lnk") + bir(ev + "/Desktop/" + d.ad + ".lnk"),
                             "$p='HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZENIRA-" + d.anahtar +
                                 "';New-Item -Path $p -Force|Out-Null;Set-ItemProperty $p DisplayName '" + d.ad +
                                 "';Set-ItemProperty $p DisplayVersion '1.1.0';Set-ItemProperty $p Publisher "
@@ -225,7 +225,10 @@ TEST_F(Tekil, KaldirBaskaKisayollarKalirsaKlasorKalir) {
                                         "zetezgah' -Recurse -Force -ErrorAction SilentlyContinue"));
     auto cmd = surecler("cmd");
     ASSERT_EQ(cmd.size(), 1u);
-    EXPECT_EQ(cmd[0]["komutSatiri"], "/C ping 127.0.0.1 -n 3 > nul & rmdir /S /Q \"" + klasor + "\"");
+    EXPECT_EQ(cmd[0]["komutSatiri"],
+              "/D /C for /L %i in (1,1,600) do (ping -n 2 127.0.0.1 >nul & rmdir /S /Q \"%ZENIRA_KALDIRILACAK%\" 2>nul "
+              "& if not exist \"%ZENIRA_KALDIRILACAK%\" exit /b 0)");
+    EXPECT_EQ(olaylari("ortamAyarla").back()["deger"], klasor);
     EXPECT_EQ(cmd[0]["gizli"], true);
     EXPECT_EQ(cmd[0]["bekle"], false);
     EXPECT_THAT(kutular(), ElementsAre("ZETEZGAH Kasa | ZETEZGAH Kasa bu bilgisayardan kaldırıldı. Verileriniz "

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 
 #include "app/katalog.h"
 #include "host/yerlesim.h"
+#include "local/belge.h"
+#include "local/disa_kayit.h"
 #include "sahne.h"
 #include "temel/gomulu.h"
 #include "temel/metin.h"
@@ -211,7 +214,8 @@ TEST_F(Yerel, DisaKaydet) {
     olaylar.clear();
     std::string yol = disaKaydet(d.ad, "Barkod;Ürün adı\r\n1;Süt");
     EXPECT_EQ(yol, (disari() / d.dosya).string()) << d.ad;
-    EXPECT_EQ(dosyaOku(disari() / d.dosya), (d.bom ? "\xEF\xBB\xBF" : "") + std::string("Barkod;Ürün adı\r\n1;Süt")) << d.ad;
+    EXPECT_EQ(dosyaOku(disari() / d.dosya), (d.bom ? "\xEF\xBB\xBF" : "") + std::string("Barkod;Ürün adı\r\n1;Süt"))
+        << d.ad;
     auto s = olaylari("surecBaslat");
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0]["program"], "explorer");
@@ -245,13 +249,44 @@ TEST_F(Yerel, DisaKaydet) {
 TEST_F(Yerel, DisaKayitAdlarindanReddedilenler) {
   ASSERT_EQ(disaKaydet("rapor.txt", "eski"), (disari() / "rapor.txt").string());
   using namespace std::string_literals;
-  for (std::string ad :
-       {"rapor.txt\0.csv"s, "\0"s, "a\0"s, "CON"s, "con.txt"s, "Con.tar.gz"s, "PRN"s, "aux.csv"s, "NUL"s, "nul.txt"s,
-        "COM1"s, "com9.csv"s, "COM0"s, "LPT1"s, "lpt9.txt"s, "CON .txt"s, "com\xC2\xB9.txt"s, "LPT\xC2\xB3"s,
-        "rapor."s, "rapor.csv."s, "rapor..."s, "satir\nsonu.txt"s, "sekme\tici.csv"s, "zil\x07.txt"s, "sil\x7F.txt"s,
-        "c1\xC2\x85.txt"s, "c1\xC2\x9F.txt"s, "fatura\xE2\x80\xAEtxt.bat"s, "a\xE2\x80\xAA.txt"s, "a\xE2\x80\xAB.txt"s,
-        "a\xE2\x80\xAC.txt"s, "a\xE2\x80\xAD.txt"s, "a\xE2\x81\xA6.txt"s, "a\xE2\x81\xA7.txt"s, "a\xE2\x81\xA8.txt"s,
-        "a\xE2\x81\xA9.txt"s, "klasor/CON"s, "C:\\yol\\aux.txt"s}) {
+  for (std::string ad : {"rapor.txt\0.csv"s,
+                         "\0"s,
+                         "a\0"s,
+                         "CON"s,
+                         "con.txt"s,
+                         "Con.tar.gz"s,
+                         "PRN"s,
+                         "aux.csv"s,
+                         "NUL"s,
+                         "nul.txt"s,
+                         "COM1"s,
+                         "com9.csv"s,
+                         "COM0"s,
+                         "LPT1"s,
+                         "lpt9.txt"s,
+                         "CON .txt"s,
+                         "com\xC2\xB9.txt"s,
+                         "LPT\xC2\xB3"s,
+                         "rapor."s,
+                         "rapor.csv."s,
+                         "rapor..."s,
+                         "satir\nsonu.txt"s,
+                         "sekme\tici.csv"s,
+                         "zil\x07.txt"s,
+                         "sil\x7F.txt"s,
+                         "c1\xC2\x85.txt"s,
+                         "c1\xC2\x9F.txt"s,
+                         "fatura\xE2\x80\xAEtxt.bat"s,
+                         "a\xE2\x80\xAA.txt"s,
+                         "a\xE2\x80\xAB.txt"s,
+                         "a\xE2\x80\xAC.txt"s,
+                         "a\xE2\x80\xAD.txt"s,
+                         "a\xE2\x81\xA6.txt"s,
+                         "a\xE2\x81\xA7.txt"s,
+                         "a\xE2\x81\xA8.txt"s,
+                         "a\xE2\x81\xA9.txt"s,
+                         "klasor/CON"s,
+                         "C:\\yol\\aux.txt"s}) {
     olaylar.clear();
     EXPECT_EQ(disaKaydet(ad, "X"), "") << ::testing::PrintToString(ad);
     EXPECT_TRUE(dosyaOlaylari().empty()) << ::testing::PrintToString(ad);
@@ -259,7 +294,10 @@ TEST_F(Yerel, DisaKayitAdlarindanReddedilenler) {
   EXPECT_EQ(dosyaOku(disari() / "rapor.txt"), "eski");
   // Close to those, but plain files on Windows too.
   for (std::string ad : {"CONSOLE.txt", "console", "com10.csv", "LPT", "lpt.txt", "xcon.txt", "rapor.con", "a.nul",
-                         ".rapor", "rapor.x", "Ürün ‘liste’.csv", "a\xE2\x80\x90" "b.txt", "a\xE2\x80\xAF.txt"}) {
+                         ".rapor", "rapor.x", "Ürün ‘liste’.csv",
+                         "a\xE2\x80\x90"
+                         "b.txt",
+                         "a\xE2\x80\xAF.txt"}) {
     olaylar.clear();
     EXPECT_EQ(disaKaydet(ad, "X"), (disari() / metin::kirp(ad)).string()) << ad;
   }
@@ -273,7 +311,8 @@ TEST_F(Yerel, BelgeAdiPencereDosyalarinaUlasamaz) {
     EXPECT_EQ(veriOku(ad), "") << ad;
     EXPECT_TRUE(dosyaOlaylari().empty()) << ad;
   }
-  for (std::string ad : {"pencere", "pencereler", "eski-pencere-x", "pencere1"}) EXPECT_EQ(veriYolu(ad).second, "") << ad;
+  for (std::string ad : {"pencere", "pencereler", "eski-pencere-x", "pencere1"})
+    EXPECT_EQ(veriYolu(ad).second, "") << ad;
 }
 
 TEST(YerelSayfa, IsaretDegisimi) {
@@ -330,10 +369,10 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
       sira.push_back("html");
     }
   }
-  EXPECT_THAT(sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi",
-                                "znKucult", "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz",
-                                "znDisaKaydet", "znSurum", "znKapat", "znKapanabilir", "znVeriSurumlu",
-                                "znVeriYazSurumlu", "znGovde", "html"));
+  EXPECT_THAT(
+      sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi", "znKucult",
+                        "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz", "znDisaKaydet",
+                        "znSurum", "znKapat", "znKapanabilir", "znVeriSurumlu", "znVeriYazSurumlu", "znGovde", "html"));
   std::string ortak(gomulu::dosya("ortak.js").value());
   EXPECT_EQ(olaylari("htmlGoster").at(0)["html"],
             "<html><body><script>" + ortak + "</script><script>basla()</script><!--ORTAK--></body></html>");
@@ -365,6 +404,16 @@ TEST_F(Yerel, KioskTamEkranaGecer) {
   auto stil = olaylari("pencereStili");
   ASSERT_GE(stil.size(), 2u);
   EXPECT_EQ(stil[stil.size() - 2]["stil"].get<int64_t>() & platform::WS_CAPTION, 0);
+  // The display and the machine are kept awake from before the page is shown until the
+  // window has closed, then let go.
+  std::vector<int64_t> durumlar;
+  for (auto& o : olaylari("yurutmeDurumu")) durumlar.push_back(o["bayrak"]);
+  EXPECT_THAT(durumlar, ElementsAre(0x80000003, 0x80000000));
+  EXPECT_LT(sira("yurutmeDurumu"), sira("htmlGoster"));
+  size_t sonKapat = 0;
+  for (size_t i = 0; i < olaylar.size(); ++i)
+    if (olaylar[i]["olay"] == "mesajGonder") sonKapat = i;
+  EXPECT_GT(sira("yurutmeDurumu", "2147483648"), sonKapat);  // after the window's very end
 }
 
 TEST_F(Yerel, KioskTamEkrandaysaDokunmaz) {
@@ -384,6 +433,7 @@ TEST_F(Yerel, EtiketProgramiTamEkranaGecmez) {
   yerel::pencereAc(zeraf(), "ZERAF", "");
   EXPECT_FALSE(tamEkranda());
   EXPECT_EQ(sira("monitorBilgisi"), SIZE_MAX);
+  EXPECT_EQ(sira("yurutmeDurumu"), SIZE_MAX);  // a label program lets the machine sleep
 }
 
 // The user closes the window while a delayed write is pending in the page.
@@ -404,6 +454,42 @@ TEST_F(Yerel, KapanirkenBekleyenYazilir) {
   ASSERT_NE(yokEt, SIZE_MAX);
   EXPECT_GT(yokEt, sira("betikCalistir", "_rpc[1].resolve(true)"));
   EXPECT_EQ(sira("zaman"), SIZE_MAX);  // no waiting was needed
+}
+
+// Another program holds the lock of the document the page writes: the write waits
+// without holding the window, which answers the page meanwhile; closed, the window
+// leaves the screen at once and goes only once the write is stored.
+TEST_F(Yerel, KilitBeklenirkenPencereCevaplarVeKapanir) {
+  std::atomic<bool> dolu = true;
+  yanitla = [&](const json& o, betikli::Tur) -> json {
+    if (o["olay"] == "dosyaKilitle" && o.value("yol", std::string()).ends_with("urunler.kilit"))
+      return json{{"dolu", dolu.load()}};
+    return json::object();
+  };
+  cagri(1, "znVeriYaz", {"urunler", "[\"yeni\"]"});
+  cagri(2, "znSurum", json::array());
+  sonra([&] {
+    EXPECT_EQ(cevap(1), "");
+    EXPECT_EQ(cevap(2), "window._rpc[2].resolve(\"1.1.0\"); window._rpc[2] = undefined");
+  });
+  komutlar.push_back({{"komut", "kapat"}});
+  sonra([&] {
+    EXPECT_EQ(olaylari("pencereGoster").back()["komut"], platform::SW_HIDE);  // out of sight at once
+    betik->zamanIlerlet(std::chrono::milliseconds(yerel::kapanisBeklemeMs));
+  });
+  sonra([&] {
+    EXPECT_TRUE(betik->IsWindow(hwnd()));  // the page did not answer, but the write still waits
+    EXPECT_EQ(cevap(1), "");
+    // The other program lets go: the writer's thread, on the wall clock, stores the text.
+    dolu = false;
+    auto son = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dosyaOku(veri() / "urunler.json") != "[\"yeni\"]" && std::chrono::steady_clock::now() < son)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  yerel::pencereAc(zeraf(), "ZERAF", "");
+  EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[\"yeni\"]");
+  EXPECT_EQ(cevap(1), "window._rpc[1].resolve(true); window._rpc[1] = undefined");
+  EXPECT_GT(sira("pencereYokEt"), sira("betikCalistir", "_rpc[1].resolve(true)"));
 }
 
 TEST_F(Yerel, KapanisBeklemesiSinirli) {
@@ -549,8 +635,8 @@ TEST(YerelCokme, IkiYazarAyniBelgeyeAyniAnda) {
     for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(y[i].sonuc, &r[i], 1), 1);
     std::string saklanan = dosyaOku(belge);
     bool dogru = (r[0] == '1' && saklanan == metin(0, t)) || (r[1] == '1' && saklanan == metin(1, t));
-    EXPECT_TRUE(dogru) << "round " << t << ": answers " << r[0] << r[1] << ", stored "
-                       << saklanan.substr(0, 8) << " (" << saklanan.size() << " bytes)";
+    EXPECT_TRUE(dogru) << "round " << t << ": answers " << r[0] << r[1] << ", stored " << saklanan.substr(0, 8) << " ("
+                       << saklanan.size() << " bytes)";
     // Separate files: on POSIX neither write can spoil the other's.
     EXPECT_EQ(r[0], '1') << "round " << t;
     EXPECT_EQ(r[1], '1') << "round " << t;

@@ -132,8 +132,21 @@ TEST_F(Yerlesim, TamEkranIkiKezGeriYukler) {
     intptr_t stil = betik->GetWindowStyle(h);
     platform::yerlesim once;
     betik->GetWindowPlacement(h, once);
+    olaylar.clear();
     EXPECT_TRUE(tamEkranDegistir(h));
     EXPECT_TRUE(tamEkranda());
+    // A maximised window is restored before it goes over the monitor, else the system
+    // would give it its maximised size again; a normal one is left as it is.
+    std::vector<std::string> sira;
+    for (auto& o : olaylar)
+      if (o["olay"] == "pencereGoster" || o["olay"] == "pencereStili")
+        sira.push_back(o["olay"].get<std::string>() + (o.contains("komut") ? " " + o["komut"].dump() : ""));
+    std::vector<std::string> beklenen = {"pencereStili"};
+    if (baslangic == platform::SW_SHOWMAXIMIZED) beklenen.insert(beklenen.begin(), "pencereGoster 9");
+    EXPECT_EQ(sira, beklenen);
+    platform::yerlesim tam;
+    betik->GetWindowPlacement(h, tam);
+    EXPECT_EQ(tam.ShowCmd, static_cast<uint32_t>(platform::SW_SHOWNORMAL));
     EXPECT_EQ(betik->GetWindowStyle(h) & platform::WS_OVERLAPPEDWINDOW, 0);
     auto k = olaylari("pencereKonumu").back();
     EXPECT_EQ((std::vector<int>{k["x"], k["y"], k["genislik"], k["yukseklik"]}),

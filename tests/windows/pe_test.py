@@ -1,5 +1,6 @@
 """The cross-built executables' PE structure, read with pefile: what Windows and
-the user see of the file before it runs. ZENIRA_WINDOWS_DERLEME names the build."""
+the user see of the file before it runs, for the build's own ZENIRA.exe, ZERAF.exe and
+ZEGOR.exe and for the release folder's. ZENIRA_WINDOWS_DERLEME names the build."""
 import os
 import sys
 import unittest
@@ -8,7 +9,9 @@ import xml.etree.ElementTree as ET
 import pefile
 
 DERLEME = os.environ.get("ZENIRA_WINDOWS_DERLEME", os.path.join(os.path.dirname(__file__), "../../build-win"))
-PROGRAMLAR = ["ZENIRA.exe", "ZERAF.exe"]
+# The build's own executables and the release's (which carry the loader and are stripped).
+PROGRAMLAR = ["ZENIRA.exe", "ZERAF.exe", "ZEGOR.exe"] + ["yayin/" + ad for ad in ("ZENIRA.exe", "ZERAF.exe",
+                                                                                    "ZEGOR.exe")]
 
 # DLLs every Windows 10 has in its system folder; the program may import nothing else
 # (the WebView2 loader is loaded by full path at run time, the C++ runtime is linked in).

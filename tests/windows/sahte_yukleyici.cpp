@@ -6,11 +6,19 @@
 // in ZENIRA_SAHTE_IZINLER, and closes the window ZENIRA_SAHTE_KAPAT_MS later.
 // ZENIRA_SAHTE_SURUM is the runtime version it reports ("yok": no runtime). Lines
 // of the message file that are not JSON are other steps of the scene (sahneAdimi).
+// ZENIRA_SAHTE_ORTAM_SONUCU and ZENIRA_SAHTE_DENETCI_SONUCU (hexadecimal) make the
+// environment's or the controller's completion arrive with that failure code. Each
+// window line tells the process's execution state (SetThreadExecutionState), as does
+// the last line, written when the process ends.
 #include <objbase.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,13 +134,14 @@ struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
   }
   SAHTE_YER("Settings", 0)
   SAHTE_YER("Settings", 1)
-  SAHTE_YER("Settings", 2) SAHTE_YER("Settings", 3) SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5)
-      SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12)
-          SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17)
-              SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22)
-                  SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25)
-                      SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
-                          SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
+  SAHTE_YER("Settings", 2)
+  SAHTE_YER("Settings", 3)
+  SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8)
+      SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14)
+          SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19)
+              SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24)
+                  SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
+                      SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
     return koy("put_IsStatusBarEnabled", d);
   }
   HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL d) override { return koy("put_AreDevToolsEnabled", d); }
@@ -195,6 +204,26 @@ struct SurecArgumanlari : Nesne<wv2::ICoreWebView2ProcessFailedEventArgs> {
   }
 };
 
+// A page's request for a new window. Not handled, the runtime opens a window of its
+// own for the address, with none of the program's rules: the double does the same.
+struct YeniPencereArgumanlari : Nesne<wv2::ICoreWebView2NewWindowRequestedEventArgs> {
+  std::wstring adres;
+  BOOL islendi = FALSE;
+  YeniPencereArgumanlari() : Nesne("NewWindowRequestedEventArgs") {}
+  SAHTE_YER("NewWindowRequestedEventArgs", 1)
+  SAHTE_YER("NewWindowRequestedEventArgs", 2)
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+    gunluk("NewWindowRequestedEventArgs.get_Uri");
+    *a = kopya(adres);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL d) override {
+    gunluk(std::string("NewWindowRequestedEventArgs.put_Handled ") + (d ? "1" : "0"));
+    islendi = d;
+    return S_OK;
+  }
+};
+
 // A request of the page to an address the program filters, and its event arguments.
 struct Basliklar : Nesne<wv2::ICoreWebView2HttpRequestHeaders> {
   std::wstring koken;  // empty: the request has no Origin header
@@ -208,10 +237,52 @@ struct Basliklar : Nesne<wv2::ICoreWebView2HttpRequestHeaders> {
   }
 };
 
+// The memory the process has committed, in MB, for the figures of what the host holds.
+std::string bellek() {
+  PROCESS_MEMORY_COUNTERS m{};
+  m.cb = sizeof m;
+  if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &m, sizeof m)) return "?";
+  char s[32];
+  std::snprintf(s, sizeof s, "%.1f", m.PagefileUsage / 1048576.0);
+  return s;
+}
+
+// A request body whose stream fails after `kalan` bytes, as a body cut off on its way does.
+struct KesikAkis : Nesne<IStream> {
+  std::string veri;
+  size_t konum = 0, kalan = 0;
+  KesikAkis() : Nesne("KesikAkis") {}
+  HRESULT STDMETHODCALLTYPE Read(void* hedef, ULONG n, ULONG* okunan) override {
+    if (konum >= kalan) {
+      gunluk("KesikAkis.Read basarisiz");
+      if (okunan) *okunan = 0;
+      return E_FAIL;
+    }
+    ULONG k = static_cast<ULONG>(std::min<size_t>(n, kalan - konum));
+    std::memcpy(hedef, veri.data() + konum, k);
+    konum += k;
+    if (okunan) *okunan = k;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }  // no size told
+  HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+};
+
 struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   std::wstring adres, yontem;
   std::string govde;
   bool govdeVar = false;
+  std::optional<size_t> kesik;  // the body's stream fails after this many bytes
   Basliklar basliklar;
   KaynakIstegi() : Nesne("WebResourceRequest") {}
   SAHTE_YER("WebResourceRequest", 1)
@@ -227,6 +298,14 @@ struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   HRESULT STDMETHODCALLTYPE get_Content(IStream** a) override {
     *a = nullptr;
     if (!govdeVar) return S_OK;
+    if (kesik) {
+      static KesikAkis k;
+      k.veri = govde;
+      k.konum = 0;
+      k.kalan = *kesik;
+      *a = &k;
+      return S_OK;
+    }
     IStream* akis = nullptr;
     if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &akis))) return E_FAIL;
     ULONG n = 0;
@@ -242,10 +321,24 @@ struct KaynakIstegi : Nesne<wv2::ICoreWebView2WebResourceRequest> {
   }
 };
 
+struct Erteleme : Nesne<wv2::ICoreWebView2Deferral> {
+  Erteleme() : Nesne("Deferral") {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    gunluk("Deferral.Complete");
+    return S_OK;
+  }
+};
+
 struct KaynakArgumanlari : Nesne<wv2::ICoreWebView2WebResourceRequestedEventArgs> {
   KaynakIstegi istek;
+  Erteleme erteleme;
   KaynakArgumanlari() : Nesne("WebResourceRequestedEventArgs") {}
   SAHTE_YER("WebResourceRequestedEventArgs", 1)
+  HRESULT STDMETHODCALLTYPE GetDeferral(wv2::ICoreWebView2Deferral** d) override {
+    gunluk("WebResourceRequestedEventArgs.GetDeferral");
+    *d = &erteleme;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_Request(wv2::ICoreWebView2WebResourceRequest** a) override {
     *a = &istek;
     return S_OK;
@@ -275,31 +368,42 @@ void CALLBACK adimAt(HWND, UINT, UINT_PTR, DWORD);
 void sahneyiBaslat();
 void pencereyiYaz(HWND h);
 
+// The process's execution state as SetThreadExecutionState keeps it: asked without
+// ES_CONTINUOUS, Wine answers it and keeps a continuous state as it was.
+unsigned long yurutmeDurumu() { return static_cast<unsigned long>(::SetThreadExecutionState(0)); }
+
 struct WebView : Nesne<wv2::ICoreWebView2> {
   Ayarlar ayarlar;
   wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
   wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
   wv2::ICoreWebView2ProcessFailedEventHandler* surec = nullptr;
   wv2::ICoreWebView2WebResourceRequestedEventHandler* istek = nullptr;
-  std::wstring suzgec;  // the filter of resource requests the program asked for
+  wv2::ICoreWebView2NewWindowRequestedEventHandler* yeniPencere = nullptr;
+  std::vector<std::wstring> suzgecler;  // the filters of resource requests the program asked for
+  // Whether a request to the address goes to the program's handler.
+  bool suzgeceUyar(const std::wstring& adres) const {
+    for (const auto& s : suzgecler)
+      if (!s.empty() && adres.rfind(s.substr(0, s.size() - 1), 0) == 0) return true;
+    return false;
+  }
   std::wstring kaynak = L"about:blank";
   bool basladi = false;
   WebView() : Nesne("WebView") {}
   SAHTE_YER("WebView", 4)
   SAHTE_YER("WebView", 5)
-  SAHTE_YER("WebView", 6) SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9)
-      SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13)
-          SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17)
-              SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23)
-                  SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30)
-                      SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34)
-                          SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37)
-                              SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40)
-                                  SAHTE_YER("WebView", 41) SAHTE_YER("WebView", 42) SAHTE_YER("WebView", 43)
-                                      SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45) SAHTE_YER("WebView", 46)
-                                          SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48) SAHTE_YER("WebView", 49)
-                                              SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
-                                                  SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
+  SAHTE_YER("WebView", 6)
+  SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10)
+      SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14)
+          SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18)
+              SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25)
+                  SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32)
+                      SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34) SAHTE_YER("WebView", 35)
+                          SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37) SAHTE_YER("WebView", 38)
+                              SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40) SAHTE_YER("WebView", 42)
+                                  SAHTE_YER("WebView", 43) SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45)
+                                      SAHTE_YER("WebView", 46) SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48)
+                                          SAHTE_YER("WebView", 49) SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
+                                              SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
       get_Settings(wv2::ICoreWebView2Settings** a) override {
     gunluk("WebView.get_Settings");
     *a = &ayarlar;
@@ -313,6 +417,16 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) override {
     gunluk("WebView.Navigate " + kisa(adres));
     kaynak = adres ? adres : L"";
+    // A document the program answers itself (its page text): asked of it as the runtime would.
+    if (suzgeceUyar(kaynak) && istek) {
+      static KaynakArgumanlari a;
+      a.istek.yontem = L"GET";
+      a.istek.adres = kaynak;
+      a.istek.basliklar.koken.clear();
+      a.istek.govdeVar = false;
+      gunluk("belge istenir " + kisa(kaynak.c_str()));
+      istek->Invoke(this, &a);
+    }
     sahneyiBaslat();
     return S_OK;
   }
@@ -353,7 +467,7 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   }
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR adres, int baglam) override {
     gunluk("WebView.AddWebResourceRequestedFilter " + kisa(adres) + " baglam=" + std::to_string(baglam));
-    suzgec = adres ? adres : L"";
+    suzgecler.push_back(adres ? adres : L"");
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ICoreWebView2ProcessFailedEventHandler* h,
@@ -361,6 +475,13 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
     gunluk("WebView.add_ProcessFailed");
     surec = h;
     if (t) t->value = 3;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(wv2::ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                   wv2::EventRegistrationToken* t) override {
+    gunluk("WebView.add_NewWindowRequested");
+    yeniPencere = h;
+    if (t) t->value = 5;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reload() override {
@@ -397,6 +518,9 @@ void pencereyiYaz(HWND h) {
   std::snprintf(s, sizeof s, " simge=%d showCmd=%u normal=[%ld,%ld,%ld,%ld] dikdortgen=[%ld,%ld,%ld,%ld]",
                 ::GetClassLongPtrW(h, GCLP_HICON) ? 1 : 0, p.showCmd, p.rcNormalPosition.left, p.rcNormalPosition.top,
                 p.rcNormalPosition.right, p.rcNormalPosition.bottom, r.left, r.top, r.right, r.bottom);
+  satir += s;
+  std::snprintf(s, sizeof s, " cerceve=%d uyanik=%lx",
+                (::GetWindowLongPtrW(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION ? 1 : 0, yurutmeDurumu());
   gunluk(satir + s);
 }
 
@@ -404,12 +528,13 @@ struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
   Denetci() : Nesne("Controller") {}
   SAHTE_YER("Controller", 0)
   SAHTE_YER("Controller", 1)
-  SAHTE_YER("Controller", 2) SAHTE_YER("Controller", 4) SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6)
-      SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11)
-          SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14)
-              SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17)
-                  SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
-                      SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+  SAHTE_YER("Controller", 2)
+  SAHTE_YER("Controller", 4)
+  SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8)
+      SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13)
+          SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16)
+              SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
+                  SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
     char s[128];
     std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
     gunluk(s);
@@ -435,9 +560,22 @@ wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* denetciIsleyici 
 wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* ortamIsleyici = nullptr;
 
 // Completions arrive later, while the UI thread dispatches messages, as WebView2 does.
+// A failure code the completion arrives with (hexadecimal in the variable); 0: none.
+HRESULT sonucKodu(const wchar_t* degisken) {
+  std::wstring k = ortam(degisken);
+  return k.empty() ? S_OK : static_cast<HRESULT>(std::wcstoul(k.c_str(), nullptr, 16));
+}
+
 void CALLBACK denetciHazir(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
   pencereyiYaz(anaPencere);
+  if (HRESULT kod = sonucKodu(L"ZENIRA_SAHTE_DENETCI_SONUCU"); FAILED(kod)) {
+    char s[96];
+    std::snprintf(s, sizeof s, "ControllerCompletedHandler.Invoke %08lx", static_cast<unsigned long>(kod));
+    gunluk(s);
+    denetciIsleyici->Invoke(kod, nullptr);
+    return;
+  }
   gunluk("ControllerCompletedHandler.Invoke");
   denetciIsleyici->Invoke(S_OK, &denetci);
 }
@@ -461,16 +599,30 @@ struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
   }
   HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* icerik, int durum, LPCWSTR neden, LPCWSTR basliklar,
                                                       wv2::ICoreWebView2WebResourceResponse** yanit) override {
+    // Read as the runtime would, in pieces, keeping only the beginning: what the process
+    // holds meanwhile is the host's.
+    std::string ozelBellek = bellek();
     std::string govde;
+    size_t uzunluk = 0;
     if (icerik) {
+      STATSTG st{};
+      if (SUCCEEDED(icerik->Stat(&st, STATFLAG_NONAME)))
+        gunluk("yanit akisi boyu=" + std::to_string(st.cbSize.QuadPart));
       char t[65536];
       ULONG n = 0;
-      while (SUCCEEDED(icerik->Read(t, sizeof t, &n)) && n) govde.append(t, n);
+      HRESULT k;
+      while (SUCCEEDED(k = icerik->Read(t, sizeof t, &n)) && n) {
+        if (govde.size() < 200) govde.append(t, std::min<size_t>(n, 200 - govde.size()));
+        uzunluk += n;
+        if (k == S_FALSE) break;
+      }
+      LARGE_INTEGER bas{};
+      icerik->Seek(bas, STREAM_SEEK_SET, nullptr);
     }
     std::wstring b = basliklar ? basliklar : L"";
     for (size_t i; (i = b.find(L"\r\n")) != std::wstring::npos;) b.replace(i, 2, L" | ");
     gunluk("Environment.CreateWebResourceResponse durum=" + std::to_string(durum) + " neden=" + kisa(neden) +
-           " basliklar=" + kisa(b.c_str()) + " uzunluk=" + std::to_string(govde.size()) +
+           " basliklar=" + kisa(b.c_str()) + " uzunluk=" + std::to_string(uzunluk) + " bellek=" + ozelBellek +
            " govde=" + kisa(utf16(govde.substr(0, 200)).c_str()));
     static KaynakYaniti y;
     *yanit = &y;
@@ -482,6 +634,13 @@ Ortam ortamNesnesi;
 
 void CALLBACK ortamHazir(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
+  if (HRESULT kod = sonucKodu(L"ZENIRA_SAHTE_ORTAM_SONUCU"); FAILED(kod)) {
+    char s[96];
+    std::snprintf(s, sizeof s, "EnvironmentCompletedHandler.Invoke %08lx", static_cast<unsigned long>(kod));
+    gunluk(s);
+    ortamIsleyici->Invoke(kod, nullptr);
+    return;
+  }
   gunluk("EnvironmentCompletedHandler.Invoke");
   ortamIsleyici->Invoke(S_OK, &ortamNesnesi);
 }
@@ -527,6 +686,25 @@ void sahneyiBaslat() {
 //                 the steps after it run while the loop does, as its timers fire
 //   birak         the user ends the move (Esc)
 //   dpi           the window is moved to a monitor at 200 % (WM_DPICHANGED)
+//   yenipencere <address> [n]
+//                 the page asks for a new window at the address (window.open, a link
+//                 clicked with Ctrl or the middle button), n times in a row at once
+//   bekle <ms>    nothing happens for that long
+//   pencere       the window as it stands (its line)
+void yeniPencereIste(const std::wstring& adres) {
+  WebView& w = webview();
+  static YeniPencereArgumanlari a;
+  a.adres = adres;
+  a.islendi = FALSE;
+  gunluk("sayfa yeni pencere ister " + kisa(adres.c_str(), 120));
+  if (w.yeniPencere) w.yeniPencere->Invoke(&w, &a);
+  if (!a.islendi) {
+    gunluk("motor kendi acilir penceresini acar " + kisa(adres.c_str(), 120));
+    ::CreateWindowExW(0, L"STATIC", L"WebView2", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 480, 320, nullptr, nullptr,
+                      nullptr, nullptr);
+  }
+}
+
 void sahneAdimi(const std::wstring& adim) {
   WebView& w = webview();
   if (adim.rfind(L"surec ", 0) == 0) {
@@ -546,9 +724,27 @@ void sahneAdimi(const std::wstring& adim) {
     gunluk("pencere 200 % olcekli ekrana tasinir");
     ::SendMessageW(anaPencere, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&r));
     pencereyiYaz(anaPencere);
+  } else if (adim.rfind(L"yenipencere ", 0) == 0) {
+    std::wstring k = adim.substr(12);
+    size_t i = k.find(L' ');
+    int kez = i == std::wstring::npos ? 1 : _wtoi(k.c_str() + i + 1);
+    for (int n = 0; n < kez; ++n) yeniPencereIste(k.substr(0, i));
+  } else if (adim == L"pencere") {
+    pencereyiYaz(anaPencere);
+  } else if (adim.rfind(L"bekle ", 0) == 0) {
+    // The next steps wait: the timer starts again after the pause.
+    UINT ms = static_cast<UINT>(_wtoi(adim.c_str() + 6));
+    gunluk("bekle " + std::to_string(ms));
+    ::KillTimer(nullptr, sayac);
+    sayac = ::SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR t, DWORD) {
+      ::KillTimer(nullptr, t);
+      sayac = ::SetTimer(nullptr, 0, 300, adimAt);
+    });
   } else if (adim.rfind(L"govde ", 0) == 0) {
-    // govde <method> <address, or a path after the body address> <Origin, or -> [<body>, or @buyuk]:
+    // govde <method> <address, or a path after the body address> <Origin, or -> [<body>]:
     // the page asks the body address; the request goes through the filter when it matches.
+    // The body may be @buyuk (one byte past 40 MiB), @tam (exactly 40 MiB) or
+    // @kesik<N> <body> (its stream fails after N bytes).
     std::wstring k = adim.substr(6);
     auto parca = [&k]() {
       size_t i = k.find(L' ');
@@ -562,12 +758,16 @@ void sahneAdimi(const std::wstring& adim) {
     a.istek.adres = adres.rfind(L"https://", 0) == 0 ? adres : govdeTaban + adres;
     std::wstring koken = parca();
     a.istek.basliklar.koken = koken == L"-" ? L"" : koken;
+    a.istek.kesik.reset();
+    if (k.rfind(L"@kesik", 0) == 0) {
+      a.istek.kesik = static_cast<size_t>(_wtoi(k.c_str() + 6));
+      parca();
+    }
     a.istek.govdeVar = !k.empty();
-    a.istek.govde = k == L"@buyuk" ? std::string(41943041, 'x') : utf8(k);
-    std::wstring onek = w.suzgec.substr(0, w.suzgec.size() - (w.suzgec.empty() ? 0 : 1));
-    bool eslesir = !w.suzgec.empty() && a.istek.adres.rfind(onek, 0) == 0;
+    a.istek.govde = k == L"@buyuk" ? std::string(41943041, 'x') : k == L"@tam" ? std::string(41943040, 'x') : utf8(k);
+    bool eslesir = w.suzgeceUyar(a.istek.adres);
     gunluk("sayfa govde ister " + utf8(a.istek.yontem) + " " + kisa(a.istek.adres.c_str(), 120) +
-           (eslesir ? "" : " (suzgece uymaz)"));
+           (eslesir ? "" : " (suzgece uymaz)") + " bellek=" + bellek());
     if (eslesir && w.istek) w.istek->Invoke(&w, &a);
   } else {
     gunluk("HATA bilinmeyen adim " + utf8(adim));
@@ -639,4 +839,14 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
   ortamIsleyici = isleyici;
   ::SetTimer(nullptr, 0, 20, ortamHazir);
   return S_OK;
+}
+
+// The last line: the execution state the process leaves with.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD neden, LPVOID) {
+  if (neden == DLL_PROCESS_DETACH) {
+    char s[64];
+    std::snprintf(s, sizeof s, "surec biter uyanik=%lx", yurutmeDurumu());
+    gunluk(s);
+  }
+  return TRUE;
 }

@@ -30,6 +30,9 @@ def ayar(ad):
 
 
 ALAN_ADI = ayar("alanAdi")
+# With Microsoft's SDK given, the release carries Microsoft's loader, which finds no runtime
+# under Wine: the release's executables then run with the test double beside them instead.
+SDK_ILE = bool(ayar("ZENIRA_WEBVIEW2_SDK"))
 INDIRME_ADRESI = ayar("indirmeAdresi")
 CALISMA_ZAMANI_YOK = ("Bu program Microsoft Edge WebView2 çalışma zamanını kullanır ve bilgisayarınızda bulunamadı."
                       "\n\nWindows 10/11'de genellikle kuruludur. Kurmak için:\n" + INDIRME_ADRESI)
@@ -45,12 +48,13 @@ def windows_yolu(yol):
     return "C:\\" + goreli.replace("/", "\\")
 
 
-def wine(*argumanlar, ek=None, bekle=True, sure=90):
-    """Runs a program under Wine; what it writes to standard error goes to wine.log in the prefix."""
+def wine(*argumanlar, ek=None, bekle=True, sure=90, klasor=None):
+    """Runs a program under Wine (in `klasor`, a folder of the prefix, as its working folder);
+    what it writes to standard error goes to wine.log in the prefix."""
     e = dict(ortam)
     e.update(ek or {})
     with open(os.path.join(onek, "wine.log"), "ab") as gunluk:
-        p = subprocess.Popen(["wine", *argumanlar], env=e, stdout=subprocess.DEVNULL, stderr=gunluk)
+        p = subprocess.Popen(["wine", *argumanlar], env=e, stdout=subprocess.DEVNULL, stderr=gunluk, cwd=klasor)
     if not bekle:
         return p
     p.wait(timeout=sure)
@@ -124,14 +128,16 @@ class WineTesti(unittest.TestCase):
         self.yardimci = os.path.join(self.klasor, "yardimci.exe")
         shutil.copy(os.path.join(DERLEME, "windows_yardimci.exe"), self.yardimci)
 
-    def program(self, ad, yukleyici=True):
+    def program(self, ad, yukleyici=True, yayin=False):
+        """A copy in the test's folder: of the build's own executable, or of the release's
+        (which carries its loader), as a shop downloads it."""
         hedef = os.path.join(self.klasor, ad)
-        shutil.copy(os.path.join(DERLEME, ad), hedef)
+        shutil.copy(os.path.join(DERLEME, "yayin" if yayin else "", ad), hedef)
         if yukleyici:
             shutil.copy(os.path.join(DERLEME, "sahte", "WebView2Loader.dll"), self.klasor)
         return hedef
 
-    def sahte(self, mesajlar=(), kapat_ms=None, surum=None, izinler=None):
+    def sahte(self, mesajlar=(), kapat_ms=None, surum=None, izinler=None, **degiskenler):
         e = {"ZENIRA_SAHTE_GUNLUK": windows_yolu(self.gunluk), "ZENIRA_KAYIT": windows_yolu(self.kayit)}
         if mesajlar:
             dosya = os.path.join(self.klasor, "mesajlar.txt")
@@ -146,6 +152,7 @@ class WineTesti(unittest.TestCase):
             e["ZENIRA_SAHTE_SURUM"] = surum
         if izinler:
             e["ZENIRA_SAHTE_IZINLER"] = izinler
+        e.update({"ZENIRA_SAHTE_" + ad.upper(): deger for ad, deger in degiskenler.items()})
         return e
 
     def satirlar(self):
@@ -258,7 +265,7 @@ class WineTesti(unittest.TestCase):
             r"^tasima bitti$",
             r"^pencere 200 % olcekli ekrana tasinir$",
             r"^Controller.put_Bounds \[0,0,\d+,\d+\]$",
-            r"^pencere gorunur=1 .* dikdortgen=\[100,100,1300,900\]$",
+            r"^pencere gorunur=1 .* dikdortgen=\[100,100,1300,900\] ",
         ])
 
     def test_tarayici_surecleri_biterse(self):
@@ -312,18 +319,28 @@ class WineTesti(unittest.TestCase):
         kurulu = self.kurulum_klasoru()
         self.assertEqual(sorted(os.listdir(kurulu)), ["WebView2Loader.dll", "ZENIRA.exe", "simge"])
 
-        # Apps & features starts the installed copy; the user reads the message for
-        # five seconds before closing it. The folder goes all the same.
-        p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False)
+        # Apps & features starts the installed copy, here with the folder as its working
+        # folder; the user reads the message for a while before closing it. Then the
+        # executable is still held for a while, as Windows holds a running one (Wine
+        # would let it go at once): the removal tries again until it can, and nothing
+        # it started keeps the folder as its working folder.
+        p = wine(os.path.join(kurulu, "ZENIRA.exe"), "--kaldir", ek=self.sahte(), bekle=False, klasor=kurulu)
         kutu = self.kutu()
         self.assertTrue(kutu["metin"].startswith("ZENİRA Masaüstü kaldırıldı."), kutu["metin"])
-        time.sleep(5)
+        tutan = wine(self.yardimci, "tut", windows_yolu(os.path.join(kurulu, "ZENIRA.exe")), "10000", bekle=False)
+        time.sleep(2)
         self.dugme(1)
         self.assertEqual(p.wait(timeout=60), 0)
+        time.sleep(3)  # longer than the removal's first try
+        self.assertIsNone(tutan.poll(), "the holder let go too early")
+        self.assertTrue(os.path.exists(os.path.join(kurulu, "ZENIRA.exe")), "held: still there")
+        self.assertEqual(tutan.wait(timeout=60), 0)
         son = time.monotonic() + 30
         while os.path.exists(kurulu) and time.monotonic() < son:
             time.sleep(0.2)
         self.assertFalse(os.path.exists(kurulu), os.listdir(kurulu) if os.path.exists(kurulu) else "")
+        # The entry and the shortcuts went before it; the data stays.
+        self.assertTrue(os.path.isdir(self.veri_klasoru()))
 
     def test_uygulama_penceresi_butun_yolu(self):
         exe = self.program("ZENIRA.exe")
@@ -419,7 +436,11 @@ class WineTesti(unittest.TestCase):
         self.assertFalse([x for x in s if ".yer" in x or "HATA" in x])
         self.sirali_icinde(s, [
             r"^pencere gorunur=1 sinif=webview baslik=ZERAF ",
-            r"^WebView.NavigateToString (?i:<!doctype html>)",
+            # Page text is served at an origin of its own, through the resource filter.
+            r"^WebView.AddWebResourceRequestedFilter https://yerel\.zenira\.invalid/\* baglam=0$",
+            r"^WebView.Navigate https://yerel\.zenira\.invalid/$",
+            r"^Environment.CreateWebResourceResponse durum=200 .*Content-Type: text/html; charset=utf-8.* "
+            r"govde=(?i:<!doctype html>)",
             r"^WebView.ExecuteScript window._rpc\[1\].resolve\(true\)",
             r"^WebView.ExecuteScript window._rpc\[2\].resolve\(true\)",
             r'^WebView.ExecuteScript window._rpc\[3\].resolve\("\[\\"ikinci\\",\\"çğış\\"\]"\)',
@@ -435,9 +456,11 @@ class WineTesti(unittest.TestCase):
 
     def test_zeraf_kosullu_yazma_kilidi_bekler(self):
         # Another process holds the document's lock (LockFileEx) and stores its own text
-        # while ZERAF.exe's conditional write, based on the text before, waits for the
-        # lock: the write must then find the newer text and answer a conflict.
-        ilk, oteki = '["ilk"]', '["oteki"]'
+        # while ZERAF.exe's writes wait for the lock without holding the window: a
+        # conditional one through the bridge, based on the text before, must then find
+        # the newer text and answer a conflict; a plain one as a body is answered later,
+        # through the runtime's deferral, and stored after the other's text.
+        ilk, oteki, govde = '["ilk"]', '["oteki"]', '["govde"]'
         taban = "%d-%s" % (len(ilk.encode()), hashlib.sha256(ilk.encode()).hexdigest())
         isaret = os.path.join(self.klasor, "kilit.json")
         tutan = wine(self.yardimci, "kilitli", windows_yolu(isaret), windows_yolu(self.gunluk), ilk, oteki,
@@ -447,38 +470,69 @@ class WineTesti(unittest.TestCase):
             time.sleep(0.1)
         self.assertTrue(os.path.exists(isaret), "the helper never held the lock")
         exe = self.program("ZERAF.exe")
-        mesajlar = [{"id": 1, "method": "znVeriYazSurumlu", "params": ["urunler", '["zeraf"]', taban]}]
+        mesajlar = [{"id": 1, "method": "znGovde", "params": []},
+                    {"id": 2, "method": "znVeriYazSurumlu", "params": ["urunler", '["zeraf"]', taban]},
+                    "govde POST veri?ad=urunler https://yerel.zenira.invalid " + govde,
+                    {"id": 3, "method": "znSurum", "params": []}]
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
         self.dugme(7)
         self.assertEqual(tutan.wait(timeout=120), 0)
         self.assertEqual(p.wait(timeout=90), 0)
         surum = "%d-%s" % (len(oteki.encode()), hashlib.sha256(oteki.encode()).hexdigest())
-        self.sirali_icinde(self.satirlar(), [
+        s = self.satirlar()
+        self.sirali_icinde(s, [
             r"^WebMessageReceivedEventArgs.TryGetWebMessageAsString$",
-            r'^WebView.ExecuteScript window._rpc\[1\].resolve\(\{"durum":"cakisma","surum":"%s"\}\)' % surum,
+            r"^sayfa govde ister POST ",
+            r"^WebResourceRequestedEventArgs.GetDeferral$",
+            # The window answers the page meanwhile.
+            r'^WebView.ExecuteScript window._rpc\[3\].resolve\("1\.1\.0"\)',
+            r'^WebView.ExecuteScript window._rpc\[2\].resolve\(\{"durum":"cakisma","surum":"%s"\}\)' % surum,
+        ])
+        self.sirali_icinde(s, [
+            r"^WebResourceRequestedEventArgs.GetDeferral$",
+            r"^Environment.CreateWebResourceResponse durum=200 .*yazildi",
+            r"^WebResourceRequestedEventArgs.put_Response$",
+            r"^Deferral.Complete$",
         ])
         with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), govde)
+        with open(os.path.join(self.veri_klasoru(), "urunler.json.bak"), encoding="utf-8") as f:
             self.assertEqual(f.read(), oteki)
 
     def test_zeraf_belgeleri_govde_olarak_tasir(self):
-        # The page gets the body address from znGovde, writes and reads the list as bodies
-        # through WebView2's resource-request filter; a foreign origin, an address without
-        # the window's key, a body past 40 MiB and a broken query get nothing of the store.
+        # The page gets the body address from znGovde and writes and reads the list as
+        # bodies through WebView2's resource-request filter, from page text's own origin.
+        # Then the table of hostile requests as the double can play them (WebView2 hands
+        # every kind of body over as the same stream): an opaque origin (a sandboxed
+        # frame), a foreign one (a foreign frame), none (a request without CORS), the
+        # page's own without the key; a stream that fails half-way, a body past 40 MiB,
+        # a broken query. None gets anything of the store: the list and its backup stay.
         exe = self.program("ZERAF.exe")
-        liste = '[{"ad":"Ayran","fiyat":12.5}]'
+        kendi = "https://yerel.zenira.invalid"
+        ilk, liste = '[{"ad":"Ayran","fiyat":10}]', '[{"ad":"Ayran","fiyat":12.5}]'
         surum = "%d-%s" % (len(liste.encode()), hashlib.sha256(liste.encode()).hexdigest())
+        anahtarsiz = "https://govde.zenira.invalid/zn/veri?ad=urunler"
+        dusman = [("GET", "veri?ad=urunler", "null", ""), ("POST", "veri?ad=urunler", "null", "[]"),
+                  ("GET", "veri?ad=urunler", "https://yabanci.test", ""),
+                  ("POST", "veri?ad=urunler", "https://yabanci.test", "[]"),
+                  ("GET", "veri?ad=urunler", "-", ""), ("POST", "veri?ad=urunler", "-", "[]"),
+                  ("GET", anahtarsiz, kendi, ""), ("POST", anahtarsiz, kendi, "[]")]
         mesajlar = [{"id": 1, "method": "znGovde", "params": []},
-                    "govde POST veri?ad=urunler null " + liste,
-                    "govde GET veri?ad=urunler -",
-                    "govde GET veri?ad=urunler https://yabanci.test",
-                    "govde GET https://govde.zenira.invalid/zn/veri?ad=urunler null",
-                    "govde POST veri?ad=urunler null @buyuk",
-                    "govde GET veri?ad=urun%ZZler null"]
+                    "govde POST veri?ad=urunler %s %s" % (kendi, ilk),
+                    "govde POST veri?ad=urunler %s %s" % (kendi, liste),
+                    "govde GET veri?ad=urunler %s" % kendi] + [
+                    ("govde %s %s %s %s" % d).rstrip() for d in dusman] + [
+                    "govde POST veri?ad=urunler %s @kesik20 %s" % (kendi, '[{"ad":"Ayran","fiyat":99},{"ad":"Süt"}]'),
+                    "govde POST veri?ad=urunler %s @buyuk" % kendi,
+                    "govde GET veri?ad=urun%%ZZler %s" % kendi,
+                    # A document of exactly 40 MiB, stored and answered: what the host holds meanwhile.
+                    "govde POST veri?ad=buyuk %s @tam" % kendi,
+                    "govde GET veri?ad=buyuk %s" % kendi]
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
         self.dugme(7)
-        self.assertEqual(p.wait(timeout=90), 0)
+        self.assertEqual(p.wait(timeout=120), 0)
         s = self.satirlar()
         self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "suzgece uymaz" in x])
         yanit = r"^Environment.CreateWebResourceResponse durum="
@@ -486,17 +540,130 @@ class WineTesti(unittest.TestCase):
             r"^WebView.add_WebResourceRequested$",
             r"^WebView.AddWebResourceRequestedFilter https://govde\.zenira\.invalid/zn/\* baglam=0$",
             r'^WebView.ExecuteScript window._rpc\[1\].resolve\("https://govde\.zenira\.invalid/zn/[0-9a-f]{32}/"\)',
-            yanit + r"200 .*Access-Control-Allow-Origin: null.*yazildi",
+            yanit + r"200 .*Access-Control-Allow-Origin: %s.*yazildi" % re.escape(kendi),
             r"^WebResourceRequestedEventArgs.put_Response$",
+            yanit + r"200 .*yazildi",
             yanit + r"200 .*Zn-Surum: %s.* uzunluk=%d " % (surum, len(liste)),
-            yanit + r"403 .*forbidden",
-            yanit + r"403 .*forbidden",
+        ] + [yanit + r"403 .*forbidden"] * len(dusman) + [
+            r"^KesikAkis.Read basarisiz$",
+            yanit + r"400 .*the body did not arrive whole",
             yanit + r"413 .*body too large",
             yanit + r"400 .*bad request",
+            yanit + r"200 .*yazildi",
+            yanit + r"200 .* uzunluk=41943040 ",
             r"^kullanici pencereyi kapatir",
         ])
-        with open(os.path.join(self.veri_klasoru(), "urunler.json"), encoding="utf-8") as f:
+        # Answered at once, none of them needed the runtime to wait.
+        self.assertFalse([x for x in s if "GetDeferral" in x])
+        veri = self.veri_klasoru()
+        with open(os.path.join(veri, "urunler.json"), encoding="utf-8") as f:
             self.assertEqual(f.read(), liste)
+        with open(os.path.join(veri, "urunler.json.bak"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), ilk)
+        self.assertEqual(sorted(a for a in os.listdir(veri) if a.startswith("urunler")),
+                         ["urunler.json", "urunler.json.bak"])
+        # One copy of the 40 MiB document in the host while it is answered: the process's
+        # private memory before the request and as the runtime gets the response.
+        once = [float(m.group(1)) for x in s for m in [re.search(r"^sayfa govde ister GET .*ad=buyuk bellek=([\d.]+)", x)] if m]
+        sonra = [float(m.group(1)) for x in s
+                 for m in [re.search(r"^Environment.CreateWebResourceResponse durum=200 .* uzunluk=41943040 bellek=([\d.]+)", x)] if m]
+        print("the host answering a 40 MiB document: %.1f MB private before, %.1f MB as it is answered (+%.1f MB)"
+              % (once[0], sonra[0], sonra[0] - once[0]))
+        self.assertLess(sonra[0] - once[0], 60)
+
+    def test_uygulama_penceresinin_govde_yolu_yok(self):
+        # An application window has no body road at all: the runtime is never asked to
+        # hand a request to the body address to the program.
+        exe = self.program("ZENIRA.exe")
+        mesajlar = ["govde POST https://govde.zenira.invalid/zn/%s/veri?ad=urunler https://zedefter.%s []"
+                    % ("0" * 32, ALAN_ADI)]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        self.assertEqual(p.wait(timeout=90), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if "AddWebResourceRequestedFilter" in x], s)
+        self.sirali_icinde(s, [r"^sayfa govde ister POST .* \(suzgece uymaz\)"])
+
+    def test_gec_gelen_tarayici_hatalari_soylenir(self):
+        # The environment completing with "access denied" (a data folder that cannot be
+        # written), the controller with ERROR_INVALID_STATE (the data folder in use by a
+        # browser of other options): the user is told, as for a refusal at once.
+        exe = self.program("ZENIRA.exe")
+        for degisken, kod, satir in (("ortam_sonucu", "80070005", "EnvironmentCompletedHandler.Invoke 80070005"),
+                                     ("denetci_sonucu", "8007139F", "ControllerCompletedHandler.Invoke 8007139f")):
+            with self.subTest(degisken):
+                if os.path.exists(self.gunluk):
+                    os.remove(self.gunluk)
+                p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(**{degisken: kod}), bekle=False)
+                kutu = self.kutu(sure=40)
+                self.assertEqual(kutu["baslik"], "ZENİRA")
+                self.assertEqual(kutu["metin"], "Program penceresi açılamadı. Microsoft Edge WebView2 çalışma zamanı "
+                                                "gerekli:\n" + INDIRME_ADRESI)
+                self.dugme(1)
+                self.assertEqual(p.wait(timeout=60), 0)
+                s = self.satirlar()
+                self.assertIn(satir, s)
+                self.assertFalse([x for x in s if x.startswith("WebView.")], "no browser to go on with")
+
+    def test_yeni_pencere_istekleri_acilir_pencere_acmaz(self):
+        # window.open() (about:blank), a Ctrl-click or middle click on one of the vendor's
+        # links, a burst of foreign ones, a script address: each is handled, the engine
+        # opens no window of its own; the own address loads in the window, the foreign
+        # ones go to the default browser within the window's limit (three at once).
+        exe = self.program("ZENIRA.exe")
+        kendi = "https://zedefter.%s/belge/7" % ALAN_ADI
+        adimlar = ["yenipencere about:blank", "yenipencere " + kendi, "yenipencere https://yabanci.example/ 5",
+                   "yenipencere javascript:void(0)"]
+        p = wine(exe, "--uygulama", "zedefter", ek=self.sahte(adimlar, kapat_ms=500))
+        self.assertEqual(p.returncode, 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "motor kendi" in x], s)
+        self.assertEqual(len([x for x in s if x == "NewWindowRequestedEventArgs.put_Handled 1"]), 8, s)
+        self.sirali_icinde(s, [r"^WebView.add_NewWindowRequested$",
+                               r"^sayfa yeni pencere ister about:blank$",
+                               r"^WebView.Navigate " + re.escape(kendi) + "$"])
+        self.assertEqual(len([x for x in s if x.startswith("WebView.Navigate ")]), 2, "the start and the own link")
+        son = time.monotonic() + 20
+        while len(self.kayitlar()) < 3 and time.monotonic() < son:
+            time.sleep(0.1)
+        time.sleep(1)
+        self.assertEqual([k["argv"][1:] for k in self.kayitlar()],
+                         [["url.dll,FileProtocolHandler", "https://yabanci.example/"]] * 3)
+
+    def test_zegor_tam_ekran_ve_uyanik(self):
+        # The release's ZEGOR.exe, downloaded alone: it writes the loader it carries beside
+        # itself. On a first start its window is maximised: it goes over the whole screen
+        # (restored first, it does not snap back), keeps the display and the machine awake
+        # while it runs, and lets go when it ends. Leaving full screen gives the maximised
+        # window back. From a restored placement likewise, back to that placement.
+        exe = self.program("ZEGOR.exe", yukleyici=SDK_ILE, yayin=True)
+        adimlar = ["bekle 2500", "pencere", {"id": 1, "method": "znTamEkran", "params": []}, "pencere"]
+        for yerlesim, once, sonra in ((None, r"showCmd=3 ", r"showCmd=3 .* cerceve=1"),
+                                      ("[1,100,60,1100,760]", r"showCmd=1 normal=\[100,60,1100,760\]",
+                                       r"showCmd=1 normal=\[100,60,1100,760\] dikdortgen=\[100,60,1100,760\] "
+                                       r"cerceve=1")):
+            with self.subTest(yerlesim=yerlesim):
+                if os.path.exists(self.gunluk):
+                    os.remove(self.gunluk)
+                if yerlesim:
+                    with open(os.path.join(self.veri_klasoru(), "pencere-zegor.json"), "w") as f:
+                        f.write(yerlesim)
+                p = wine(exe, ek=self.sahte(adimlar, kapat_ms=300), bekle=False)
+                self.assertEqual(self.kutu()["baslik"], "ZEGÖR Kiosk Kurulum")  # not installed: No opens it once
+                self.dugme(7)
+                self.assertEqual(p.wait(timeout=90), 0)
+                self.assertTrue(os.path.exists(os.path.join(self.klasor, "WebView2Loader.dll")))
+                s = self.satirlar()
+                self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
+                self.sirali_icinde(s, [
+                    r"^pencere gorunur=1 sinif=webview baslik=ZEGÖR Kiosk simge=1 " + once,
+                    r"^WebView.Navigate https://yerel\.zenira\.invalid/$",
+                    r"^Environment.CreateWebResourceResponse durum=200 .* govde=(?i:<!doctype html>)",
+                    r"^bekle 2500$",
+                    r"^pencere .*showCmd=1 .* dikdortgen=\[0,0,1280,800\] cerceve=0 uyanik=80000003$",
+                    r'^WebView.ExecuteScript window._rpc\[1\].resolve\(false\)',
+                    r"^pencere .*" + sonra + r" uyanik=80000003$",
+                    r"^surec biter uyanik=80000000$",
+                ])
 
     def test_komut_satiri_windowsun_okudugu_gibi(self):
         tablo = [

@@ -7,6 +7,8 @@
 //                                               CommandLineToArgvW gave back
 //   yardimci argv <cikti.json> <arguman>...     writes its own arguments as Windows parsed them
 //   yardimci sil <klasor>                       the product's delayed folder removal (cmd /C)
+//   yardimci tut <dosya> <ms>                   holds the file open, as Windows holds a running
+//                                               executable: it cannot be deleted meanwhile
 //   yardimci kilitli <isaret> <gunluk> <ilk> <metin>
 //                                               stores <ilk> as urunler, takes the document's
 //                                               lock (then writes <isaret>), waits until the
@@ -25,7 +27,7 @@
 #include <thread>
 
 #include "install/kurulum.h"
-#include "local/yerel.h"
+#include "local/belge.h"
 #include "platform/win32/win32_arka.h"
 #include "temel/metin.h"
 
@@ -255,6 +257,13 @@ int main() {
     if (!geldi) return 1;
     ::Sleep(1500);  // the host function is on its way to the lock meanwhile
     return P.dosyaDegistir(veriYolu("urunler").first, a[5], veriYolu("urunler").first + ".bak").empty() ? 0 : 1;
+  }
+  if (is == "tut" && a.size() >= 4) {
+    HANDLE f = ::CreateFileW(genis(a[2]).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return 1;
+    ::Sleep(static_cast<DWORD>(std::stoi(a[3])));
+    ::CloseHandle(f);
+    return 0;
   }
   if (is == "sil" && a.size() >= 3) {
     platform::kur(std::make_unique<win32arka::Win32Arka>());

@@ -1,12 +1,14 @@
 // Screenshots of every state of the kiosk, at the three common kiosk screen sizes,
 // taken from the page as the host runs it (zenira-uzak-zegor).
-// Usage: node tools/goruntu/zegor.mjs [folder]   (default /work/shots/zegor)
+// Usage: node tools/goruntu/zegor.mjs [folder]   (default build/goruntu/zegor)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { kioskAc, urun } from '../../tests/pages/zegor/kiosk.mjs';
 
-const klasor = process.argv[2] || '/work/shots/zegor';
+// Without a folder: build/goruntu/zegor of this checkout.
+const klasor = process.argv[2] || fileURLToPath(new URL('../../build/goruntu/zegor', import.meta.url));
 mkdirSync(klasor, { recursive: true });
 
 const URUNLER = [
@@ -86,3 +88,4 @@ try {
 } finally {
   await tarayici.close();
 }
+console.log(`Screenshots in ${klasor}`);

@@ -3,11 +3,13 @@
 // and 1920 × 1080. Not a test: for looking at. Usage: node tools/goruntu/zeraf.mjs [folder]
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { tarayiciAc } from '../../tests/pages/tarayici.mjs';
 import { zerafAc } from '../../tests/pages/zeraf/zeraf.mjs';
 import { urunUret } from '../../tests/pages/zeraf/urun_uret.mjs';
 
-const klasor = process.argv[2] || '/work/shots/zeraf';
+// Without a folder: build/goruntu/zeraf of this checkout.
+const klasor = process.argv[2] || fileURLToPath(new URL('../../build/goruntu/zeraf', import.meta.url));
 mkdirSync(klasor, { recursive: true });
 const urunler = urunUret(320);
 const ayar = { magaza: 'Yıldız Market', gRaf: true };
@@ -69,3 +71,4 @@ try {
 } finally {
   await tarayici.close();
 }
+console.log(`Screenshots in ${klasor}`);

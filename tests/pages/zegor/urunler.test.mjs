@@ -297,11 +297,44 @@ test('a file that is no text is refused with a message; a huge field is left out
   const goruldu = new Set((await k.sayfa.evaluate(() => window.__ilerleme)).map((t) => t.replace(/\d+/g, 'N')));
   assert.ok([...goruldu].some((t) => /^dev\.csv · Okunuyor… %N \(N satır\)$/.test(t)), JSON.stringify([...goruldu]));
   assert.equal(await k.sayfa.textContent('#aDurum'),
-    'dev.csv · 20001 satır okundu; 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter)');
+    'dev.csv · 20001 satır okundu. 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).');
   assert.equal(await k.sayfa.inputValue('#aMetin'), '', 'megabytes stay out of the text area');
   await aktar(k);
   const urunler = k.profil.belge('urunler');
   assert.equal(urunler.length, 20001);
   assert.deepEqual(urunler.slice(0, 2).map((u) => [u.barkod, u.ad, u.fiyat]), [['8691111111116', 'Çay', 12.5], ['8693000000000', 'Ürün 0', 1]]);
+  await k.kapat();
+});
+
+// A price list alone (Barkod / Ad / Satış Fiyatı), as Excel saves "CSV UTF-8": the kiosk
+// changes price, time and name, and the old price stays unless the new price reaches it;
+// a file with an old-price column and an empty cell ends that discount.
+test('a file of prices alone keeps the stored old prices', async () => {
+  const stok = [
+    urun('8690000000011', 'Süt', 15, { eski: 20, raf: 'A1', mensei: 'Türkiye', fiyatTarih: 100 }),
+    urun('8690000000028', 'Peynir', 40, { eski: 50, fiyatTarih: 100 }),
+    urun('8690000000035', 'Yoğurt', 20, { eski: 25, fiyatTarih: 100 }),
+  ];
+  const k = await kioskAc(tarayici, { belgeler: { urunler: stok } });
+  await urunlerSekmesi(k);
+  const dosya = join(mkdtempSync(join(tmpdir(), 'zegor-csv-')), 'fiyatlar.csv');
+  writeFileSync(dosya, '\uFEFFBarkod;Ad;Satış Fiyatı\r\n8690000000011;Süt;14,50\r\n8690000000028;Peynir;55,00\r\n8690000000035;Yoğurt;20,00\r\n');
+  await k.sayfa.setInputFiles('#aDosya', dosya);
+  await k.sonunda(() => document.getElementById('aDurum').textContent !== '');
+  assert.equal(await k.sayfa.textContent('#aDurum'), '3 satır okundu');
+  const zaman = await k.sayfa.evaluate(() => Date.now());
+  await aktar(k);
+  assert.deepEqual(await sonBildirim(k), ['bld ok', '0 ürün eklendi, 2 fiyat güncellendi.']);
+  const l = k.profil.belge('urunler');
+  assert.deepEqual(l, [
+    { ...stok[0], fiyat: 14.5, fiyatTarih: zaman }, // still discounted from 20
+    { ...stok[1], fiyat: 55, eski: 0, fiyatTarih: zaman }, // above its old price: that discount is over
+    stok[2], // the same price: nothing
+  ]);
+
+  await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+  await yapistir(k, 'Barkod;Ad;Fiyat;Eski fiyat\n8690000000011;Süt;14;\n8690000000035;Yoğurt;19;24');
+  await aktar(k);
+  assert.deepEqual(k.profil.belge('urunler').map((u) => [u.fiyat, u.eski]), [[14, 0], [55, 0], [19, 24]]);
   await k.kapat();
 });

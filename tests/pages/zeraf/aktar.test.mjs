@@ -6,6 +6,7 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { tarayiciAc } from '../tarayici.mjs';
 import { zerafAc, belgeBekle, urun } from './zeraf.mjs';
+import { STOK } from '../csv_durumlari.mjs';
 
 const VERI = join(dirname(fileURLToPath(import.meta.url)), 'veri');
 
@@ -20,6 +21,9 @@ async function ac(belgeler, secenek = {}) {
   await w.sayfa.clock.pauseAt(SIMDI);
   return w;
 }
+
+// Money as a Turkish spreadsheet shows it: 1.234,50.
+const trPara = (n) => n.toFixed(2).replace('.', ',').replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 
 const bildirimler = (sayfa) => sayfa.$$eval('.bld', (l) => l.map((b) => [b.textContent, b.className]));
 
@@ -202,7 +206,8 @@ test('a large file stays out of the text area, is read a part at a time with a p
   assert.equal(r.saltOkunur, true);
   assert.equal(r.birak, true);
   assert.equal(r.ipucu, '120000 satır okundu · 120000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
-    'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.');
+    'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.' +
+    'Dikkat: metindeki 240001 satır 120001 kayıt olarak okundu; tırnak içindeki satır sonları alanın parçası sayıldı (ilki 2. satırda).');
   // The rows as the whole text gives them, part joins included.
   assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
   assert.equal(await sayfa.isDisabled('#aAktar'), false);
@@ -224,9 +229,10 @@ test('files without a header, with CR ends, or with a quote that never closes re
     // [file, text, warning]
     ['basliksiz.csv', uzun(30000, '\n'), ''],
     ['cr.csv', 'Barkod,Ürün adı,Fiyat\r' + uzun(30000, '\r').replace(/\t/g, ','), ''],
-    // One line of 10 MB: the third row opens a quote that takes the rest of the file.
+    // One line of 10 MB: the third row opens a quote that never closes, and is too long to be a product.
     ['tirnak.csv', 'Barkod;Ürün adı;Fiyat\n8690000000011;Çay;54,90\n8690000000028;"Reçel 380 g;89,50;' + 'x'.repeat(10e6),
-      'Dikkat: 3. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.'],
+      'Dikkat: 3. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.' +
+      '1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).'],
   ];
   for (const [ad, metin, uyari] of durumlar) {
     await dosyaSec(sayfa, ad, metin);
@@ -234,20 +240,21 @@ test('files without a header, with CR ends, or with a quote that never closes re
       ayni: JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)),
       n: ZERAF.aktar.aktarilacak.length,
       uzunluk: document.getElementById('aMetin').value.length,
-      uyari: document.querySelector('#aIpucu .aktar-uyari')?.textContent ?? '',
+      uyari: [...document.querySelectorAll('#aIpucu .aktar-uyari')].map((e) => e.textContent).join(''),
     }), metin);
     assert.equal(r.ayni, true, ad);
     assert.ok(r.n > 0 && r.uzunluk <= 10000, `${ad}: ${r.n} rows, ${r.uzunluk} characters shown`);
     assert.equal(r.uyari, uyari, ad);
   }
-  // The swallowed row has no price left: only the row before it imports.
+  // The row too long is left out: only the row before it imports.
   await sayfa.click('#aAktar');
   assert.deepEqual(await sayfa.evaluate(() => ZERAF.durum.urunler.map((u) => [u.barkod, u.ad.length])), [['8690000000011', 3]]);
   // Pasted text gets the same warning.
   await sayfa.click('#iceAktarBtn');
   await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n1;"Su;5\n2;Çay;6');
   assert.equal(await sayfa.textContent('#aIpucu .aktar-uyari'),
-    'Dikkat: 2. satırda açılan tırnak (") hiç kapanmıyor; dosyanın ondan sonrası tek bir alan olarak okundu.');
+    'Dikkat: 2. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.');
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.aktar.aktarilacak.map((r) => [r.ad, r.fiyat])), [['"Su', 5], ['Çay', 6]]);
   await w.kapat();
 });
 
@@ -303,5 +310,69 @@ test('a large paste never enters the text area: a screenful shows, the rows are 
   await sayfa.click('#aDosyaBirak');
   assert.deepEqual(await sayfa.evaluate(() => [document.getElementById('aMetin').value, document.getElementById('aMetin').readOnly,
     ZERAF.aktar.aktarilacak.length]), ['', false, 0]);
+  await w.kapat();
+});
+
+// Inch marks written unquoted, a few rows apart, as a shop program exports them: the quote
+// in Monitör 24" once opened quoting, so the hint read 2 rows, the notice "0 ürün eklendi,
+// 2 ürünün fiyatı güncellendi." and the monitor took the TV's price and a three-line name.
+test('inch marks in names: every product keeps its own price and name', async () => {
+  const w = await ac({ urunler: STOK });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n8690000000011;Monitör 24";1899\n8690000000028;HDMI kablo 1,5 m;45\n' +
+    '8690000000035;TV 55";24000\n8690000000042;Duvar askı aparatı;90');
+  assert.equal(await sayfa.innerHTML('#aIpucu'),
+    '<b>4</b> satır okundu · <b>0</b> yeni ürün · <b>4</b> güncelleme. İlk satır: Monitör 24" · ₺1.899,00');
+  await sayfa.click('#aAktar');
+  assert.deepEqual(await bildirimler(sayfa), [['0 ürün eklendi, 4 ürünün fiyatı güncellendi.', 'bld ok']]);
+  await sayfa.clock.runFor(50);
+  const l = await belgeBekle(w, 'urunler', (b) => b[0].fiyat !== STOK[0].fiyat);
+  // The file has no old-price column: the old prices stay, the one the new price passed goes.
+  assert.deepEqual(l.map((u) => [u.ad, u.fiyat, u.eski, u.fiyatTarih]), [
+    ['Monitör 24"', 1899, 2199, SIMDI], ['HDMI kablo 1,5 m', 45, 0, SIMDI], ['TV 55"', 24000, 27500, SIMDI],
+    ['Duvar askı aparatı', 90, 120, SIMDI],
+  ]);
+  await w.kapat();
+});
+
+// A price list alone (Barkod / Ad / Satış Fiyatı) over a list with discounts: a file
+// without an old-price column once set every old price it touched to 0, and the
+// discounted products went from 9,456 to 1,850.
+test('a file of prices alone keeps old prices, origins, shelves, categories, units and amounts; an empty old-price cell ends a discount', async () => {
+  const birimler = ['adet', 'kg', 'g', 'lt', 'ml', 'm'];
+  const liste = Array.from({ length: 400 }, (_, i) => urun({
+    id: 'p' + i, barkod: String(8690000100000 + i), ad: 'Ürün ' + i, fiyat: 100 + i, eski: i % 2 ? 150 + i : 0,
+    birim: birimler[i % 6], miktar: i % 6 ? 250 : 0, mensei: 'Menşe ' + (i % 7), raf: 'R-' + i, kategori: 'K' + (i % 5),
+    fiyatTarih: 100, basildi: 200,
+  }));
+  const w = await ac({ urunler: liste });
+  const { sayfa } = w;
+  const indirimli = () => sayfa.textContent('#kartIndirim');
+  assert.equal(await indirimli(), '200');
+  // New prices 5 below for all; 10 of the discounted go to their old price or above it.
+  const yeniFiyat = (i) => (i % 2 && i < 20 ? 150 + i + (i % 4 === 1 ? 0 : 5) : 95 + i);
+  const metin = '\uFEFFBarkod;Ad;Satış Fiyatı\r\n' +
+    liste.map((u, i) => `${u.barkod};${u.ad};${trPara(yeniFiyat(i))}`).join('\r\n') + '\r\n';
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.setInputFiles('#aDosya', { name: 'fiyatlar.csv', mimeType: 'text/csv', buffer: Buffer.from(metin) });
+  await sayfa.waitForFunction(() => document.getElementById('aIpucu').textContent.includes('satır okundu'));
+  await sayfa.click('#aAktar');
+  assert.deepEqual((await bildirimler(sayfa)).at(-1), ['0 ürün eklendi, 400 ürünün fiyatı güncellendi.', 'bld ok']);
+  assert.equal(await indirimli(), '190');
+  await sayfa.clock.runFor(50);
+  const l = await belgeBekle(w, 'urunler', (b) => b[0].fiyat === 95);
+  l.forEach((u, i) => {
+    const once = liste[i];
+    const eski = once.eski && yeniFiyat(i) >= once.eski ? 0 : once.eski;
+    assert.deepEqual(u, { ...once, fiyat: yeniFiyat(i), eski, fiyatTarih: SIMDI }, u.ad);
+  });
+
+  // A file with the column and an empty cell: that product has no old price any more.
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ad;Fiyat;Eski fiyat\n8690000100021;Ürün 21;150;\n8690000100023;Ürün 23;150;200');
+  await sayfa.click('#aAktar');
+  const u = await sayfa.evaluate(() => ZERAF.durum.urunler.filter((x) => ['p21', 'p23'].includes(x.id)).map((x) => [x.fiyat, x.eski]));
+  assert.deepEqual(u, [[150, 0], [150, 200]]);
   await w.kapat();
 });

@@ -1,0 +1,141 @@
+// The local programs' document store: named JSON texts in the data folder, each
+// replaced whole with one backup, written conditionally under a lock every writer of
+// the document takes, in any process.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "host/kopru.h"
+
+// The largest document, in bytes of UTF-8 text.
+inline constexpr size_t enBuyukBelge = 41943040;
+
+// The file of a named document, or the error "geçersiz ad" (with an empty path).
+std::pair<std::string, std::string> veriYolu(const std::string& ad);
+
+// The document's text; the empty string when there is none or it cannot be read.
+std::string veriOku(const std::string& ad);
+
+// Replaces the document; true when the new text is in place. Waits for the lock as long
+// as it takes: for callers without a window (tools, tests). A window writes through its
+// BelgeYazici, which never waits on the window's thread.
+bool veriYaz(const std::string& ad, const std::string& metin);
+
+// ---- Conditional writes of shared documents ----
+
+// The version of a stored text: its length in bytes and its SHA-256. A missing
+// document reads as the empty text and has the empty text's version.
+std::string belgeSurumu(std::string_view metin);
+
+struct SurumluBelge {
+  std::string metin;  // as veriOku gives it
+  std::string surum;  // the version of exactly that text; empty for a refused name
+};
+SurumluBelge veriOkuSurumlu(const std::string& ad);
+
+enum class YazimDurumu { yazildi, cakisma, hata };
+struct KosulluYazim {
+  YazimDurumu durum = YazimDurumu::hata;
+  // yazildi: the version now stored (the new text's; empty for a plain write); cakisma:
+  // the version stored instead of the one the write was based on; hata: empty.
+  std::string surum;
+};
+
+// Replaces the document only if it still holds the text of version `taban`, deciding
+// and replacing under a lock that every writer of the document takes, in any process.
+// A write based on an older read answers cakisma and changes nothing. Waits for the lock
+// as veriYaz does.
+KosulluYazim veriYazKosullu(const std::string& ad, const std::string& metin, const std::string& taban);
+
+namespace yerel {
+
+// The lock file every writer of the document takes: beside the data folder, so the
+// folder itself holds only documents, their backups and writes under way.
+std::string kilitYolu(const std::string& ad);
+
+// Removes what writes of the document left when their process was killed: its
+// temporary files (`<ad>.json.<pid>-<n>.tmp`) and the backup links beside them
+// (`….tmp.yedek`), when the process named is no longer running. Answers how many went.
+int artiklariTemizle(const std::string& ad);
+
+// How long a write waits for another program to let go of the document's lock before
+// it answers hata (nothing written, the document and its backup as they were), and how
+// often it tries meanwhile.
+inline constexpr int kilitBeklemeMs = 10000;
+inline constexpr int kilitDenemeMs = 25;
+
+// A window's writes of its documents. A write whose lock is free is done at once, on
+// the window's thread, as before. One whose lock another program holds never waits
+// there: its text is already on disk under a name of its own, and a thread of the
+// writer's tries the lock again every kilitDenemeMs, by the wall clock (another
+// program lets go in real time, whatever clock the window keeps), until it gets it
+// and puts the text in place, or kilitBeklemeMs have passed. Writes of one document
+// keep their order; other documents go on meanwhile. Answers come on the window's
+// thread. Every member is for the window's thread only.
+class BelgeYazici {
+ public:
+  struct Pencere {
+    // Runs work on the window's thread (any thread may call it).
+    std::function<void(std::function<void()>)> gonder;
+    // Takes work to do once the window's loop has ended, before the window goes: the
+    // writer's thread stops there, so it never reaches a window that is gone.
+    std::function<void(std::function<void()>)> bitince;
+    // The bound of a wait for the lock (tests shorten it).
+    std::chrono::milliseconds beklemeSiniri{kilitBeklemeMs};
+  };
+  explicit BelgeYazici(Pencere p);
+  // Stops trying: a write still waiting then is given up, its temporary file removed.
+  ~BelgeYazici();
+  void durdur();
+  BelgeYazici(const BelgeYazici&) = delete;
+  BelgeYazici& operator=(const BelgeYazici&) = delete;
+
+  using Bitir = std::function<void(KosulluYazim)>;
+  // As veriYaz (no base) or veriYazKosullu; `bitir` gets the outcome, at once or later.
+  void yaz(const std::string& ad, std::string metin, std::optional<std::string> taban, Bitir bitir);
+
+  // Whether a write waits for a lock.
+  bool bekleyenVar();
+  // Runs `is` once no write waits: at once when none does. Replaces an earlier one.
+  void bosalinca(std::function<void()> is);
+
+ private:
+  struct Is;
+  // Tries the write once, never waiting: its outcome, or nullopt while another holds the lock.
+  std::optional<KosulluYazim> dene(Is& is);
+  void calis(std::stop_token dur);
+
+  Pencere p_;
+  std::mutex m_;
+  std::condition_variable_any cv_;
+  std::map<std::string, std::deque<std::shared_ptr<Is>>> kuyruklar_;  // under m_: documents with writes waiting
+  std::function<void()> bosalinca_;                                   // window's thread
+  std::jthread isci_;                                                 // last: stopped and joined first
+};
+
+// The documents' body route: GET ?ad=<name> answers the text with its version in the
+// Zn-Surum header; POST ?ad=<name> stores the body through `yazici`, conditionally when
+// &taban=<version> is given, and answers {"durum", "surum"} as znVeriYazSurumlu does (a
+// plain write: "yazildi" or "hata"). The name, the method and the size are checked before
+// the body is read. The texts are those of znVeri, znVeriSurumlu, znVeriYaz and
+// znVeriYazSurumlu, which stay for pages that cannot reach the body address.
+kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici);
+
+// A write's outcome as the page gets it: {"durum", "surum"}.
+kopru::json yazimCevabi(const KosulluYazim& k);
+
+}  // namespace yerel
