@@ -7,6 +7,7 @@ import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { bekle, beklenen, baslat, pencereBul, geometri, kapat, profil, xdotool } from '../../tests/masaustu/ortak.mjs';
+import { programProfili } from '../../tests/surucu/uzak.mjs';
 
 export const SAAT_TIKI = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
 
@@ -92,14 +93,8 @@ export const makine = () => `${cpus().length} cores, load average ${yukYaz()}`;
 // until it is full screen at the screen's size and its page answers (the title set).
 // Answers { s, pencere, p } (the started program, its window, its profile).
 export async function kioskAc(ekran, derleme, belgeler, { ortam = {}, en, boy } = {}) {
-  const p = profil();
-  mkdirSync(p.veri, { recursive: true });
   // installed, so it opens without asking
-  const klasor = join(p.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zegor');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZEGOR.exe'), '');
-  for (const [ad, v] of Object.entries(belgeler)) writeFileSync(join(p.veri, ad + '.json'), JSON.stringify(v));
-  p.metin = (ad) => { try { return readFileSync(join(p.veri, ad + '.json'), 'utf8'); } catch { return null; } };
+  const p = programProfili('zegor', belgeler, profil());
   const [program, argumanlar] = cekirdekte(join(derleme, 'zenira-zegor'), []);
   const s = baslat(program, argumanlar, { ...ortam, ...p.ortam, DISPLAY: ekran.DISPLAY });
   const pencere = await tamEkranBekle(ekran, s, { en, boy });
