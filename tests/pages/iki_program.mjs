@@ -19,9 +19,7 @@ export async function etiketAc(tarayici, pr, secenek = {}) {
 
 // The kiosk's management screen, opened with the keys staff use.
 export async function yonetimAc(k) {
-  await k.sayfa.keyboard.press('F10');
-  for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
+  await k.yonetimeGir();
 }
 
 // A quick price fix in the kiosk's management screen, started (not waited for).
