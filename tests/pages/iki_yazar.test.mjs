@@ -27,7 +27,9 @@ async function kayitli(pr, kosul, ne, sayfa) {
     if (l && kosul(l)) return l;
     await bekle(40);
   }
-  const notlar = sayfa ? await bildirimler(sayfa) : [];
+  const notlar = sayfa ? [await bildirimler(sayfa), await sayfa.evaluate(() => ({
+    urunler: ZERAF.durum.urunler.map((u) => [u.id, u.barkod, u.fiyat]), bekleyen: ZN.kaydedilmemisVar(),
+    diyalog: [...document.querySelectorAll('.dlg.ac')].map((d) => d.id) }))] : [];
   throw new Error(`the stored list never ${ne}: ${JSON.stringify(pr.belge('urunler'))} ${JSON.stringify(notlar)}`);
 }
 
@@ -159,7 +161,7 @@ test('one barcode stays one product whichever programs add it: a kiosk and a lab
       await sayfa.fill('#dBarkod', '8690000000059');
       await sayfa.fill('#dAd', ad);
       await sayfa.fill('#dFiyat', fiyat);
-      await sayfa.click('#dKaydet');
+      await sayfa.press('#dFiyat', 'Enter'); // the editor's own key for "Kaydet"
     };
     await ekle(s, 'Kefir', '20');
     l = await kayitli(pr, (l) => l.some((u) => u.barkod === '8690000000059'), 'took the first editor\'s product', s);
