@@ -4,12 +4,13 @@
 const Diyalog = (function () {
   const ODAK_BEKLE = 30;
 
-  // `odak`: the id of the field that takes the focus once the dialog is shown.
+  // `odak`: the id of the field that takes the focus once the dialog is shown, unless the
+  // user has already put it in a field of the dialog (what is typed there stays there).
   function ac(d, odak) {
     d.classList.add('ac');
     if (odak) {
       setTimeout(() => {
-        if (d.classList.contains('ac')) $(odak).focus();
+        if (d.classList.contains('ac') && !d.contains(document.activeElement)) $(odak).focus();
       }, ODAK_BEKLE);
     }
   }

@@ -161,7 +161,7 @@ test('one barcode stays one product whichever programs add it: a kiosk and a lab
       await sayfa.fill('#dBarkod', '8690000000059');
       await sayfa.fill('#dAd', ad);
       await sayfa.fill('#dFiyat', fiyat);
-      await sayfa.press('#dFiyat', 'Enter'); // the editor's own key for "Kaydet"
+      await sayfa.click('#dKaydet');
     };
     await ekle(s, 'Kefir', '20');
     l = await kayitli(pr, (l) => l.some((u) => u.barkod === '8690000000059'), 'took the first editor\'s product', s);
