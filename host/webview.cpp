@@ -404,12 +404,12 @@ class webview : public WebView {
         if (w != 0 && autofocus_) browser_.Focus();
         return 0;
       case WM_CLOSE:
-        if (kapanis_ && !kapaniyor_) {
-          kapaniyor_ = true;
+        // Each close asks the owner, who may keep the window (a change not yet stored)
+        // and is asked again at the next close.
+        if (kapanis_)
           kapanis_([h] { P().DestroyWindow(h); });
-        } else if (!kapanis_) {
+        else
           P().DestroyWindow(h);
-        }
         return 0;
       case WM_GETMINMAXINFO: {
         auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
@@ -444,7 +444,6 @@ class webview : public WebView {
   std::string govdeTaban_;  // the body address with this window's key; empty: no bodies
   std::map<std::string, std::shared_ptr<kopru::GovdeIsleyici>> govdeYollari_;
   std::function<void(std::function<void()>)> kapanis_;
-  bool kapaniyor_ = false;
   struct Gorevi {
     std::jthread is;
     std::shared_ptr<std::atomic<bool>> bitti;

@@ -45,7 +45,8 @@ class WebView {
   virtual void Terminate() = 0;
   virtual HWND Window() = 0;
   // Lets the owner finish work before the window goes when the user closes it:
-  // the handler gets the close itself to call (once) when ready.
+  // the handler gets the close itself to call (once) when ready. Every close the user
+  // asks for comes to the handler, also while an earlier one is being finished.
   virtual void SetCloseHandler(std::function<void(std::function<void()> kapat)> f) = 0;
   // A background task that lives no longer than the window: it is asked to stop and
   // joined when the message loop has ended, before the window object goes; one that has

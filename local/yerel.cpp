@@ -48,7 +48,8 @@ struct Oturum {
   WebView* ui = nullptr;
   std::unique_ptr<BelgeYazici> yazici;
   std::function<void()> kapat;  // the window's own close, when the user closed it
-  bool bosaltiliyor = false;
+  bool bosaltiliyor = false;    // a close is under way: the page is asked to write what it holds
+  int kapanisNo = 0;            // which close the wait belongs to: a close called off ends its wait
   bool bitti = false;
 
   void gonder(std::function<void()> is) {
@@ -66,9 +67,14 @@ struct Oturum {
 // UI thread. The window goes: the user's close when there was one, else the loop ends;
 // but never while a write of the page's waits for a lock: then once it is done.
 void bitir(Oturum& o) {
-  if (o.bitti) return;
+  if (o.bitti || !o.bosaltiliyor) return;
   // Through the queue, so that the write's answer reaches the page before the window goes.
-  if (o.yazici->bekleyenVar()) return o.yazici->bosalinca([&o] { o.gonder([&o] { bitir(o); }); });
+  if (o.yazici->bekleyenVar())
+    return o.yazici->bosalinca([&o, no = o.kapanisNo] {
+      o.gonder([&o, no] {
+        if (o.kapanisNo == no) bitir(o);
+      });
+    });
   o.bitti = true;
   o.kapiKapat();
   if (o.kapat)
@@ -80,20 +86,34 @@ void bitir(Oturum& o) {
 // UI thread. The window leaves the screen at once and asks the page to write what it
 // still holds; it goes when the page says so or when the wait runs out, whichever is first.
 void bosalt(Oturum& o) {
-  if (o.bosaltiliyor) return;
+  if (o.bosaltiliyor || o.bitti) return;
   o.bosaltiliyor = true;
+  const int no = ++o.kapanisNo;
   P().ShowWindow(o.ui->Window(), platform::SW_HIDE);
   o.ui->Eval(bosaltmaBetigi());
-  o.gorev([&o](std::stop_token dur) {
-    if (P().bekle(dur, std::chrono::milliseconds(kapanisBeklemeMs))) o.gonder([&o] { bitir(o); });
+  o.gorev([&o, no](std::stop_token dur) {
+    if (P().bekle(dur, std::chrono::milliseconds(kapanisBeklemeMs)))
+      o.gonder([&o, no] {
+        if (o.kapanisNo == no) bitir(o);
+      });
   });
+}
+
+// UI thread. The page holds a change it could not store yet: the window stays and comes
+// back on the screen, so the user sees why; a later close asks the page again.
+void vazgec(Oturum& o) {
+  if (!o.bosaltiliyor || o.bitti) return;
+  o.bosaltiliyor = false;
+  ++o.kapanisNo;
+  P().ShowWindow(o.ui->Window(), platform::SW_SHOW);
 }
 
 }  // namespace
 
 std::string bosaltmaBetigi() {
   return "(function(){var t=function(){try{window.znKapanabilir()}catch(e){}};"
-         "try{var z=window.ZN;if(z&&typeof z.bekleyenleriYaz==='function'){"
+         "try{var z=window.ZN;if(z&&typeof z.kapanis==='function'){z.kapanis();return}"
+         "if(z&&typeof z.bekleyenleriYaz==='function'){"
          "Promise.resolve().then(function(){return z.bekleyenleriYaz()}).then(t,t);return}}catch(e){}"
          "t()})()";
 }
@@ -148,6 +168,8 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
              w.Bind("znKapanabilir", [&o] {
                if (o.bosaltiliyor && !o.bitti) o.gonder([&o] { bitir(o); });
              });
+             // The page's other answer: a change it holds is not stored yet; the window stays.
+             w.Bind("znKapanmasin", [&o] { vazgec(o); });
              w.Bind("znVeriSurumlu", [](std::string ad) {
                auto b = veriOkuSurumlu(ad);
                return nlohmann::json{{"metin", std::move(b.metin)}, {"surum", std::move(b.surum)}};

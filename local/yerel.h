@@ -23,8 +23,9 @@ std::string sayfa(const uygulama& kayit);
 // yerelPencere with a page text of the caller's (the marker not yet replaced).
 void pencereAc(const uygulama& kayit, const std::string& baslik, const std::string& sayfaMetni);
 
-// Script evaluated in the page before the window goes: writes the page's pending
-// delayed writes, then tells the host it may close.
+// Script evaluated in the page before the window goes: the page writes what it holds
+// (ZN.kapanis), then tells the host it may close (znKapanabilir) or that a change is not
+// stored yet and the window stays (znKapanmasin).
 std::string bosaltmaBetigi();
 
 // How long the window waits for the page to say it may close. The window is out of

@@ -277,6 +277,8 @@ window.ZN = (function () {
     return p;
   }
 
+  // `hemen`: true writes now; a number of milliseconds delays the write that long;
+  // anything else, 350 ms.
   function yaz(ad, veri, hemen) {
     ad = yazi(ad);
     const eski = bekleyen.get(ad);
@@ -284,28 +286,116 @@ window.ZN = (function () {
       clearTimeout(eski.zaman);
       bekleyen.delete(ad);
     }
-    if (hemen) return yazIs(ad, veri);
-    const is = { veri: veri, zaman: 0 };
-    is.zaman = setTimeout(() => {
-      if (bekleyen.get(ad) === is) bekleyen.delete(ad);
-      yazIs(ad, veri);
-    }, 350);
-    bekleyen.set(ad, is);
+    if (hemen === true || (hemen && typeof hemen !== 'number')) return yazIs(ad, veri);
+    zamanla(ad, veri, typeof hemen === 'number' && hemen >= 0 ? hemen : 350);
     return Promise.resolve(true);
   }
 
+  // A delayed write that did not store its document (another program kept it busy, the
+  // write failed) is tried again, each time a little later, unless a newer write of it
+  // came meanwhile: the page still holds the change, and the window does not close over
+  // it (kapanis).
+  const YENIDEN = [1000, 2000, 4000, 8000, 15000];
+  const basarisiz = new Map(); // document name -> delayed writes in a row that stored nothing
+
+  function zamanla(ad, veri, ms) {
+    const is = { veri: veri, zaman: 0 };
+    is.zaman = setTimeout(() => {
+      if (bekleyen.get(ad) === is) bekleyen.delete(ad);
+      gecikmeliYaz(ad, veri);
+    }, ms);
+    bekleyen.set(ad, is);
+  }
+
+  function gecikmeliYaz(ad, veri) {
+    return yazIs(ad, veri).then((r) => {
+      if (r === true) basarisiz.delete(ad);
+      else if (!bekleyen.has(ad)) {
+        const n = (basarisiz.get(ad) || 0) + 1;
+        basarisiz.set(ad, n);
+        zamanla(ad, veri, YENIDEN[Math.min(n, YENIDEN.length) - 1]);
+      }
+      kapanisiDene();
+      return r;
+    });
+  }
+
   // Runs every delayed write now and waits for the writes already under way; the
-  // host calls this before it closes the window, so a change made just before
-  // closing is not lost.
+  // host asks for this (kapanis) before it closes the window, so a change made just
+  // before closing is not lost. True when each of them stored its document.
   function bekleyenleriYaz() {
     const isler = [];
     for (const [ad, is] of bekleyen) {
       clearTimeout(is.zaman);
-      isler.push(yazIs(ad, is.veri));
+      isler.push(gecikmeliYaz(ad, is.veri));
     }
     bekleyen.clear();
     for (const p of suren.values()) isler.push(p);
     return Promise.all(isler).then((r) => r.every((x) => x === true), () => false);
+  }
+
+  // A change the page made that no document holds yet: a write waiting, under way, or
+  // failed and to be tried again.
+  function kaydedilmemisVar() {
+    return bekleyen.size > 0 || suren.size > 0 || basarisiz.size > 0;
+  }
+
+  // ---- closing the window ----------------------------------------------------------
+  // The host asks before the window goes (it is out of sight by then): every pending
+  // write runs now, and once each stored its document the window may go. When one did
+  // not, or it takes longer than a moment, the window stays: the host shows it again,
+  // the page says why, keeps trying and closes once everything is stored. Closed again
+  // over a change still not stored, it asks.
+
+  const KAPANIS_SABRI = 1000;
+  let kapanisBekliyor = false; // the window stayed open to store a change; it closes once stored
+  let kapanisNotu = null;
+
+  function hostaSoyle(f) {
+    try {
+      if (typeof window[f] === 'function') Promise.resolve(window[f]()).catch(() => {});
+    } catch (e) { /* no host to tell */ }
+  }
+
+  function kapanisNotuYaz(m) {
+    if (kapanisNotu) kapanisNotu.kaldir();
+    kapanisNotu = kaliciBildir(m, 'h');
+  }
+
+  function kapanis() {
+    if (kapanisBekliyor && kaydedilmemisVar()) {
+      hostaSoyle('znKapanmasin');
+      if (window.confirm('Son değişiklikler henüz kaydedilmedi. Pencere şimdi kapanırsa kaybolurlar. Yine de kapatılsın mı?')) {
+        hostaSoyle('znKapanabilir');
+      }
+      return Promise.resolve();
+    }
+    let cevap = false; // the host was told, one way or the other
+    const sabir = setTimeout(() => {
+      cevap = kapanisBekliyor = true;
+      hostaSoyle('znKapanmasin');
+      kapanisNotuYaz('Değişiklikler kaydediliyor; kaydedilince pencere kapanacak.');
+    }, KAPANIS_SABRI);
+    return bekleyenleriYaz().then((tamam) => {
+      clearTimeout(sabir);
+      if (tamam && !kaydedilmemisVar()) {
+        if (!cevap) hostaSoyle('znKapanabilir');
+        else kapanisiDene();
+        return;
+      }
+      kapanisBekliyor = true;
+      if (!cevap) hostaSoyle('znKapanmasin');
+      kapanisNotuYaz('Değişiklikler kaydedilemedi; yeniden deneniyor. Kaydedilince pencere kapanacak.');
+    });
+  }
+
+  // After each write: a window that stayed open to store a change closes once it is stored.
+  function kapanisiDene() {
+    if (!kapanisBekliyor || kaydedilmemisVar()) return;
+    kapanisBekliyor = false;
+    if (kapanisNotu) kapanisNotu.kaldir();
+    kapanisNotu = null;
+    hostaSoyle('znKapat');
   }
 
   function disaKaydet(ad, icerik) {
@@ -673,8 +763,27 @@ window.ZN = (function () {
 
   // What the import previews say about the reading, before anything is imported: each a
   // sentence of its own.
-  function okumaNotlari(r) {
+  // A number whose dot is followed by exactly three digits, with no comma: the dot is
+  // read as the decimal point ("1.250" is 1,25), as stored files and the kiosk read it,
+  // though a person may have meant a thousands dot. The note that says how it reads, or ''.
+  function okunusNotu(metin) {
+    const t = yazi(metin).trim();
+    if (t.indexOf('.') < 0 || !/^-?\d+\.\d{3}$/.test(t.replace(/[₺\s]+/g, '').replace(/tl$/i, ''))) return '';
+    return t + ' → ' + para(t) + ' olarak okunur';
+  }
+
+  // What the reading noticed in the text (`r`, a reader's rapor) and in its values (`o`,
+  // urunOkuyucu's okunus: barcodes in scientific notation, prices with a dot and three
+  // digits), in words, before anything is stored.
+  function okumaNotlari(r, o) {
     const notlar = [];
+    if (o && o.bilimsel > 0) {
+      notlar.push('Dikkat: ' + o.bilimsel + ' barkod bilimsel gösterimle yazılmış (' + o.bilimselOrnek + ' → ' +
+        o.bilimselOkunan + ' olarak okunur); tablo programı son haneleri sıfırladıysa bu barkodlar yanlıştır.');
+    }
+    if (o && o.nokta > 0) {
+      notlar.push('Dikkat: ' + o.nokta + ' fiyatta noktadan sonra üç rakam var: ' + okunusNotu(o.noktaOrnek) + '.');
+    }
     if (!r) return notlar;
     if (r.icSatir > 0) {
       notlar.push('Dikkat: metindeki ' + (r.kayit + r.icSatir) + ' satır ' + r.kayit + ' kayıt olarak okundu; ' +
@@ -740,6 +849,8 @@ window.ZN = (function () {
     let basliksiz = false;
     let enGenis = 0; // the most cells a row of a file without a header had
     let sB, sA, sF, sE, sBi, sM, sMe, sR, sK;
+    // Values read otherwise than a person may have meant, counted with the first of each.
+    const okunus = { bilimsel: 0, bilimselOrnek: '', bilimselOkunan: '', nokta: 0, noktaOrnek: '' };
     const birimler = new Map(); // a file holds few distinct unit texts
     const birim = (t) => {
       let b = birimler.get(t);
@@ -752,14 +863,25 @@ window.ZN = (function () {
       const h = (j) => (j >= 0 && j < r.length ? csvMetinCoz(r[j].trim()) : '');
       let barkod = h(sB);
       if (/\s/.test(barkod)) barkod = barkod.replace(/\s+/g, '');
-      if (/e\+/i.test(barkod)) barkod = String(Math.round(sayi(barkod)));
+      if (/e\+/i.test(barkod)) {
+        const yazilan = barkod;
+        barkod = String(Math.round(sayi(barkod)));
+        if (okunus.bilimsel++ === 0) {
+          okunus.bilimselOrnek = yazilan;
+          okunus.bilimselOkunan = barkod;
+        }
+      }
       const ad = h(sA);
       if (ad === '' && barkod === '') return;
+      const fiyat = h(sF), eski = h(sE);
+      for (const t of [fiyat, eski]) {
+        if (t.indexOf('.') >= 0 && okunusNotu(t) !== '' && okunus.nokta++ === 0) okunus.noktaOrnek = t;
+      }
       sonuc.push({
         barkod: barkod,
         ad: ad,
-        fiyat: sayi(h(sF)),
-        eski: sayi(h(sE)),
+        fiyat: sayi(fiyat),
+        eski: sayi(eski),
         birim: birim(h(sBi)),
         miktar: sayi(h(sM)),
         mensei: h(sMe),
@@ -784,6 +906,7 @@ window.ZN = (function () {
       get urunler() { return sonuc; },
       get oran() { return okuyucu.oran; },
       get rapor() { return okuyucu.rapor; },
+      get okunus() { return okunus; },
       get basliksiz() { return basliksiz; },
       tasir(alan) {
         if (!harita || typeof alan !== 'string') return false;
@@ -1183,6 +1306,34 @@ window.ZN = (function () {
     } catch (e) { /* no document to show it in */ }
   }
 
+  // A notice that stays until it is taken away: `kaldir()` fades it out.
+  function kaliciBildir(m, tur) {
+    let blok = null;
+    try {
+      let kutu = document.getElementById('bildirim');
+      if (!kutu) {
+        kutu = document.createElement('div');
+        kutu.id = 'bildirim';
+        (document.body || document.documentElement).appendChild(kutu);
+      }
+      blok = document.createElement('div');
+      const t = yazi(tur).trim();
+      blok.className = t ? 'bld ' + t : 'bld';
+      blok.setAttribute('role', 'status');
+      blok.textContent = yazi(m);
+      kutu.appendChild(blok);
+    } catch (e) { /* no document to show it in */ }
+    return {
+      kaldir() {
+        if (!blok) return;
+        const b = blok;
+        blok = null;
+        b.classList.add('git');
+        setTimeout(() => b.remove(), 400);
+      },
+    };
+  }
+
   function kimlik() {
     return Date.now().toString(36) + Math.random().toString(36).slice(2, 7);
   }
@@ -1195,6 +1346,8 @@ window.ZN = (function () {
     DEGISMEDI: DEGISMEDI,
     jsonMetin: (t) => new JsonMetin(t),
     bekleyenleriYaz: bekleyenleriYaz,
+    kaydedilmemisVar: kaydedilmemisVar,
+    kapanis: kapanis,
     disaKaydet: disaKaydet,
     yazi: yazi,
     ikiHane: ikiHane,
@@ -1209,6 +1362,7 @@ window.ZN = (function () {
     urunOkuyucu: urunOkuyucu,
     csvSatirlari: csvSatirlari,
     okumaNotlari: okumaNotlari,
+    okunusNotu: okunusNotu,
     aktarEski: aktarEski,
     metinDegil: metinDegil,
     csvYaz: csvYaz,

@@ -155,7 +155,7 @@ async function surucu(program, ad, tekrar) {
         let t;
         // A save with nothing stored elsewhere since this page's last read or write.
         artir(10);
-        ZERAF.kayit.kaydet();
+
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
@@ -169,7 +169,7 @@ async function surucu(program, ad, tekrar) {
         kiosk[20].fiyat += 1;
         await window.znVeriYaz('urunler', JSON.stringify(kiosk));
         artir(11);
-        ZERAF.kayit.kaydet();
+
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
@@ -189,10 +189,10 @@ async function surucu(program, ad, tekrar) {
         t = an();
         await ZN.yaz('urunler', ZERAF.durum.urunler, true);
         o.bellekSade = an() - t;
-        ZERAF.kayit.kaydet(); // reads once: the plain write leaves no known version
+        artir(14); // reads once: the plain write leaves no known version
         await ZN.bekleyenleriYaz();
         artir(12);
-        ZERAF.kayit.kaydet();
+
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();
@@ -202,7 +202,7 @@ async function surucu(program, ad, tekrar) {
         depo = JSON.stringify(k2);
         yeni();
         artir(13);
-        ZERAF.kayit.kaydet();
+
         await bekle(0);
         t = an();
         await ZN.bekleyenleriYaz();

@@ -28,7 +28,7 @@ try {
         const bekle = (x) => new Promise((coz) => setTimeout(coz, x));
         const kaydet = async (i) => {
           ZERAF.durum.urunDegistir(ZERAF.durum.urunler[i], { fiyat: ZERAF.durum.urunler[i].fiyat + 1 });
-          ZERAF.kayit.kaydet();
+
           await bekle(0);
           const t = an();
           const tamam = await ZN.bekleyenleriYaz();

@@ -60,9 +60,9 @@ try {
 
   // 2,400 labels on a4-3x8: 100 pages.
   const baski = await w.sayfa.evaluate((tekrar) => {
-    ZERAF.durum.secili.clear();
-    for (const u of ZERAF.durum.urunler.slice(0, 2400)) { ZERAF.durum.secili.add(u.id); ZERAF.durum.urunDegistir(u, { adet: 1 }); }
-    ZERAF.durum.ayar.sablon = 'a4-3x8';
+    ZERAF.durum.secimiTemizle();
+    for (const u of ZERAF.durum.urunler.slice(0, 2400)) { ZERAF.durum.sec(u.id, true); ZERAF.durum.urunDegistir(u, { adet: 1 }); }
+    ZERAF.durum.ayarYaz({ sablon: 'a4-3x8' });
     const l = [], d = [];
     let r;
     for (let i = 0; i < tekrar; i++) {

@@ -27,7 +27,7 @@ const Aktar = (function () {
     $('aMetin').value = '';
     $('aDosya').value = '';
     aktarOn();
-    Cerceve.diyalogAc($('aktarDlg'), 'aMetin');
+    Diyalog.ac($('aktarDlg'), 'aMetin');
   }
 
   // Every non-empty barcode of the list, to its product.
@@ -59,7 +59,8 @@ const Aktar = (function () {
 
   // The hint: "New" is a preview only: rows the import will skip are counted in it too.
   // Then what the reading noticed, before "Aktar": rows that span lines, a quote that
-  // never closed, rows left out.
+  // never closed, rows left out, barcodes in scientific notation, prices whose dot may
+  // have been meant as a thousands dot.
   function ipucuYaz() {
     const n = aktarilacak.length;
     $('aAktar').disabled = n === 0;
@@ -76,7 +77,9 @@ const Aktar = (function () {
         '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
     }
     if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
-    for (const t of ZN.okumaNotlari(okunan && okunan.rapor)) metin += '<span class="aktar-uyari">' + ZN.esc(t) + '</span>';
+    for (const t of ZN.okumaNotlari(okunan && okunan.rapor, okunan && okunan.okunus)) {
+      metin += '<span class="aktar-uyari">' + ZN.esc(t) + '</span>';
+    }
     ipucu.innerHTML = metin;
   }
 
@@ -239,44 +242,38 @@ const Aktar = (function () {
   function aktar() {
     const simdi = Date.now();
     const dizin = barkodDizini();
-    const idler = new Set(Durum.urunler.map((u) => u.id));
     const eskiVar = !!okunan && okunan.tasir('eski');
     let eklenen = 0;
     let fiyatlanan = 0;
-    for (const r of aktarilacak) {
-      const u = r.barkod !== '' ? dizin.get(r.barkod) : undefined;
-      if (u) {
-        const alanlar = {};
-        // A price of 0 or below is no price: it never replaces the product's.
-        if (r.fiyat > 0) {
-          const eski = ZN.aktarEski(r, u, eskiVar);
-          if (r.fiyat !== ZN.sayi(u.fiyat) || (eski !== undefined && eski !== ZN.sayi(u.eski))) {
-            alanlar.fiyatTarih = simdi;
-            fiyatlanan++;
+    Durum.islem('aktar', () => {
+      for (const r of aktarilacak) {
+        const u = r.barkod !== '' ? dizin.get(r.barkod) : undefined;
+        if (u) {
+          const alanlar = {};
+          // A price of 0 or below is no price: it never replaces the product's.
+          if (r.fiyat > 0) {
+            const eski = ZN.aktarEski(r, u, eskiVar);
+            if (r.fiyat !== ZN.sayi(u.fiyat) || (eski !== undefined && eski !== ZN.sayi(u.eski))) {
+              alanlar.fiyatTarih = simdi;
+              fiyatlanan++;
+            }
+            alanlar.fiyat = r.fiyat;
+            if (eski !== undefined) alanlar.eski = eski;
           }
-          alanlar.fiyat = r.fiyat;
-          if (eski !== undefined) alanlar.eski = eski;
+          for (const k of AKTAR_METIN) if (r[k] !== '' && !(k === 'birim' && r[k] === 'adet')) alanlar[k] = r[k];
+          if (r.miktar !== 0) alanlar.miktar = r.miktar;
+          Durum.urunDegistir(u, alanlar, 'aktar');
+        } else if (r.ad !== '' && r.fiyat > 0) {
+          const yeni = Object.assign({ id: Durum.yeniKimlik(), adet: 1, eklendi: simdi, fiyatTarih: simdi }, r);
+          if (yeni.mensei === '') yeni.mensei = ZN.yazi(Durum.ayar.mensei);
+          Durum.urunEkle(yeni, false);
+          if (r.barkod !== '') dizin.set(r.barkod, yeni);
+          eklenen++;
         }
-        for (const k of AKTAR_METIN) if (r[k] !== '' && !(k === 'birim' && r[k] === 'adet')) alanlar[k] = r[k];
-        if (r.miktar !== 0) alanlar.miktar = r.miktar;
-        Durum.urunDegistir(u, alanlar);
-      } else if (r.ad !== '' && r.fiyat > 0) {
-        const id = Kayit.yeniKimlik(idler);
-        idler.add(id);
-        const yeni = Object.assign({ id: id, adet: 1, eklendi: simdi, fiyatTarih: simdi }, r);
-        if (yeni.mensei === '') yeni.mensei = ZN.yazi(Durum.ayar.mensei);
-        Durum.sonaEkle(yeni);
-        if (r.barkod !== '') dizin.set(r.barkod, yeni);
-        eklenen++;
       }
-    }
-    Kayit.kaydet();
-    Liste.ciz();
-    Cerceve.diyalogKapat($('aktarDlg'));
+    });
+    Diyalog.kapat($('aktarDlg'));
     ZN.bildir(eklenen + ' ürün eklendi, ' + fiyatlanan + ' ürünün fiyatı güncellendi.', 'ok');
-    // An import is one change with nothing to coalesce: its save starts once the table
-    // is drawn, not after the delayed write's wait (a hidden window keeps the wait).
-    requestAnimationFrame(() => setTimeout(ZN.bekleyenleriYaz, 0));
     return { eklenen: eklenen, fiyatlanan: fiyatlanan };
   }
 
@@ -337,7 +334,7 @@ const Aktar = (function () {
   const ONIZLEME_SATIR = 4;
 
   function seciliUrunler() {
-    return Durum.urunler.filter((u) => Durum.seciliMi(u.id));
+    return Durum.seciliSayisi ? Durum.urunler.filter((u) => Durum.seciliMi(u.id)) : [];
   }
 
   function topluOn() {
@@ -355,7 +352,7 @@ const Aktar = (function () {
 
   function topluAc() {
     topluOn();
-    Cerceve.diyalogAc($('topluDlg'));
+    Diyalog.ac($('topluDlg'));
   }
 
   // One time stamp; a price that would drop to 0 or below leaves its product as it was,
@@ -363,16 +360,16 @@ const Aktar = (function () {
   function topluUygula() {
     const simdi = Date.now();
     let n = 0;
-    for (const u of seciliUrunler()) {
-      const r = topluHesap(u);
-      if (r.fiyat > 0 && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
-        Durum.urunDegistir(u, { fiyat: r.fiyat, eski: r.eski, fiyatTarih: simdi });
-        n++;
+    Durum.islem('toplu', () => {
+      for (const u of seciliUrunler()) {
+        const r = topluHesap(u);
+        if (r.fiyat > 0 && (r.fiyat !== ZN.sayi(u.fiyat) || r.eski !== ZN.sayi(u.eski))) {
+          Durum.urunDegistir(u, { fiyat: r.fiyat, eski: r.eski, fiyatTarih: simdi }, 'toplu');
+          n++;
+        }
       }
-    }
-    Kayit.kaydet();
-    Liste.ciz();
-    Cerceve.diyalogKapat($('topluDlg'));
+    });
+    Diyalog.kapat($('topluDlg'));
     ZN.bildir(n + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.', 'ok');
     return n;
   }

@@ -1,6 +1,9 @@
-// Settings screen and keyboard shortcuts.
+// Settings screen: the store's settings, the printer profiles and their calibration,
+// the backup and "Tüm ürünleri sil".
 
 const Ayarlar = (function () {
+  let isler = {};
+
   // Start-up, once the settings are in memory: the store settings take them.
   function ekraniGoster() {
     const A = Durum.ayar;
@@ -44,10 +47,11 @@ const Ayarlar = (function () {
       secenekler(Yazici.profil(k).id) + '</select></label>').join('');
   }
 
-  // The profiles changed: every chooser of them shows it.
-  function yazicilarDegisti(tablo) {
-    if (tablo) yazicilariGoster();
-    Yazdir.yazicilariDoldur();
+  // The state changed: at start-up the screen takes the settings; the profiles' table
+  // and choosers follow every change of the profiles but the typing in them.
+  function degisti(d) {
+    if (d.kaynak === 'baslangic') ekraniGoster();
+    else if ((d.ayar.has('profiller') || d.ayar.has('sablonProfil')) && d.kaynak !== 'yaziciAlani') yazicilariGoster();
   }
 
   // A field of a profile as typed: stored when it reads as a value the profile can take,
@@ -69,15 +73,15 @@ const Ayarlar = (function () {
       deger = Yazici.olcuSayisi(el.value);
       if (!(deger >= alt && deger <= ust)) return;
     }
-    Durum.profilDegistir(id, { [alan]: deger });
-    yazicilarDegisti(false);
+    Durum.profilDegistir(id, { [alan]: deger }, 'yaziciAlani');
   }
 
   function yaziciEkle() {
-    const p = Yazici.profilHazirla({ id: Kayit.yeniKimlik(new Set(Durum.ayar.profiller.map((x) => x.id))), ad: 'Yeni yazıcı' },
-      Yazici.VARSAYILAN[0]);
+    const idler = new Set(Durum.ayar.profiller.map((x) => x.id));
+    let id = ZN.kimlik();
+    while (idler.has(id)) id = ZN.kimlik();
+    const p = Yazici.profilHazirla({ id, ad: 'Yeni yazıcı' }, Yazici.VARSAYILAN[0]);
     Durum.profilEkle(p);
-    yazicilarDegisti(true);
     const ad = document.querySelector('#yaziciGovde tr:last-child input[data-alan="ad"]');
     if (ad) {
       ad.focus();
@@ -95,7 +99,6 @@ const Ayarlar = (function () {
     }
     if (!window.confirm('«' + p.ad + '» yazıcısı silinsin mi? Onunla basılan şablonlar varsayılan yazıcıya döner.')) return false;
     Durum.profilSil(id);
-    yazicilarDegisti(true);
     return true;
   }
 
@@ -127,7 +130,7 @@ const Ayarlar = (function () {
     $('kalKagit').innerHTML = l.map((k, i) => '<option value="' + i + '">' + ZN.esc(k.ad) + '</option>').join('');
     for (const i of ['kalSol', 'kalYatay', 'kalUst', 'kalDikey']) $(i).value = '';
     kagitSecildi();
-    Cerceve.diyalogAc($('kalDlg'));
+    Diyalog.ac($('kalDlg'));
     return true;
   }
 
@@ -151,7 +154,7 @@ const Ayarlar = (function () {
     const P = kalibre && Durum.ayar.profiller.find((x) => x.id === kalibre.id);
     const k = kalibre && kalibre.kagitlar[+$('kalKagit').value];
     if (!P || !k) return false;
-    return !!Yazdir.kalibrasyonYazdir(P, k.w, k.h);
+    return !!isler.kalibrasyonYazdir(P, k.w, k.h);
   }
 
   // The four distances make the profile's new correction.
@@ -168,8 +171,7 @@ const Ayarlar = (function () {
       return false;
     }
     Durum.profilDegistir(P.id, r);
-    yazicilarDegisti(true);
-    Cerceve.diyalogKapat($('kalDlg'));
+    Diyalog.kapat($('kalDlg'));
     ZN.bildir('«' + P.ad + '» düzeltmesi kaydedildi: kaydırma ' + Yazici.mmMetni(r.ox) + ' / ' + Yazici.mmMetni(r.oy) +
       ' mm, ölçek %' + Yazici.mmMetni(r.sx) + ' / %' + Yazici.mmMetni(r.sy) + '.', 'ok');
     return true;
@@ -186,62 +188,14 @@ const Ayarlar = (function () {
     if (n === 0) return false;
     if (!window.confirm('Tüm ürünler (' + n + ') silinsin mi? Bu işlem geri alınamaz.')) return false;
     Durum.hepsiniSil();
-    Kayit.kaydet();
-    Liste.ciz();
     return true;
   }
 
-  function seciliSil() {
-    const n = Durum.urunler.reduce((t, u) => t + (Durum.seciliMi(u.id) ? 1 : 0), 0);
-    if (!window.confirm(n + ' seçili ürün silinsin mi?')) return false;
-    Durum.seciliSil();
-    Kayit.kaydet();
-    Liste.ciz();
-    return true;
-  }
-
-  // Input elements of every kind, text areas and choosers: keys typed there are theirs.
-  function formAlani(el) {
-    return !!el && (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA' || el.tagName === 'SELECT');
-  }
-
-  function aramayaGit() {
-    Cerceve.git('urunler');
-    $('ara').focus();
-    $('ara').select();
-  }
-
-  // The page's one key handler: the first row that matches acts.
-  function tus(e) {
-    const ctrl = e.ctrlKey || e.metaKey;
-    const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-    const odak = document.activeElement;
-    if (k === 'Escape') {
-      Cerceve.diyaloglariKapat();
-    } else if (ctrl && k === 'n') {
-      e.preventDefault();
-      Duzen.ac();
-    } else if (ctrl && k === 'p') {
-      e.preventDefault();
-      if (Cerceve.ekranGorunuyor('yazdir')) Yazdir.yazdir();
-      else Cerceve.git('yazdir');
-    } else if ((ctrl && k === 'f') || (k === '/' && !formAlani(odak))) {
-      e.preventDefault();
-      aramayaGit();
-    } else if (k === 'Delete' && !formAlani(odak) && Durum.urunler.some((u) => Durum.seciliMi(u.id)) &&
-      Cerceve.ekranGorunuyor('urunler')) {
-      seciliSil();
-    } else if (k === 'F11' && typeof window.znTamEkran === 'function') {
-      e.preventDefault();
-      try {
-        Promise.resolve(window.znTamEkran()).catch(() => {});
-      } catch (err) { /* the host refused: nothing to do */ }
-    }
-  }
-
-  function olaylar() {
+  // `i`: { disaAktar, kalibrasyonYazdir(profile, w, h) }.
+  function olaylar(i) {
+    isler = i;
     for (const id of ['aMagaza', 'aMensei', 'aYuv']) $(id).addEventListener('input', magazaAyarlariOku);
-    $('yedekBtn').addEventListener('click', () => Aktar.disaAktar());
+    $('yedekBtn').addEventListener('click', () => isler.disaAktar());
     $('hepsiniSilBtn').addEventListener('click', hepsiniSil);
     $('yaziciGovde').addEventListener('input', yaziciAlaniOku);
     // A field left holding what no profile can take shows the stored value again (only that
@@ -263,17 +217,15 @@ const Ayarlar = (function () {
     $('sablonYazicilari').addEventListener('input', (e) => {
       const s = e.target.dataset.sablon;
       if (!s) return;
-      Durum.sablonProfiliYaz(s, e.target.value);
-      Yazdir.yazicilariDoldur();
+      Durum.sablonProfiliYaz(s, e.target.value, 'yaziciAlani');
     });
     $('kalKagit').addEventListener('input', kagitSecildi);
     $('kalYazdirBtn').addEventListener('click', kalibrasyonYazdir);
     $('kalUygulaBtn').addEventListener('click', kalibrasyonUygula);
-    document.addEventListener('keydown', tus);
   }
 
   return {
-    ekraniGoster, hepsiniSil, seciliSil, yazicilariGoster, yaziciEkle, yaziciSil, kalibrasyonAc, kalibrasyonYazdir,
+    ekraniGoster, degisti, hepsiniSil, yazicilariGoster, yaziciEkle, yaziciSil, kalibrasyonAc, kalibrasyonYazdir,
     kalibrasyonUygula, olaylar,
   };
 })();

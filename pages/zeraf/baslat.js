@@ -1,4 +1,6 @@
-// Start-up: events, the two documents, and the page's one global.
+// Start-up: the parts wired to one another, the two documents, and the page's one global.
+// Here alone do the parts meet: the state announces each change to the save and the
+// views; each view gets what its buttons open from here, and calls no other view.
 
 // The stored settings over the defaults, with an accent colour the label can take.
 function ayarlariHazirla(v) {
@@ -21,29 +23,38 @@ function baslat() {
   performance.mark('zeraf-basla');
   // The documents are asked for first: the wiring below runs while they travel.
   const okunan = Promise.all([ZN.oku('urunler'), ZN.oku('etiket-ayar')]);
-  Cerceve.olaylar();
-  Liste.olaylar();
+  for (const dinleyen of [Kayit.degisti, Liste.degisti, Yazdir.degisti, Ayarlar.degisti, Duzen.degisti]) Durum.dinle(dinleyen);
+  Diyalog.olaylar();
+  Cerceve.olaylar({
+    girisler: { yazdir: Yazdir.giris },
+    yeniUrun: () => Duzen.ac(),
+    yazdir: () => Yazdir.yazdir(),
+    seciliSil: Liste.seciliSil,
+  });
+  Liste.olaylar({
+    duzenle: Duzen.ac,
+    yeniUrun: () => Duzen.ac(),
+    iceAktar: Aktar.iceAktarAc,
+    disaAktar: Aktar.disaAktar,
+    toplu: Aktar.topluAc,
+  });
   Yazdir.olaylar();
   Duzen.olaylar();
   Aktar.olaylar();
-  Ayarlar.olaylar();
+  Ayarlar.olaylar({ disaAktar: Aktar.disaAktar, kalibrasyonYazdir: Yazdir.kalibrasyonYazdir });
   Yazdir.sablonlariDoldur();
   return okunan.then(([urunler, ayar]) => {
     performance.mark('zeraf-okundu');
     const liste = Kayit.urunleriHazirla(urunler);
-    Durum.urunleriKoy(liste);
     // The base (every record's JSON text) is made once the table is on screen.
-    Durum.tabanErtele(() => Kayit.tabanYap(liste));
-    Durum.ayarKoy(ayarlariHazirla(ayar));
-    Durum.yuklendiKoy();
-    Yazdir.ayarlariGoster();
-    Ayarlar.ekraniGoster();
+    Kayit.baslangic(liste);
+    // The views draw the list and take the settings as this is announced.
+    Durum.baslangic(liste, ayarlariHazirla(ayar));
     surumGoster();
-    Liste.ciz();
     performance.mark('zeraf-tablo');
     requestAnimationFrame(() => setTimeout(() => {
       performance.mark('zeraf-ekranda'); // the first frame with the table is out
-      Durum.tabanHazirla();
+      Kayit.tabanHazirla();
       Liste.aramaHazirla();
     }, 0));
   });
@@ -63,4 +74,5 @@ window.ZERAF = Object.freeze({
   aktar: Aktar,
   ayarlar: Ayarlar,
   cerceve: Cerceve,
+  diyalog: Diyalog,
 });

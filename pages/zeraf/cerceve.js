@@ -1,10 +1,8 @@
-// Page frame: navigation between the screens and the dialogs.
+// Page frame: navigation between the screens and the page's keyboard shortcuts. What a
+// screen does when it is entered and what each shortcut does come from the start-up.
 
 const Cerceve = (function () {
-  const ODAK_BEKLE = 30;
-
-  // Entry steps of the screens that have one.
-  const GIRIS = { yazdir: () => Yazdir.giris() };
+  let isler = {};
 
   function git(k) {
     if (!document.querySelector('[data-bolum="' + k + '"]')) return;
@@ -18,7 +16,8 @@ const Cerceve = (function () {
     // Screens share one scrolling area: each one opens at its top, not where the last was left.
     $('alan').scrollTop = 0;
     $('alan').scrollLeft = 0;
-    if (GIRIS[k]) GIRIS[k]();
+    const giris = isler.girisler && isler.girisler[k];
+    if (giris) giris();
   }
 
   function ekranGorunuyor(k) {
@@ -26,32 +25,50 @@ const Cerceve = (function () {
     return !!b && !b.hidden;
   }
 
-  // `odak`: the id of the field that takes the focus once the dialog is shown.
-  function diyalogAc(d, odak) {
-    d.classList.add('ac');
-    if (odak) {
-      setTimeout(() => {
-        if (d.classList.contains('ac')) $(odak).focus();
-      }, ODAK_BEKLE);
+  // Input elements of every kind, text areas and choosers: keys typed there are theirs.
+  function formAlani(el) {
+    return !!el && (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA' || el.tagName === 'SELECT');
+  }
+
+  function aramayaGit() {
+    git('urunler');
+    $('ara').focus();
+    $('ara').select();
+  }
+
+  // The page's one key handler: the first row that matches acts.
+  function tus(e) {
+    const ctrl = e.ctrlKey || e.metaKey;
+    const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    const odak = document.activeElement;
+    if (k === 'Escape') {
+      Diyalog.hepsiniKapat();
+    } else if (ctrl && k === 'n') {
+      e.preventDefault();
+      isler.yeniUrun();
+    } else if (ctrl && k === 'p') {
+      e.preventDefault();
+      if (ekranGorunuyor('yazdir')) isler.yazdir();
+      else git('yazdir');
+    } else if ((ctrl && k === 'f') || (k === '/' && !formAlani(odak))) {
+      e.preventDefault();
+      aramayaGit();
+    } else if (k === 'Delete' && !formAlani(odak) && Durum.seciliSayisi > 0 && ekranGorunuyor('urunler')) {
+      isler.seciliSil();
+    } else if (k === 'F11' && typeof window.znTamEkran === 'function') {
+      e.preventDefault();
+      try {
+        Promise.resolve(window.znTamEkran()).catch(() => {});
+      } catch (err) { /* the host refused: nothing to do */ }
     }
   }
 
-  function diyalogKapat(d) {
-    d.classList.remove('ac');
-  }
-
-  function diyaloglariKapat() {
-    for (const d of document.querySelectorAll('.dlg.ac')) diyalogKapat(d);
-  }
-
-  function olaylar() {
+  // `i`: { girisler: { screen: its entry step }, yeniUrun, yazdir, seciliSil }.
+  function olaylar(i) {
+    isler = i;
     for (const g of document.querySelectorAll('[data-git]')) g.addEventListener('click', () => git(g.dataset.git));
-    // A click on the dimmed layer does nothing: a half-typed product is not lost to a stray click.
-    document.addEventListener('click', (e) => {
-      const k = e.target.closest('[data-kapat]');
-      if (k && k.closest('.dlg')) diyalogKapat(k.closest('.dlg'));
-    });
+    document.addEventListener('keydown', tus);
   }
 
-  return { git, ekranGorunuyor, diyalogAc, diyalogKapat, diyaloglariKapat, olaylar };
+  return { git, ekranGorunuyor, olaylar };
 })();

@@ -1,4 +1,6 @@
 // Product list screen: the table, its search and filters, the selection and every counter.
+// It draws what the state holds when the state announces a change (`degisti`); what its
+// buttons open comes from the start-up.
 
 const Liste = (function () {
   const EN_COK_SATIR = 600;
@@ -73,12 +75,6 @@ const Liste = (function () {
     return sonuc;
   }
 
-  // Labels per product: a whole number from 1 to 99 (not a number: 1).
-  function adetSayisi(v) {
-    const n = Math.trunc(typeof v === 'number' ? v : parseInt(ZN.yazi(v), 10));
-    return Number.isFinite(n) && n >= 1 ? Math.min(n, 99) : 1;
-  }
-
   function satirHtml(u, i) {
     const id = ZN.esc(u.id);
     const barkod = ZN.yazi(u.barkod);
@@ -114,7 +110,7 @@ const Liste = (function () {
   // The count as text that looks like its field; the one number field (adetAlani) takes
   // its place when it gets the focus.
   function adetYazisi(u) {
-    const n = adetSayisi(u.adet);
+    const n = Durum.adetSayisi(u.adet);
     return '<span class="adet" tabindex="0" role="spinbutton" aria-label="Adet" aria-valuemin="1" aria-valuemax="99" ' +
       'aria-valuenow="' + n + '">' + n + '</span>';
   }
@@ -254,6 +250,34 @@ const Liste = (function () {
     $('hepsi').checked = sonEslesen.length > 0 && sonEslesen.every((u) => Durum.seciliMi(u.id));
   }
 
+  // The ticks of the rows drawn, as the selection stands.
+  function secimCiz() {
+    for (const tr of $('govde').querySelectorAll('tr[data-i]')) {
+      const u = satirlar[Number(tr.dataset.i)];
+      if (!u) continue;
+      const sec = Durum.seciliMi(u.id);
+      tr.classList.toggle('sec', sec);
+      const t = tr.querySelector('.tik-sec');
+      if (t && t.checked !== sec) t.checked = sec;
+    }
+    hepsiGuncelle();
+  }
+
+  // The state changed. A count typed in its row is already shown there; a row's tick
+  // changes the ticks and the counters only; "Tümünü seç" and every other change redraw.
+  function degisti(d) {
+    if (d.urunler || d.uyelik) {
+      if (d.kaynak === 'adet' && !d.uyelik) sayac();
+      else ciz();
+    } else if (d.secim) {
+      if (d.kaynak === 'hepsi') ciz();
+      else {
+        secimCiz();
+        sayac();
+      }
+    }
+  }
+
   const binlik = new Intl.NumberFormat('tr-TR');
   let sonKategoriler = null;
 
@@ -332,7 +356,7 @@ const Liste = (function () {
     const u = satirUrunu(yer);
     if (!u) return;
     adetBirak();
-    adetAlani.value = adetIlk = String(adetSayisi(u.adet));
+    adetAlani.value = adetIlk = String(Durum.adetSayisi(u.adet));
     yer.replaceWith(adetAlani);
     adetAlani.focus({ preventScroll: true });
   }
@@ -341,9 +365,16 @@ const Liste = (function () {
   function adetYaz() {
     const u = satirUrunu(adetAlani);
     if (!u) return;
-    Durum.urunDegistir(u, { adet: adetSayisi(adetAlani.value) });
-    adetAlani.value = adetIlk = String(u.adet);
-    Kayit.kaydet();
+    const x = Durum.adetYaz(u, adetAlani.value);
+    if (x) adetAlani.value = adetIlk = String(x.adet);
+  }
+
+  // The selected products deleted (the Delete key), after asking.
+  function seciliSil() {
+    const n = Durum.seciliSayisi;
+    if (n === 0 || !window.confirm(n + ' seçili ürün silinsin mi?')) return false;
+    Durum.seciliSil();
+    return true;
   }
 
   // The field leaves its row, the count it shows there as text; a count typed but not yet
@@ -378,15 +409,14 @@ const Liste = (function () {
     if (hedef) hedef.focus({ preventScroll: true });
   }
 
-  function olaylar() {
+  // `isler`: what the buttons and rows open: { duzenle(id), yeniUrun, iceAktar, disaAktar, toplu }.
+  function olaylar(isler) {
     $('ara').addEventListener('input', aramaZamanla);
     $('filtre').addEventListener('input', aramaZamanla);
     $('kategori').addEventListener('input', aramaZamanla);
 
     $('hepsi').addEventListener('change', () => {
-      const ac = $('hepsi').checked;
-      for (const u of suzulmus()) Durum.sec(u.id, ac);
-      ciz();
+      Durum.sec(suzulmus().map((u) => u.id), $('hepsi').checked, 'hepsi');
     });
 
     const kap = $('tabloKap');
@@ -416,36 +446,32 @@ const Liste = (function () {
       const t = e.target;
       if (!t.classList.contains('tik-sec')) return;
       const u = satirUrunu(t);
-      if (!u) return;
-      Durum.sec(u.id, t.checked);
-      t.closest('tr').classList.toggle('sec', t.checked);
-      hepsiGuncelle();
-      sayac();
+      if (u) Durum.sec(u.id, t.checked);
     });
     govde.addEventListener('click', (e) => {
       if (!e.target.closest('.duzenle')) return;
       const u = satirUrunu(e.target);
-      if (u) Duzen.ac(u.id);
+      if (u) isler.duzenle(u.id);
     });
     govde.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowDown' || e.key === 'ArrowUp') satirGec(e);
       else if ((e.key === 'Enter' || e.key === ' ') && e.target.matches('.duzenle')) {
         e.preventDefault();
         const u = satirUrunu(e.target);
-        if (u) Duzen.ac(u.id);
+        if (u) isler.duzenle(u.id);
       }
     });
     govde.addEventListener('dblclick', (e) => {
       if (e.target.closest('input, button, select, textarea, label, .adet, .duzenle')) return;
       const u = satirUrunu(e.target);
-      if (u) Duzen.ac(u.id);
+      if (u) isler.duzenle(u.id);
     });
 
-    $('yeniBtn').addEventListener('click', () => Duzen.ac());
-    $('iceAktarBtn').addEventListener('click', () => Aktar.iceAktarAc());
-    $('disaAktarBtn').addEventListener('click', () => Aktar.disaAktar());
-    $('topluBtn').addEventListener('click', () => Aktar.topluAc());
+    $('yeniBtn').addEventListener('click', () => isler.yeniUrun());
+    $('iceAktarBtn').addEventListener('click', () => isler.iceAktar());
+    $('disaAktarBtn').addEventListener('click', () => isler.disaAktar());
+    $('topluBtn').addEventListener('click', () => isler.toplu());
   }
 
-  return { suzulmus, adetSayisi, ciz, sayac, olaylar, aramaHazirla };
+  return { suzulmus, ciz, sayac, degisti, seciliSil, olaylar, aramaHazirla };
 })();

@@ -24,7 +24,7 @@ const Yazdir = (function () {
       : (u) => Durum.seciliMi(u.id);
     const urunler = test ? Durum.urunler.filter(test) : Durum.urunler.slice();
     const etiketler = [];
-    for (const u of urunler) for (let n = Liste.adetSayisi(u.adet); n > 0; n--) etiketler.push(u);
+    for (const u of urunler) for (let n = Durum.adetSayisi(u.adet); n > 0; n--) etiketler.push(u);
     return { urunler: urunler, etiketler: etiketler };
   }
 
@@ -50,7 +50,8 @@ const Yazdir = (function () {
     const sx = P.sx / 100, sy = P.sy / 100;
     const G = yer.dondur ? Etiket.geometri(S, P, S.w * sy, S.h * sx) : Etiket.geometri(S, P, S.w * sx, S.h * sy);
     const sayfa = etiketler.length ? Math.max(1, Math.ceil((k + etiketler.length) / n)) : 0;
-    return { anahtar, S, P, n, k, urunler, etiketler, sayfa, yer, G, cizilen: new Map() };
+    // cizilen: each product's label markup; basilan: the price and old price it shows, by id.
+    return { anahtar, S, P, n, k, urunler, etiketler, sayfa, yer, G, cizilen: new Map(), basilan: new Map() };
   }
 
   // The labels whose barcode will not be printed, by why: no module of whole dots fits,
@@ -59,8 +60,8 @@ const Yazdir = (function () {
     let sigmaz = 0, hatali = 0;
     for (const u of is.urunler) {
       const d = Etiket.barkodDurumu(u, is.S, is.G);
-      if (d === 'sigmaz') sigmaz += Liste.adetSayisi(u.adet);
-      else if (d === 'hatali') hatali += Liste.adetSayisi(u.adet);
+      if (d === 'sigmaz') sigmaz += Durum.adetSayisi(u.adet);
+      else if (d === 'hatali') hatali += Durum.adetSayisi(u.adet);
     }
     return { sigmaz, hatali };
   }
@@ -99,7 +100,10 @@ const Yazdir = (function () {
       if (i < 0 || i >= etiketler.length) continue;
       const u = etiketler[i];
       let et = is.cizilen.get(u); // copies of one product share their markup
-      if (et === undefined) is.cizilen.set(u, (et = Etiket.etiketHtml(u, S, is.G)));
+      if (et === undefined) {
+        is.cizilen.set(u, (et = Etiket.etiketHtml(u, S, is.G)));
+        is.basilan.set(u.id, { fiyat: ZN.sayi(u.fiyat), eski: ZN.sayi(u.eski) });
+      }
       h += '<div class="hucre" style="' + boy + hucre(is, j, baski) + '">' + et + '</div>';
     }
     return h + (motor !== 1 ? '</div>' : '') + '</div>';
@@ -318,14 +322,14 @@ const Yazdir = (function () {
             ZN.bildir(SONUC_METNI[sonuc] || SONUC_METNI.bilinmiyor, sonuc === 'hata' ? 'h' : '');
             return;
           }
-          // By id: a save in between may have brought in the stored copy of a product.
-          const basilan = new Set(is.urunler.map((u) => u.id));
-          const simdi = Date.now();
-          for (const u of Durum.urunler) if (basilan.has(u.id)) Durum.urunDegistir(u, { basildi: simdi });
-          Kayit.kaydet();
-          Liste.ciz();
-          onizle();
+          // Marked by id, and only where the product still has the prices its labels show:
+          // a save in between may have brought in a price another program stored.
+          const degisen = Durum.basildiIsaretle(is.basilan, Date.now());
           ZN.bildir(is.etiketler.length + ' etiket yazdırmaya gönderildi.', 'ok');
+          if (degisen) {
+            ZN.bildir(degisen + ' ürünün fiyatı yazdırılırken başka bir programda değişti; bu ürünler basılmamış sayılır. ' +
+              'Yeni etiketlerini “Fiyatı değişenler” ile basın.', 'h');
+          }
         });
       }, YAZDIR_BEKLE);
     });
@@ -354,28 +358,37 @@ const Yazdir = (function () {
     return k.olcu;
   }
 
+  const gorunuyor = () => !document.querySelector('[data-bolum="yazdir"]').hidden;
+
+  // The state changed: the preview shows it while the screen is up; the printer chooser
+  // follows the profiles; at start-up the controls take the settings.
+  function degisti(d) {
+    if (d.kaynak === 'baslangic') ayarlariGoster();
+    else if (d.ayar.has('profiller') || d.ayar.has('sablonProfil') || d.ayar.has('sablon')) yazicilariDoldur();
+    if (gorunuyor() && (d.urunler || d.uyelik || d.secim || d.ayar.size)) onizle();
+  }
+
   // Entering the screen: with nothing selected, the changed products are the likely job.
   function giris() {
     const urunler = Durum.urunler;
-    if (!urunler.some((u) => Durum.seciliMi(u.id)) && urunler.some(Etiket.degisti)) {
+    if (Durum.seciliSayisi === 0 && urunler.some(Etiket.degisti)) {
       document.querySelector('input[name="kay"][value="degisen"]').checked = true;
     }
     onizle();
   }
 
+  // The panel's settings as set; the preview follows their change (degisti).
   function ayarlariOku() {
     const a = { sablon: $('sablon').value, bosluk: ZN.sayi($('bosluk').value) };
     for (const t of document.querySelectorAll('#yazdirPanel [data-a]')) a[t.dataset.a] = t.checked;
     const renk = document.querySelector('input[name="renk"]:checked');
     if (renk) a.renk = renk.value;
     Durum.ayarYaz(a);
-    onizle();
   }
 
   // The template's printer, chosen here: it stays the template's default.
   function yaziciSec() {
     Durum.sablonProfiliYaz(Durum.ayar.sablon, $('yazici').value);
-    onizle();
   }
 
   // Start-up, before the documents are read.
@@ -407,8 +420,10 @@ const Yazdir = (function () {
   }
 
   function olaylar() {
+    // The source and the skip count are this screen's own: they change what it shows only.
     $('yazdirPanel').addEventListener('input', (e) => {
       if (e.target.id === 'yazici') yaziciSec();
+      else if (e.target.name === 'kay' || e.target.id === 'atla') onizle();
       else ayarlariOku();
     });
     $('yazdirBtn').addEventListener('click', () => yazdir());
@@ -423,12 +438,12 @@ const Yazdir = (function () {
     let boyutSaati = 0;
     window.addEventListener('resize', () => {
       clearTimeout(boyutSaati);
-      boyutSaati = setTimeout(() => { if (Cerceve.ekranGorunuyor('yazdir')) onizle(); }, BOYUT_BEKLE);
+      boyutSaati = setTimeout(() => { if (gorunuyor()) onizle(); }, BOYUT_BEKLE);
     });
   }
 
   return {
     PARCA, SORU_SINIRI, basilacaklar, isHazirla, barkodUyarilari, sayfalar, onizle, baskiHazirla, yazdir, kalibrasyonYazdir,
-    giris, sablonlariDoldur, yazicilariDoldur, ayarlariGoster, olaylar,
+    giris, degisti, sablonlariDoldur, yazicilariDoldur, ayarlariGoster, olaylar,
   };
 })();

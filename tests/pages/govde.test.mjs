@@ -20,7 +20,7 @@ test('a large list reaches the page and the host as bodies: every script the hos
   try {
     const r = await w.sayfa.evaluate(async () => {
       ZERAF.durum.urunDegistir(ZERAF.durum.urunler[7], { fiyat: 77 });
-      ZERAF.kayit.kaydet();
+
       const kaydedildi = await ZN.bekleyenleriYaz();
       return { n: ZERAF.durum.urunler.length, adlar: ZERAF.durum.urunler.map((u) => u.ad), kaydedildi, okunan: await window.znVeri('urunler') };
     });
@@ -53,7 +53,7 @@ test('hostile requests to the body address: only the window\'s own origin with t
     // A change stored through the page itself: the backup then holds the list as it came.
     await w.sayfa.evaluate(async () => {
       ZERAF.durum.urunDegistir(ZERAF.durum.urunler[0], { fiyat: 6 });
-      ZERAF.kayit.kaydet();
+
       await ZN.bekleyenleriYaz();
     });
     const liste = readFileSync(join(w.profil.veri, 'urunler.json'), 'utf8');

@@ -393,9 +393,10 @@ test('hosted bekleyenleriYaz runs pending writes at once, and pagehide does too'
     ZN.yaz('d', { son: true });
     window.dispatchEvent(new PageTransitionEvent('pagehide'));
   });
-  assert.deepEqual(await page.evaluate(() => __cagri), [['znVeriYaz', 'd', '{"son":true}']]);
-  await page.clock.runFor(1000);
-  assert.equal(await page.evaluate(() => __cagri.length), 1);
+  // The write that failed is still the page's to store: it goes with the pending one.
+  assert.deepEqual(await page.evaluate(() => __cagri.slice().sort()), [['znVeriYaz', 'c', '1'], ['znVeriYaz', 'd', '{"son":true}']]);
+  await page.clock.runFor(20000);
+  assert.equal(await page.evaluate(() => __cagri.length), 2, 'stored: not written again');
   await page.close();
 });
 

@@ -3,13 +3,9 @@
 // A hook in a page holds its write between its read and the host, as a slow write would.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { tarayiciAc } from './tarayici.mjs';
-import { uzakSayfa } from './uzak_sayfa.mjs';
-import { programProfili } from '../surucu/uzak.mjs';
-import { ZERAF } from './zeraf/zeraf.mjs';
-import { kioskAc, urun, izle, kalanlariKapat } from './zegor/kiosk.mjs';
+import { kioskAc, urun, kalanlariKapat } from './zegor/kiosk.mjs';
+import { ortakProfil as ikiProfil, etiketAc as ikiEtiket, yonetimAc, hizliDuzeltBaslat, bildirim } from './iki_program.mjs';
 import { yukTesti } from './urun_listesi_yuk.mjs';
 
 let tarayici;
@@ -22,19 +18,8 @@ const LISTE = [
   urun('8690000000035', 'Tuz', 7, { id: 'X', fiyatTarih: 100, basildi: 200 }),
 ];
 
-function ortakProfil() {
-  const pr = programProfili('zegor', { urunler: LISTE });
-  const klasor = join(pr.ortam.LOCALAPPDATA, 'Programs', 'ZENIRA-zeraf');
-  mkdirSync(klasor, { recursive: true });
-  writeFileSync(join(klasor, 'ZERAF.exe'), '');
-  return pr;
-}
-
-async function etiketAc(pr) {
-  const w = izle(await uzakSayfa(tarayici, { program: ZERAF, ortam: pr.ortam }));
-  await w.sayfa.evaluate(() => window.ZERAF.hazir);
-  return w;
-}
+const ortakProfil = () => ikiProfil(LISTE);
+const etiketAc = (pr) => ikiEtiket(tarayici, pr);
 
 // Holds the page's next write of a document before it reaches the host, whichever host
 // function the page writes with, until `ac()`.
@@ -66,29 +51,10 @@ async function kapiKur(sayfa) {
   };
 }
 
-async function yonetimAc(k) {
-  await k.yonetimeGir();
-}
-
-async function hizliDuzeltBaslat(k, barkod, fiyat) {
-  await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
-  await k.sayfa.fill('#hAra', barkod);
-  await k.sayfa.fill('#hFiyat', fiyat);
-  await k.sayfa.click('#hKaydet');
-}
-
-const bildirim = async (k) => {
-  await k.sonunda(() => document.querySelector('#bildirim .bld'));
-  return k.sayfa.evaluate(() => {
-    const b = document.querySelector('#bildirim .bld');
-    return { ok: b.classList.contains('ok'), metin: b.textContent };
-  });
-};
-
 // Every pending save of the label page, run now; true when each was stored.
 const etiketKaydet = (w, is) => w.sayfa.evaluate((is) => {
   new Function('Z', is)(window.ZERAF);
-  window.ZERAF.kayit.kaydet();
+
   return window.ZN.bekleyenleriYaz();
 }, is);
 
@@ -191,8 +157,9 @@ test('a list that another program keeps changing: each page gives up after five 
       await mesgul(etiket.sayfa);
       assert.equal(await etiketKaydet(etiket, "Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'L0'), { fiyat: 1001 });"), false);
       assert.equal(await etiket.sayfa.evaluate(() => window.__deneme), 5);
+      // The label program keeps trying by itself: it says so.
       assert.equal(await etiket.sayfa.evaluate(() => document.querySelector('#bildirim .bld.h')?.textContent),
-        'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneyin.');
+        'Ürün listesi başka bir programca değiştirildi; kaydedilemedi, yeniden deneniyor.');
       assert.equal(pr.belge('urunler').find((u) => u.id === 'L0').fiyat, 10);
       // The change stays on the page; the next save, with the list quiet, stores it.
       await etiket.sayfa.evaluate(() => { window.znVeriYazSurumlu = window.__asil; });

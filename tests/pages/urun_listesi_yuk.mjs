@@ -136,7 +136,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     await w.sayfa.evaluate(([id, alan, v]) => {
       const x = window.ZERAF.durum.urunler.find((y) => y.id === id);
       if (x) window.ZERAF.durum.urunDegistir(x, { [alan]: v });
-      window.ZERAF.kayit.kaydet();
+
     }, [u.id, alan, v]);
     if (rnd() < 0.4) {
       const kayit = new Map(etiketBekleyen);

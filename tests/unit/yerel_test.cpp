@@ -369,10 +369,10 @@ TEST_F(Yerel, PencereVeBaglamaSirasi) {
       sira.push_back("html");
     }
   }
-  EXPECT_THAT(
-      sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi", "znKucult",
-                        "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz", "znDisaKaydet",
-                        "znSurum", "znKapat", "znKapanabilir", "znVeriSurumlu", "znVeriYazSurumlu", "znGovde", "html"));
+  EXPECT_THAT(sira, ElementsAre("znDisAc", "znBaslik", "znTamEkran", "zedefterTamEkran", "zedefterTamEkranMi",
+                                "znKucult", "zedefterKucult", "zedefterTema", "zedefterSurum", "znVeri", "znVeriYaz",
+                                "znDisaKaydet", "znSurum", "znKapat", "znKapanabilir", "znKapanmasin", "znVeriSurumlu",
+                                "znVeriYazSurumlu", "znGovde", "html"));
   std::string ortak(gomulu::dosya("ortak.js").value());
   EXPECT_EQ(olaylari("htmlGoster").at(0)["html"],
             "<html><body><script>" + ortak + "</script><script>basla()</script><!--ORTAK--></body></html>");

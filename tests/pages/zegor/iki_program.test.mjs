@@ -52,7 +52,7 @@ test('a label-program save, then a quick fix in the kiosk: both stay, and the la
   const etiket = await etiketAc(pr);
   const k = await kioskAc(tarayici, { profil: pr });
 
-  await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 4 }); window.ZERAF.kayit.kaydet(); });
+  await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 4 }); });
   await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
 
   await hizliDuzelt(k, 'ekmeğ', '12,90');
@@ -72,7 +72,7 @@ test('a quick fix, then a label-program save, then a kiosk reload: the fixed pri
     const etiket = await etiketAc(pr);
     const k = await kioskAc(tarayici, { profil: pr });
     await hizliDuzelt(k, 'ekmeğ', '12,90');
-    await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 4 }); window.ZERAF.kayit.kaydet(); });
+    await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 4 }); });
     await k.yazildi('urunler', (l) => l.find((u) => u.id === 'b').adet === 4);
     try {
       await k.sayfa.evaluate(() => ZEGOR.durum.yukleUrun());
@@ -106,8 +106,8 @@ test('kiosk quick fixes and an import while the label page is open; its edit win
         const Z = window.ZERAF;
         Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'b'), { adet: 4 });
         Z.durum.urunDegistir(Z.durum.urunler.find((u) => u.id === 'c'), { fiyat: 125 });
-        Z.durum.urunler.splice(Z.durum.urunler.findIndex((u) => u.id === 'd'), 1);
-        Z.kayit.kaydet();
+        Z.durum.urunSil('d');
+
       });
       let l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 4);
       assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 125], ['Ayran', 9.5]]);
@@ -120,7 +120,7 @@ test('kiosk quick fixes and an import while the label page is open; its edit win
       await k.sayfa.fill('#hFiyat', '119');
       await k.sayfa.click('#hKaydet');
       await k.yazildi('urunler', (x) => x.find((u) => u.id === 'c').fiyat === 119);
-      await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 5 }); window.ZERAF.kayit.kaydet(); });
+      await etiket.sayfa.evaluate(() => { window.ZERAF.durum.urunDegistir(window.ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 5 }); });
       l = await k.yazildi('urunler', (x) => x.find((u) => u.id === 'b').adet === 5);
       assert.deepEqual(l.map((u) => [u.ad, u.fiyat]), [['Köy Ekmeği', 12.9], ['Süt', 30], ['Beyaz Peynir', 119], ['Ayran', 9.5]]);
     } finally {

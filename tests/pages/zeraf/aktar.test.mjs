@@ -73,7 +73,7 @@ test('import merges by barcode, row by row, with one time stamp', async () => {
   ];
   const w = await ac({ urunler, 'etiket-ayar': { mensei: 'Türkiye' } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('c'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('c', true));
   await sayfa.click('#iceAktarBtn');
   await sayfa.fill('#aMetin', [
     'Barkod;Ürün adı;Fiyat;Eski fiyat;Birim;Miktar;Menşe;Raf;Kategori',
@@ -89,7 +89,7 @@ test('import merges by barcode, row by row, with one time stamp', async () => {
     '<b>7</b> satır okundu · <b>5</b> yeni ürün · <b>2</b> güncelleme. İlk satır: Toz Şeker · ₺0,00');
   await sayfa.click('#aAktar');
 
-  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler, secili: [...ZERAF.durum.secili], acik: document.getElementById('aktarDlg').classList.contains('ac') }));
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler, secili: ZERAF.durum.secililer(), acik: document.getElementById('aktarDlg').classList.contains('ac') }));
   assert.deepEqual(r.U[0], { ...urunler[0], ad: 'Toz Şeker', birim: 'kg', miktar: 5, mensei: 'Bursa', raf: 'B-2', kategori: 'Kuru gıda' });
   assert.deepEqual(r.U[1], { ...urunler[1], eski: 30, fiyatTarih: SIMDI });
   assert.deepEqual(r.U[2], urunler[2]);
@@ -142,7 +142,7 @@ test('export: the whole list in stored order, named by the UTC date, through the
   assert.equal(await sayfa.evaluate(() => new Date().getDate()), 10, 'the page runs in Türkiye time');
   // Search, filter and selection play no part.
   await sayfa.fill('#ara', 'çay');
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('b'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('b', true));
   const yol = await sayfa.evaluate(() => ZERAF.aktar.disaAktar());
   const klasor = join(w.profil.ev, 'Documents', 'ZENİRA');
   assert.equal(yol, join(klasor, 'urunler-2025-03-09.csv'));
@@ -374,5 +374,24 @@ test('a file of prices alone keeps old prices, origins, shelves, categories, uni
   await sayfa.click('#aAktar');
   const u = await sayfa.evaluate(() => ZERAF.durum.urunler.filter((x) => ['p21', 'p23'].includes(x.id)).map((x) => [x.fiyat, x.eski]));
   assert.deepEqual(u, [[150, 0], [150, 200]]);
+  await w.kapat();
+});
+
+// Read as the kiosk and stored files read them, but said before "Aktar": a barcode a
+// spreadsheet wrote in scientific notation, a price whose dot may mean thousands.
+test('the preview names barcodes in scientific notation and prices with a dot and three digits, as they will be read', async () => {
+  const w = await ac({ urunler: [] });
+  const { sayfa } = w;
+  await sayfa.click('#iceAktarBtn');
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat;Eski fiyat\n8,69050E+12;Süt;1.250;\n8,69051E+12;Ayran;12,5;14.000\n' +
+    '8690000000028;Çay;1.250,00;');
+  const t = await sayfa.innerText('#aIpucu');
+  assert.match(t, /İlk satır: Süt · ₺1,25/);
+  assert.ok(t.includes('Dikkat: 2 barkod bilimsel gösterimle yazılmış (8,69050E+12 → 8690500000000 olarak okunur); ' +
+    'tablo programı son haneleri sıfırladıysa bu barkodlar yanlıştır.'), t);
+  assert.ok(t.includes('Dikkat: 2 fiyatta noktadan sonra üç rakam var: 1.250 → ₺1,25 olarak okunur.'), t);
+  // Nothing of it in a file that has none.
+  await sayfa.fill('#aMetin', 'Barkod;Ürün adı;Fiyat\n8690000000028;Çay;1.250,00');
+  assert.doesNotMatch(await sayfa.innerText('#aIpucu'), /Dikkat/);
   await w.kapat();
 });

@@ -51,14 +51,14 @@ test('backup and delete-all blocks; about block with version and address', async
   const w2 = await zerafAc(tarayici, { belgeler: { urunler: [urun({ id: 'a' }), urun({ id: 'b' }), urun({ id: 'c' })] } });
   const s2 = w2.sayfa;
   s2.on('dialog', (d) => { sorular.push(d.message()); cevap ? d.accept() : d.dismiss(); });
-  await s2.evaluate(() => ZERAF.durum.secili.add('a'));
+  await s2.evaluate(() => ZERAF.durum.sec('a', true));
   await s2.click('[data-git="ayarlar"]');
   await s2.click('#hepsiniSilBtn');
   assert.equal(await s2.evaluate(() => ZERAF.durum.urunler.length), 3);
   cevap = true;
   await s2.click('#hepsiniSilBtn');
   assert.deepEqual(sorular, ['Tüm ürünler (3) silinsin mi? Bu işlem geri alınamaz.', 'Tüm ürünler (3) silinsin mi? Bu işlem geri alınamaz.']);
-  assert.deepEqual(await s2.evaluate(() => [ZERAF.durum.urunler.length, ZERAF.durum.secili.size, document.querySelectorAll('.bld').length,
+  assert.deepEqual(await s2.evaluate(() => [ZERAF.durum.urunler.length, ZERAF.durum.seciliSayisi, document.querySelectorAll('.bld').length,
     !document.getElementById('bosKutu').hidden]), [0, 0, 0, true]);
   await belgeBekle(w2, 'urunler', (b) => b.length === 0);
   await w2.kapat();
@@ -90,7 +90,7 @@ test('keys: Escape, Ctrl N, Ctrl P twice, Ctrl F and "/", F11; the browser\'s ow
   assert.deepEqual((await olaylar()).filter((o) => o.endsWith('önlendi')), ['n önlendi', 'N önlendi', 'n önlendi']);
 
   // Ctrl P: the print screen first, then printing.
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('a'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('a', true));
   await sayfa.keyboard.press('Control+p');
   assert.equal(await ekran(sayfa), 'yazdir');
   await sayfa.clock.runFor(100);
@@ -141,7 +141,7 @@ test('Delete: the selected products, also those hidden, only outside fields and 
   await sayfa.evaluate(() => document.activeElement.blur());
   await sayfa.keyboard.press('Delete');
   assert.deepEqual(sorular, ['2 seçili ürün silinsin mi?']);
-  assert.deepEqual(await sayfa.evaluate(() => [ZERAF.durum.urunler.map((u) => u.id), ZERAF.durum.secili.size]), [['b'], 0]);
+  assert.deepEqual(await sayfa.evaluate(() => [ZERAF.durum.urunler.map((u) => u.id), ZERAF.durum.seciliSayisi]), [['b'], 0]);
   // Nothing selected: Delete asks nothing.
   await sayfa.keyboard.press('Delete');
   assert.equal(sorular.length, 1);

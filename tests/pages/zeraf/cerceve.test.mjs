@@ -72,9 +72,12 @@ test('stored documents: a non-array list is empty, ids are given, settings overl
   const w1 = await zerafAc(tarayici, { belgeler: { urunler: { ad: 'nesne, liste değil' }, 'etiket-ayar': [1, 2] } });
   assert.equal(await w1.sayfa.evaluate(() => ZERAF.durum.urunler.length), 0);
   assert.equal(await w1.sayfa.evaluate(() => ZERAF.durum.ayar.sablon), 'a4-3x8');
-  // The first save replaces the stored object with the (empty) list.
-  await w1.sayfa.evaluate(() => ZERAF.kayit.kaydet());
-  await belgeBekle(w1, 'urunler', (b) => Array.isArray(b) && b.length === 0);
+  // The first save replaces the stored object with the list.
+  await w1.sayfa.click('#yeniBtn');
+  await w1.sayfa.fill('#dAd', 'Simit');
+  await w1.sayfa.fill('#dFiyat', '12');
+  await w1.sayfa.click('#dKaydet');
+  await belgeBekle(w1, 'urunler', (b) => Array.isArray(b) && b.length === 1 && b[0].ad === 'Simit');
   await w1.kapat();
 
   const kayitlar = [
@@ -98,7 +101,7 @@ test('stored documents: a non-array list is empty, ids are given, settings overl
   assert.equal(await w.sayfa.$eval('#sablon', (s) => s.value), 't-58x40');
   // Ids reach the store only with the next save; the settings keep their unknown field.
   assert.equal(w.belge('urunler').length, 6);
-  await w.sayfa.evaluate(() => ZERAF.kayit.kaydet());
+  await w.sayfa.evaluate(() => ZERAF.durum.adetYaz(ZERAF.durum.urunler[0], 2));
   const kayitli = await belgeBekle(w, 'urunler', (b) => b.length === 4);
   assert.deepEqual(kayitli.map((u) => u.id), idler);
   await w.sayfa.click('[data-git="yazdir"]');
@@ -154,7 +157,7 @@ test('dialogs close by their own buttons, not by the dimmed background; notices 
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 2);
   await sayfa.click('#topluDlg .dlg-alt [data-kapat]');
   assert.deepEqual(await sayfa.evaluate(() => [...document.querySelectorAll('.dlg.ac')].map((d) => d.id)), ['aktarDlg']);
-  await sayfa.evaluate(() => ZERAF.cerceve.diyaloglariKapat());
+  await sayfa.evaluate(() => ZERAF.diyalog.hepsiniKapat());
   assert.equal(await sayfa.evaluate(() => document.querySelectorAll('.dlg.ac').length), 0);
 
   const bld = await sayfa.evaluate(() => {

@@ -52,7 +52,7 @@ test('a new product: blank fields with the default origin, the hint, saved at th
   await sayfa.press('#dAd', 'Enter');
 
   assert.equal(await acik(sayfa), false);
-  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.durum.urunler[0], secili: [...ZERAF.durum.secili], satir: document.querySelector('#govde tr[data-id]').dataset.id,
+  const r = await sayfa.evaluate(() => ({ ilk: ZERAF.durum.urunler[0], secili: ZERAF.durum.secililer(), satir: document.querySelector('#govde tr[data-id]').dataset.id,
     tik: document.querySelector('#govde tr[data-id] .tik-sec').checked, kart: document.getElementById('kartSecili').textContent }));
   assert.deepEqual(r.ilk, { id: r.ilk.id, adet: 1, eklendi: an, fiyatTarih: an, barkod: '8690000000005', ad: 'Ayran 1 L', fiyat: 12.5,
     eski: 0, miktar: 1, birim: 'lt', mensei: 'Türkiye', raf: '', kategori: 'İçecek' });
@@ -152,7 +152,7 @@ test('name and price are required; price time only for price and old price', asy
 test('deleting asks with the name in typographic quotes; no answer keeps the product', async () => {
   const w = await ac([urun({ id: 'a', ad: 'Zeytin "Gemlik"' }), urun({ id: 'b', ad: 'Simit' })]);
   const { sayfa } = w;
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('a'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('a', true));
   const sorular = [];
   let cevap = false;
   sayfa.on('dialog', (d) => { sorular.push(d.message()); cevap ? d.accept() : d.dismiss(); });
@@ -163,7 +163,7 @@ test('deleting asks with the name in typographic quotes; no answer keeps the pro
   cevap = true;
   await sayfa.click('#dSil');
   assert.deepEqual(sorular, ['“Zeytin "Gemlik"” silinsin mi?', '“Zeytin "Gemlik"” silinsin mi?']);
-  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => u.id), secili: ZERAF.durum.secili.size, acik: document.getElementById('duzenDlg').classList.contains('ac'),
+  const r = await sayfa.evaluate(() => ({ U: ZERAF.durum.urunler.map((u) => u.id), secili: ZERAF.durum.seciliSayisi, acik: document.getElementById('duzenDlg').classList.contains('ac'),
     satir: document.querySelectorAll('#govde tr[data-id]').length, bildirim: document.querySelectorAll('.bld').length }));
   assert.deepEqual(r, { U: ['b'], secili: 0, acik: false, satir: 1, bildirim: 0 });
   await sayfa.clock.runFor(350);
@@ -191,5 +191,33 @@ test('fields stand in pairs; the name alone', async () => {
   assert.equal(await w.sayfa.getAttribute('#dAd', 'maxlength'), '90');
   assert.deepEqual(await w.sayfa.evaluate(() => ['dBarkod', 'dEski', 'dMiktar'].map((id) => document.getElementById(id).placeholder)),
     ['869…', 'boş bırakılabilir', 'Ör. 500']);
+  await w.kapat();
+});
+
+// "1.250" is stored as 1,25 (the dot read as the decimal point, as stored files and the
+// kiosk read it): the hint says so before the product is saved.
+test('a price whose dot is followed by three digits shows how it will be read', async () => {
+  const w = await ac([]);
+  const { sayfa } = w;
+  await sayfa.click('#yeniBtn');
+  const durumlar = [
+    // [price, old price, notes in the hint]
+    ['1.250', '', ['1.250 → ₺1,25 olarak okunur']],
+    ['1.250,00', '12.500', ['12.500 → ₺12,50 olarak okunur']],
+    ['₺ 2.500', '', ['₺ 2.500 → ₺2,50 olarak okunur']],
+    ['1.25', '1.2500', []],
+    ['1,250', '12,50', []],
+  ];
+  for (const [fiyat, eski, notlar] of durumlar) {
+    await sayfa.fill('#dFiyat', fiyat);
+    await sayfa.fill('#dEski', eski);
+    const t = await ipucu(sayfa);
+    assert.deepEqual(t.split(' · ').filter((p) => p.includes('olarak okunur')), notlar, fiyat + ' / ' + eski);
+  }
+  await sayfa.fill('#dAd', 'Un');
+  await sayfa.fill('#dFiyat', '1.250');
+  await sayfa.fill('#dEski', '');
+  await sayfa.click('#dKaydet');
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[0].fiyat), 1.25);
   await w.kapat();
 });

@@ -25,7 +25,7 @@ const INDIRIMLI = { id: 'x', ad: 'Kapadokya Siyah Zeytin 400 g', barkod: '869050
 // measures it; sizes in millimetres, relative to the label box.
 function olc(u, anahtar, ayar = {}) {
   return sayfa.evaluate(([u, anahtar, ayar, PX]) => {
-    Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, ayar);
+    ZERAF.durum.ayarYaz(Object.assign({}, ZERAF.durum.VARS, ayar));
     const S = ZERAF.etiket.SABLON[anahtar];
     const hucre = document.createElement('div');
     hucre.style.cssText = `position:fixed;left:0;top:0;z-index:99;overflow:hidden;width:${S.w}mm;height:${S.h}mm`;
@@ -320,7 +320,7 @@ test('the accent colour is only ever a colour: #rgb or #rrggbb, else the default
     ['red', '#e11d2e'], ['#12345', '#e11d2e'], ['#1234567', '#e11d2e'], ['#ggg', '#e11d2e'], [' #111111', '#e11d2e'],
     ['#111111;color:red', '#e11d2e'], [123, '#e11d2e'], [null, '#e11d2e']]) {
     const ek = await sayfa.evaluate((renk) => {
-      Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, { renk });
+      ZERAF.durum.ayarYaz(Object.assign({}, ZERAF.durum.VARS, { renk }));
       const d = document.createElement('div');
       d.innerHTML = ZERAF.etiket.etiketHtml({ ad: 'x', fiyat: 8, eski: 10 }, 'a4-3x8');
       return [d.firstElementChild.style.getPropertyValue('--ek'), d.firstElementChild.getAttribute('style')];
@@ -333,7 +333,7 @@ test('the accent colour is only ever a colour: #rgb or #rrggbb, else the default
   const istekler = [];
   w2.sayfa.on('request', (r) => istekler.push(r.url()));
   assert.equal(await w2.sayfa.evaluate(() => ZERAF.durum.ayar.renk), '#e11d2e');
-  await w2.sayfa.evaluate(() => { ZERAF.durum.secili.add('a'); ZERAF.cerceve.git('yazdir'); });
+  await w2.sayfa.evaluate(() => { ZERAF.durum.sec('a', true); ZERAF.cerceve.git('yazdir'); });
   assert.equal(await w2.sayfa.$eval('#onizleme .et', (e) => getComputedStyle(e).borderTopColor), 'rgb(225, 29, 46)');
   await w2.sayfa.waitForTimeout(300);
   assert.deepEqual(istekler.filter((u) => u.includes('iz.example')), []);

@@ -24,7 +24,7 @@ const FIYATLAR = [9.9, 89.9, 999.9, 1249.9, 9999.9, 124999.9, 9999999.99];
 // and the price's size as drawn and as the template gives it.
 function olcumler(ayar = {}) {
   return w.sayfa.evaluate(([fiyatlar, ayar]) => {
-    Object.assign(ZERAF.durum.ayar, ZERAF.durum.VARS, ayar);
+    ZERAF.durum.ayarYaz(Object.assign({}, ZERAF.durum.VARS, ayar));
     const mm = 25.4 / 96;
     const kutu = (r) => r && r.width ? [r.left * mm, r.top * mm, r.right * mm, r.bottom * mm] : null;
     const metinKutusu = (el) => {

@@ -38,7 +38,7 @@ const DURUMLAR = [
 test('merge table: base, mine and stored give the merged list', async () => {
   const w = await zerafAc(tarayici);
   const birlestir = (taban, benim, kayitli) => w.sayfa.evaluate(([taban, benim, kayitli]) => {
-    const r = ZERAF.kayit.birlestir(new Map(taban.map((u) => [u.id, u])), benim, kayitli);
+    const r = ZERAF.kayit.birlestir({ taban: new Map(taban.map((u) => [u.id, u])), benim, kayitli });
     return { liste: r.liste, getirdi: r.getirdi };
   }, [taban, benim, kayitli]);
 
@@ -149,8 +149,8 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   await k.degistir({ fiyat: { a: 13.5, c: 130, d: 85 }, zaman: 600 });
   await sayfa.evaluate(() => {
     ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'c'), { fiyat: 125 });
-    ZERAF.durum.urunler.splice(ZERAF.durum.urunler.findIndex((u) => u.id === 'd'), 1);
-    ZERAF.kayit.kaydet();
+    ZERAF.durum.urunSil('d');
+
   });
   await sayfa.clock.runFor(350);
   l = await belgeBekle(w, 'urunler', (b) => !b.some((u) => u.id === 'd'));
@@ -158,7 +158,7 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler.find((u) => u.id === 'a').fiyat), 13.5);
 
   // A later save with nothing new from the kiosk changes nothing of its work.
-  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'k1'), { adet: 2 }); ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'k1'), { adet: 2 }); });
   await sayfa.clock.runFor(350);
   l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'k1').adet === 2);
   assert.deepEqual(fiyatlar(l), { a: 13.5, b: 30, c: 125, k1: 9.5 });
@@ -169,7 +169,7 @@ test('the kiosk fixes prices and imports while the label page is open: every sav
   await sayfa.evaluate(() => {
     ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 5 });
     ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'a'), { basildi: 900 });
-    ZERAF.kayit.kaydet();
+
   });
   await sayfa.clock.runFor(350);
   l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'b').adet === 5);
@@ -187,7 +187,7 @@ test('closing the window: the pending save still merges with what the kiosk stor
   await w.sayfa.clock.pauseAt(Date.now() + 60000); // the delayed write never runs by itself
   const k = await kioskAc(w.profil);
   await k.degistir({ fiyat: { a: 12.9 }, zaman: 500 });
-  await w.sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 3 }); ZERAF.kayit.kaydet(); });
+  await w.sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'b'), { adet: 3 }); });
   w.p.gonder({ komut: 'kapat' });
   assert.equal((await w.p.bitis).kod, 0);
   const l = w.belge('urunler');
@@ -221,7 +221,7 @@ test('an edit made during a refused write to a product the merge brought in is s
         return asil(ad, metin, taban);
       };
       ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === 'a'), { adet: 2 });
-      ZERAF.kayit.kaydet();
+
     });
     await w.sayfa.clock.runFor(350);
     const l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'a').adet === 2);
@@ -244,7 +244,6 @@ test('an edit made before the start-up base is made still wins over the stored r
       D.urunDegistir(D.urunler.find((u) => u.id === 'b'), { adet: 6 });
     });
     await k.degistir({ fiyat: { a: 16 }, zaman: 500 });
-    await w.sayfa.evaluate(() => ZERAF.kayit.kaydet());
     await w.sayfa.clock.runFor(2000);
     const l = await belgeBekle(w, 'urunler', (b) => b.find((u) => u.id === 'b').adet === 6);
     assert.deepEqual(l.map((u) => [u.id, u.fiyat, u.adet]), [['a', 16, 1], ['b', 30, 6], ['c', 120, 1], ['d', 80, 1]]);

@@ -68,12 +68,12 @@ test('601 matches: the table stands for 600 rows and ends with the notice; selec
   assert.equal(t.alt, 0);
   assert.equal(await sayfa.evaluate(() => !!document.querySelector('#govde tr[data-id="p600"]')), false);
   await sayfa.check('#hepsi');
-  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.size), 601);
-  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.has('p600') && !ZERAF.durum.secili.has('baska')), true);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.seciliSayisi), 601);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.seciliMi('p600') && !ZERAF.durum.seciliMi('baska')), true);
   assert.equal((await sayilar(sayfa)).kart[3], '601');
   assert.equal(await sayfa.$eval('#hepsi', (h) => h.checked), true);
   await sayfa.uncheck('#hepsi');
-  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secili.size), 0);
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.seciliSayisi), 0);
   await w.kapat();
 });
 
@@ -128,7 +128,7 @@ test('scrolling shows the right rows; ticks hold across scrolling; a row far dow
   await kaydir(sayfa, 0);
   assert.equal(await sayfa.$eval('#govde tr[data-id="p3"] .tik-sec', (t) => t.checked), true);
   assert.equal(await sayfa.$eval('#govde tr[data-id="p3"]', (t) => t.classList.contains('sec')), true);
-  assert.deepEqual([(await sayilar(sayfa)).kart[3], await sayfa.evaluate(() => [...ZERAF.durum.secili].sort().join())], ['2', 'p3,p481']);
+  assert.deepEqual([(await sayilar(sayfa)).kart[3], await sayfa.evaluate(() => ZERAF.durum.secililer().sort().join())], ['2', 'p3,p481']);
 
   // Far down: a price through the editor, a count through the row's field.
   await kaydir(sayfa, 520 * boy);
@@ -163,7 +163,7 @@ test('keyboard: arrows move row by row and Tab goes on past the drawn rows, the 
   await sayfa.keyboard.press('Space');
   for (let i = 0; i < 3; i++) await sayfa.keyboard.press('ArrowUp');
   assert.deepEqual(await odak(), { id: 'p37', ne: 'tik-sec', gorunur: true });
-  assert.deepEqual(await sayfa.evaluate(() => [...ZERAF.durum.secili]), ['p40']);
+  assert.deepEqual(await sayfa.evaluate(() => ZERAF.durum.secililer()), ['p40']);
   // Düzenle by Enter; Escape closes the editor.
   await sayfa.focus('#govde tr[data-id="p37"] .duzenle');
   await sayfa.keyboard.press('ArrowDown');
@@ -273,9 +273,9 @@ test('Turkish search, state and category filters; 120 ms after the last keystrok
   await sayfa.selectOption('#kategori', 'İçecek');
   await sayfa.clock.runFor(120);
   assert.deepEqual(await satirlar(sayfa), ['3', '4']);
-  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === '1'), { kategori: 'Peynir' }); ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { ZERAF.durum.urunDegistir(ZERAF.durum.urunler.find((u) => u.id === '1'), { kategori: 'Peynir' }); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), 'İçecek');
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) if (u.kategori === 'İçecek') ZERAF.durum.urunDegistir(u, { kategori: '' }); ZERAF.kayit.kaydet(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) if (u.kategori === 'İçecek') ZERAF.durum.urunDegistir(u, { kategori: '' }); });
   assert.equal(await sayfa.$eval('#kategori', (s) => s.value), '');
   await sayfa.clock.runFor(120);
   assert.equal((await satirlar(sayfa)).length, 6);
@@ -310,11 +310,11 @@ test('search after start-up finds products as they are now, however its texts we
     assert.deepEqual(await ara('8690000002999'), ['p2999']);
     // A list put in place while the texts are being made: its own products are found.
     await sayfa.evaluate(() => {
-      ZERAF.durum.urunleriKoy(ZERAF.durum.urunler.slice(0, 10).reverse());
+      ZERAF.durum.birlesmisiKoy(ZERAF.durum.urunler.slice(0, 10).reverse());
       ZERAF.liste.aramaHazirla();
     });
     await sayfa.clock.runFor(5);
-    await sayfa.evaluate(() => ZERAF.durum.urunleriKoy(ZERAF.durum.urunler.slice(4)));
+    await sayfa.evaluate(() => ZERAF.durum.birlesmisiKoy(ZERAF.durum.urunler.slice(4)));
     await sayfa.clock.runFor(2000);
     assert.deepEqual(await ara('peynir'), ['p5', 'p1']);
     assert.deepEqual(await ara('ürün 9'), []);
@@ -351,7 +351,7 @@ test('ticks, hidden ticks and the counters everywhere', async () => {
   assert.equal(await sayfa.$eval('#govde tr[data-id="c"] .tik-sec', (t) => t.checked), true);
   await sayfa.uncheck('#govde tr[data-id="b"] .tik-sec');
   assert.deepEqual((await sayilar(sayfa)).kart[3], '1');
-  assert.equal(await sayfa.evaluate(() => [...ZERAF.durum.secili].join()), 'c');
+  assert.equal(await sayfa.evaluate(() => ZERAF.durum.secililer().join()), 'c');
   // Ticking does not redraw the table.
   const ayni = await sayfa.evaluate(() => {
     const tr = document.querySelector('#govde tr[data-id]');
@@ -395,7 +395,7 @@ test('label counts: the one field comes to the row; 0, 150 and nothing become 1,
   await sayfa.evaluate(() => ZERAF.liste.ciz());
   assert.equal(await sayfa.evaluate(() => ZERAF.durum.urunler[1].adet), 12);
   await belgeBekle(w, 'urunler', (b) => b[1].adet === 12);
-  assert.equal(await sayfa.evaluate((f) => ZERAF.liste.adetSayisi(f), 'x12'), 1);
+  assert.equal(await sayfa.evaluate((f) => ZERAF.durum.adetSayisi(f), 'x12'), 1);
   await w.kapat();
 });
 

@@ -54,7 +54,7 @@ function barkodlar(n) {
 async function pdfAl(w, ad, { sablon, urunler, ayar = {} }) {
   const { sayfa } = w;
   const r = await sayfa.evaluate(([sablon, ayar]) => {
-    Object.assign(ZERAF.durum.ayar, ayar, { sablon });
+    ZERAF.durum.ayarYaz(Object.assign({}, ayar, { sablon }));
     ZERAF.cerceve.git('yazdir');
     const b = ZERAF.yazdir.baskiHazirla();
     return { etiket: b.etiketler.length, cer: document.querySelectorAll('#baski .cer').length, kural: document.getElementById('sayfaStil').textContent };
@@ -114,7 +114,7 @@ test('a4-3x8, a4-raf and t-58x40: page count and size as set, every barcode read
     ['t-58x40', 5, 5, [58, 40], 400],
   ];
   for (const [sablon, n, sayfa, [pw, ph], dpi] of durumlar) {
-    await w.sayfa.evaluate((n) => { ZERAF.durum.secili.clear(); for (const u of ZERAF.durum.urunler.slice(0, n)) ZERAF.durum.secili.add(u.id); }, n);
+    await w.sayfa.evaluate((n) => { ZERAF.durum.secimiTemizle(); for (const u of ZERAF.durum.urunler.slice(0, n)) ZERAF.durum.sec(u.id, true); }, n);
     const p = await pdfAl(w, sablon, { sablon });
     assert.equal(p.etiket, n);
     assert.equal(p.cer, 0, 'no cut line in the print container');
@@ -135,7 +135,7 @@ test('a4-3x7: first and last label within 0.2 mm of their cells; the cut line ne
   const urunler = Array.from({ length: 21 }, (_, i) => urun({ id: 'p' + i, ad: 'Ürün ' + i, fiyat: 80, eski: i % 20 ? 0 : 100,
     barkod: '' }));
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
-  await w.sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); });
+  await w.sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.sec(u.id, true); });
   const p = await pdfAl(w, 'a4-3x7', { sablon: 'a4-3x7', ayar: { renk: '#e11d2e', gCer: true, gTarih: false } });
   assert.equal(p.sayfa, 1);
   const dpi = 1200;
@@ -199,7 +199,7 @@ test('Chromium (the engine WebView2 is built on) prints the bars on the printer\
   for (const [sablon, dpi] of [['t-58x40', 203], ['a4-3x8', 600], ['a4-4x10', 300]]) {
     const urunler = kodlar.map((barkod, i) => urun({ id: 'p' + i, barkod, basildi: 0 }));
     const w = await zerafAc(tarayici, { belgeler: { urunler, 'etiket-ayar': { sablon, profiller: [{ id: 'd', ad: 'D', dpi, genislik: 210 }] } } });
-    await w.sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); });
+    await w.sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.sec(u.id, true); });
     const p = await pdfAl(w, `nokta-${sablon}-${dpi}`, { sablon, urunler });
     const kenarlar = pdfSayfalari(p.yol).flatMap((s) => siyahDikdortgenler(s)).flatMap(([x0, , x1]) => [x0 * dpi / 72 - 0.25, x1 * dpi / 72 + 0.25]);
     assert.ok(kenarlar.length > 4 * 40, `${sablon}: ${kenarlar.length / 2} bars`);

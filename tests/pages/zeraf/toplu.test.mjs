@@ -12,7 +12,7 @@ const SIMDI = 1.7e12;
 
 test('rounding: whole kuruş first, then each mode', async () => {
   const w = await zerafAc(tarayici);
-  const yuvarla = (yuv, l) => w.sayfa.evaluate(([yuv, l]) => { ZERAF.durum.ayar.yuv = yuv; return l.map((v) => ZERAF.aktar.yuvarla(v)); }, [yuv, l]);
+  const yuvarla = (yuv, l) => w.sayfa.evaluate(([yuv, l]) => { ZERAF.durum.ayarYaz({ yuv }); return l.map((v) => ZERAF.aktar.yuvarla(v)); }, [yuv, l]);
   const durumlar = [
     ['', [10.26, 1.005, 12.345, 7], [10.26, 1.01, 12.35, 7]],
     ['0.5', [10.26, 10.24, 10.75, 10.74], [10.5, 10, 11, 10.5]],
@@ -35,7 +35,7 @@ test('operations by the value, and the preview of the first four', async () => {
   ];
   const w = await zerafAc(tarayici, { belgeler: { urunler, 'etiket-ayar': { yuv: '0.99' } } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => { for (const id of ['e', 'd', 'c', 'b', 'a']) ZERAF.durum.secili.add(id); ZERAF.liste.sayac(); });
+  await sayfa.evaluate(() => { for (const id of ['e', 'd', 'c', 'b', 'a']) ZERAF.durum.sec(id, true); ZERAF.liste.sayac(); });
   await sayfa.click('#topluBtn');
   const d = await sayfa.evaluate(() => ({
     sayi: document.querySelector('#topluIc .dlg-metin').textContent,
@@ -54,7 +54,7 @@ test('operations by the value, and the preview of the first four', async () => {
     'Bal: ₺80,00 → <b>₺88,99</b> (eski ₺100,00)', 'Simit: ₺3,00 → <b>₺3,99</b>', '…']);
 
   const hesap = (tur, deger, id, yuv = '') => sayfa.evaluate(([tur, deger, id, yuv]) => {
-    ZERAF.durum.ayar.yuv = yuv;
+    ZERAF.durum.ayarYaz({ yuv });
     document.getElementById('tTur').value = tur;
     document.getElementById('tDeger').value = deger;
     return ZERAF.aktar.topluHesap(ZERAF.durum.urunler.find((u) => u.id === id));
@@ -85,7 +85,7 @@ test('applying: one time stamp, unchanged and non-positive prices left alone and
   const w = await zerafAc(tarayici, { belgeler: { urunler }, saat: { time: SIMDI - 60000 } });
   const { sayfa } = w;
   await sayfa.clock.pauseAt(SIMDI);
-  await sayfa.evaluate(() => { ZERAF.durum.secili.add('p'); ZERAF.durum.secili.add('s'); ZERAF.liste.sayac(); });
+  await sayfa.evaluate(() => { ZERAF.durum.sec('p', true); ZERAF.durum.sec('s', true); ZERAF.liste.sayac(); });
   const uygula = async (tur, deger) => {
     await sayfa.click('#topluBtn');
     await sayfa.selectOption('#tTur', tur);
@@ -96,7 +96,7 @@ test('applying: one time stamp, unchanged and non-positive prices left alone and
       U: ZERAF.durum.urunler.map((u) => [u.fiyat, u.eski, u.fiyatTarih]),
       bildirim: document.querySelector('.bld:last-child').textContent,
       acik: document.getElementById('topluDlg').classList.contains('ac'),
-      secili: ZERAF.durum.secili.size,
+      secili: ZERAF.durum.seciliSayisi,
     }));
   };
   const metin = (n) => n + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.';

@@ -14,7 +14,7 @@ const secililer = (n, alan = {}) => Array.from({ length: n }, (_, i) => urun({ i
 // The composition into the print container: per page its size and its cells.
 function dizilim(sayfa, { sablon, atla = 0 } = {}) {
   return sayfa.evaluate(([sablon, atla]) => {
-    if (sablon) ZERAF.durum.ayar.sablon = sablon;
+    if (sablon) ZERAF.durum.ayarYaz({ sablon });
     document.getElementById('atla').value = String(atla);
     const hedef = document.createElement('div');
     const r = ZERAF.yazdir.sayfalar(hedef, 0);
@@ -37,7 +37,7 @@ function dizilim(sayfa, { sablon, atla = 0 } = {}) {
 test('sheets: pages, skip clamping and cell boxes in millimetres', async () => {
   const w = await zerafAc(tarayici, { belgeler: { urunler: secililer(25) } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.sec(u.id, true); });
 
   let d = await dizilim(sayfa, { sablon: 'a4-3x8' });
   assert.equal(d.sayfa, 2);
@@ -51,7 +51,7 @@ test('sheets: pages, skip clamping and cell boxes in millimetres', async () => {
   assert.deepEqual(d.sayfalar[1].hucre, [['0mm', '0mm', '70mm', '37.125mm', 'Ürün 24']]);
   assert.equal(await sayfa.textContent('#ozet'), '25 ürün · 25 etiket · 2 sayfa');
 
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler.slice(20)) ZERAF.durum.secili.delete(u.id); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler.slice(20)) ZERAF.durum.sec(u.id, false); });
   d = await dizilim(sayfa, { atla: 5 });
   assert.deepEqual(d.sayfalar.map((s) => s.hucre.length), [19, 1]);
   assert.deepEqual(d.sayfalar[0].hucre[0].slice(0, 2), ['140mm', '37.125mm'], 'first five cells blank');
@@ -93,7 +93,7 @@ test('which labels: sources in stored order, adet copies side by side', async ()
   ];
   const w = await zerafAc(tarayici, { belgeler: { urunler } });
   const r = await w.sayfa.evaluate(() => {
-    ZERAF.durum.secili.add('d'); ZERAF.durum.secili.add('a');
+    ZERAF.durum.sec('d', true); ZERAF.durum.sec('a', true);
     const out = {};
     for (const k of ['secili', 'degisen', 'indirim', 'hepsi']) {
       document.querySelector(`input[name="kay"][value="${k}"]`).checked = true;
@@ -117,14 +117,14 @@ test('entering the screen, the preview scale and its redraws', async () => {
     return { zoom: s ? Number(s.style.zoom) : null, ic: o.clientWidth - 44 };
   });
   // With a selection the source stays.
-  await sayfa.evaluate(() => ZERAF.durum.secili.add('b'));
+  await sayfa.evaluate(() => ZERAF.durum.sec('b', true));
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await kay(), 'secili');
   let z = await zoom();
   assert.ok(Math.abs(z.zoom - Math.min(1.6, Math.max(0.3, z.ic / (210 * 3.78)))) < 1e-3, JSON.stringify(z));
   // With nothing selected and a changed product, the changed ones.
   await sayfa.click('[data-git="urunler"]');
-  await sayfa.evaluate(() => ZERAF.durum.secili.clear());
+  await sayfa.evaluate(() => ZERAF.durum.secimiTemizle());
   await sayfa.click('[data-git="yazdir"]');
   assert.equal(await kay(), 'degisen');
   assert.equal(await sayfa.textContent('#ozet'), '1 ürün · 1 etiket · 1 sayfa');
@@ -226,7 +226,7 @@ test('printing: composition without cut lines, the page rule, the dialog after 6
 test('print media shows only the print container, without scaling, shadows or cut lines', async () => {
   const w = await zerafAc(tarayici, { belgeler: { urunler: secililer(30) } });
   const { sayfa } = w;
-  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); ZERAF.cerceve.git('yazdir'); ZERAF.yazdir.baskiHazirla(); });
+  await sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.sec(u.id, true); ZERAF.cerceve.git('yazdir'); ZERAF.yazdir.baskiHazirla(); });
   await sayfa.emulateMedia({ media: 'print' });
   const r = await sayfa.evaluate(() => {
     const gorunen = [...document.body.children].filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id || e.tagName);
