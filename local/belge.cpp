@@ -301,10 +301,68 @@ void BelgeYazici::bosalinca(std::function<void()> is) {
 
 kopru::json yazimCevabi(const KosulluYazim& k) { return {{"durum", durumAdi(k.durum)}, {"surum", k.surum}}; }
 
+std::string jsonDizisininBasi(std::string_view metin, size_t adet) {
+  size_t i = 0;
+  auto bosluk = [&] {
+    while (i < metin.size() && (metin[i] == ' ' || metin[i] == '\t' || metin[i] == '\n' || metin[i] == '\r')) ++i;
+  };
+  bosluk();
+  if (i >= metin.size() || metin[i] != '[') return "";
+  ++i;
+  const size_t bas = i;
+  size_t son = i;  // after the last whole element taken
+  size_t alinan = 0;
+  int derinlik = 0;
+  bool dizide = false, kacis = false, icerik = false;
+  for (; i < metin.size() && alinan < adet; ++i) {
+    char c = metin[i];
+    if (dizide) {
+      if (kacis)
+        kacis = false;
+      else if (c == '\\')
+        kacis = true;
+      else if (c == '"')
+        dizide = false;
+      continue;
+    }
+    if (c == '"') {
+      dizide = icerik = true;
+    } else if (c == '[' || c == '{') {
+      ++derinlik;
+      icerik = true;
+    } else if (c == ']' || c == '}') {
+      if (derinlik == 0) {  // the array's end
+        if (icerik) ++alinan, son = i;
+        break;
+      }
+      --derinlik;
+    } else if (c == ',' && derinlik == 0) {
+      if (!icerik) return "";  // no JSON array
+      ++alinan;
+      son = i;
+      icerik = false;
+    } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      icerik = true;
+    }
+  }
+  if (alinan == 0) return "[]";
+  return "[" + std::string(metin.substr(bas, son - bas)) + "]";
+}
+
 kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici) {
   return [&yazici](kopru::GovdeCagrisi& c, kopru::GovdeYanitla yanitla) {
     auto ad = c.parametreler.find("ad");
     if (ad == c.parametreler.end()) return yanitla(kopru::govdeMetni(400, "bad request: no document name (ad)"));
+    if (auto bas = c.parametreler.find("bas"); c.yontem == "GET" && bas != c.parametreler.end()) {
+      // The head of a list, for a first screen: no version, it is not what a change is based on.
+      size_t adet = 0;
+      for (char d : bas->second) adet = d >= '0' && d <= '9' && adet < enCokBas ? adet * 10 + (d - '0') : enCokBas;
+      platform::GovdeYaniti y;
+      y.durum = 200;
+      y.tur = "application/json";
+      y.govde = jsonDizisininBasi(veriOku(ad->second), std::min(std::max<size_t>(adet, 1), enCokBas));
+      return yanitla(std::move(y));
+    }
     if (c.yontem == "GET") {
       auto b = veriOkuSurumlu(ad->second);
       platform::GovdeYaniti y;

@@ -127,10 +127,17 @@ class BelgeYazici {
   std::jthread isci_;                                                 // last: stopped and joined first
 };
 
+// The first `adet` elements of a JSON array text, as the text has them, as an array; the
+// whole array when it has fewer; the empty text when it is no array. Reads no further
+// than those elements. For the first screen of a long list, before the whole list.
+std::string jsonDizisininBasi(std::string_view metin, size_t adet);
+inline constexpr size_t enCokBas = 1000;
+
 // The documents' body route: GET ?ad=<name> answers the text with its version in the
 // Zn-Surum header; POST ?ad=<name> stores the body through `yazici`, conditionally when
 // &taban=<version> is given, and answers {"durum", "surum"} as znVeriYazSurumlu does (a
-// plain write: "yazildi" or "hata"). The name, the method and the size are checked before
+// plain write: "yazildi" or "hata"); GET ?ad=<name>&bas=<n> the list's first n records
+// (jsonDizisininBasi, at most enCokBas). The name, the method and the size are checked before
 // the body is read. The texts are those of znVeri, znVeriSurumlu, znVeriYaz and
 // znVeriYazSurumlu, which stay for pages that cannot reach the body address.
 kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici);

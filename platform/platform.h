@@ -427,6 +427,12 @@ class Platform {
   // The window takes bodies from now on: the backend opens what leads to govdeAdresi()
   // (a window that never calls it has no body road at all). Before the first navigation.
   virtual void govdeYoluAc() {}
+  // Where the backend can hand a document answers before it asks: GET requests of the
+  // page text's document to `taban` + each path, asked of the host (GovdeIstendi, as
+  // made by that document) when the page text is served, `ilk` before it goes and
+  // `sonra` after; each answer reaches only that document, once. Elsewhere nothing.
+  virtual void govdeOnceden(const std::string& /*taban*/, std::vector<std::string> /*ilk*/,
+                            std::vector<std::string> /*sonra*/) {}
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;

@@ -401,6 +401,37 @@ TEST_F(Belge, GovdeYolu) {
   EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
 }
 
+// The head of a list for a first screen: its first records as the text has them, however
+// they nest and whatever their texts hold; the whole of a shorter list; nothing for a
+// text that is no array. Through the route, by the document's name.
+TEST_F(Belge, ListeninBasi) {
+  struct D {
+    const char* metin;
+    size_t adet;
+    const char* bas;
+  };
+  const std::vector<D> durumlar = {
+      {R"( [ {"a":[1,{"b":"]"}]} , 2 ,"x,\"y]" , {"c":{}}])", 3, R"([ {"a":[1,{"b":"]"}]} , 2 ,"x,\"y]" ])"},
+      {"[1,2]", 5, "[1,2]"},
+      {"[1,2]", 2, "[1,2]"},
+      {"[]", 3, "[]"},
+      {" [ ] ", 3, "[]"},
+      {"[1,2,3", 5, "[1,2]"},  // cut off: the whole records before the cut
+      {"{\"a\":1}", 3, ""},
+      {"", 3, ""},
+      {"[,1]", 3, ""},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(yerel::jsonDizisininBasi(d.metin, d.adet), d.bas) << d.metin;
+  Pencere p;
+  ASSERT_TRUE(veriYaz("urunler", R"([{"id":"a"},{"id":"b"},{"id":"c"}])"));
+  auto y = istek(p.yazici, "GET", {{"ad", "urunler"}, {"bas", "2"}});
+  ASSERT_TRUE(y->yanit);
+  EXPECT_EQ(y->yanit->durum, 200);
+  EXPECT_EQ(y->yanit->govde, R"([{"id":"a"},{"id":"b"}])");
+  EXPECT_EQ(istek(p.yazici, "GET", {{"ad", "urunler"}, {"bas", "99999999999999999999"}})->yanit->govde,
+            R"([{"id":"a"},{"id":"b"},{"id":"c"}])");
+}
+
 // Another program holds the document's lock: the window's write does not wait on the
 // window's thread. It is tried again meanwhile, written once the lock is free, and given
 // up after its bound with nothing written; another document goes on meanwhile, and
