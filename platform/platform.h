@@ -179,6 +179,10 @@ struct GovdeIstegi {
   bool anaBelge = false;
   // The body's length, where the engine tells it before the body is read.
   std::optional<uint64_t> govdeBoyu;
+  // Asks only whether the request may be made, before the backend takes its body from the
+  // page (WebView2's shared buffers: the page fills one the host makes for it): answered
+  // 100 where it may, without reaching the route; otherwise refused as it would be.
+  bool yalnizSor = false;
   // Reads the body into `govde`, never past EN_BUYUK_GOVDE bytes; null when the request
   // has none. Valid only during GovdeIstendi, on the UI thread; called at most once.
   std::function<GovdeOkuma(std::string& govde)> govdeOku;
