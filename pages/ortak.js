@@ -1053,6 +1053,78 @@ window.ZN = (function () {
     return svg + '</svg>';
   }
 
+  // ---- barcodes on a printer's dots ------------------------------------------------
+
+  // Quiet zones in modules, left and right, as the symbologies ask for them.
+  const SESSIZ = Object.freeze({ ean13: Object.freeze([11, 7]), ean8: Object.freeze([7, 7]),
+    code128: Object.freeze([10, 10]) });
+
+  // What a code takes, without drawing it: its symbology and its width in modules with
+  // both quiet zones (0: it can't be drawn). As barkodCoz decides, but without making the
+  // bars, as a print screen asks it of every label of a long list.
+  function barkodOlcusu(k) {
+    const s = yazi(k).trim();
+    const ean = (n) => s.length === n && RAKAM.test(s) && +s[n - 1] === eanKontrol(s.slice(0, n - 1));
+    if (s.length === 13 || (s.length === 12 && RAKAM.test(s))) {
+      if (s.length === 12 || ean(13)) return { tur: 'ean13', modul: 95 + 18 };
+    } else if ((s.length === 8 || s.length === 7) && RAKAM.test(s)) {
+      if (s.length === 7 || ean(8)) return { tur: 'ean8', modul: 67 + 14 };
+    }
+    if (s === '' || /[^\x20-\x7e]/.test(s)) return { tur: '', modul: 0 };
+    const degerSayisi = s.length >= 4 && s.length % 2 === 0 && RAKAM.test(s) ? s.length / 2 : s.length;
+    return { tur: 'code128', modul: 11 * (degerSayisi + 2) + 13 + 20 };
+  }
+
+  // A bar is drawn this much of a dot narrower at each edge: a rasterizer that paints
+  // every dot the shape touches (as PostScript's rule has it, and poppler without
+  // anti-aliasing) would burn an edge that lies exactly between two dots into both, and
+  // one that paints by the dot's centre would not; drawn so, both burn the same dots.
+  const KENAR_PAYI = 0.25;
+
+  // The bars of a decoded code `b` (barkodCoz), each module `k` whole units wide, in an SVG
+  // whose user unit is one dot of the printer: `en` × `boy` units, the left quiet zone
+  // starting at unit `x`, so every bar burns whole dots. `metinli` as barkodSvg; `stil` is
+  // the element's style. The digits are spread to their groups' width, whatever the
+  // font's own advance.
+  function barkodIzgaraSvg(b, k, x, en, boy, metinli, stil) {
+    const bit = b.bit;
+    const n = bit.length;
+    const ean = b.tur !== 'code128';
+    const orta = b.tur === 'ean13' ? 45 : 31;
+    const bas = x + SESSIZ[b.tur][0] * k;
+    const metin = metinli !== false;
+    const cubuk = Math.round(boy * (metin ? 46 / 58 : 46 / 51));
+    const koruma = Math.round(boy * (metin ? 51 / 58 : 1));
+    let yol = '';
+    for (let i = 0; i < n;) {
+      if (bit.charCodeAt(i) !== 49) { i++; continue; }
+      let j = i + 1;
+      while (j < n && bit.charCodeAt(j) === 49) j++;
+      const g = ean && (i <= 2 || (i >= orta && i <= orta + 4) || i >= n - 3) ? koruma : cubuk;
+      const w = (j - i) * k - 2 * KENAR_PAYI;
+      yol += 'M' + (bas + i * k + KENAR_PAYI) + ' 0h' + w + 'v' + g + 'h-' + w + 'z';
+      i = j;
+    }
+    let svg = '<svg class="bk-cizim" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ' + +en.toFixed(4) + ' ' +
+      +boy.toFixed(4) + '" preserveAspectRatio="none" style="' + esc(stil) + '"><path d="' + yol + '" fill="#000"/>';
+    if (metin) {
+      const y = b.yazi;
+      const taban = +(boy * 56 / 58).toFixed(2);
+      // Between the bars' foot and the box's: a digit's height, and a digit's room across.
+      const boyut = +Math.min(boy * 0.22, 10 * k).toFixed(2);
+      const yazi = (xx, t, cap, uzunluk) => '<text x="' + xx + '" y="' + taban + '" text-anchor="' + cap +
+        '" font-family="monospace" font-size="' + boyut + '"' +
+        (uzunluk ? ' textLength="' + uzunluk + '" lengthAdjust="spacing"' : '') + '>' + esc(t) + '</text>';
+      if (b.tur === 'ean13') {
+        svg += yazi(x + 2 * k, y[0], 'start', 0) + yazi(bas + 24 * k, y.slice(1, 7), 'middle', 38 * k) +
+          yazi(bas + 71 * k, y.slice(7), 'middle', 38 * k);
+      } else {
+        svg += yazi(bas + (n * k) / 2, y, 'middle', Math.min(n * k, y.length * boyut * 0.6));
+      }
+    }
+    return svg + '</svg>';
+  }
+
   // ---- notices and ids -----------------------------------------------------------
 
   // Both programs show notices alike; each one's own style sheet only sets its
@@ -1137,6 +1209,10 @@ window.ZN = (function () {
     eanKontrol: eanKontrol,
     barkodCoz: barkodCoz,
     barkodSvg: barkodSvg,
+    SESSIZ: SESSIZ,
+    KENAR_PAYI: KENAR_PAYI,
+    barkodOlcusu: barkodOlcusu,
+    barkodIzgaraSvg: barkodIzgaraSvg,
     bildir: bildir,
     kimlik: kimlik,
   };

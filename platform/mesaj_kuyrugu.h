@@ -42,6 +42,12 @@ class MesajKuyrugu {
     return std::nullopt;
   }
 
+  // Any thread: whether a posted message waits.
+  bool bekleyenVar() {
+    std::lock_guard<std::mutex> k(m_);
+    return !kuyruk_.empty();
+  }
+
  private:
   std::mutex m_;
   std::deque<MSG> kuyruk_;

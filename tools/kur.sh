@@ -9,6 +9,7 @@ PAKETLER=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-apps imagemagick openssl libxtst-dev libxdamage-dev libxfixes-dev
   chromium zbar-tools poppler-utils fonts-liberation2 desktop-file-utils
+  cups cups-client printer-driver-cups-pdf printer-driver-dymo zxing-cpp-tools
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile osslsigncode
 )
 

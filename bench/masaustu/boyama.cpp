@@ -23,6 +23,9 @@
 //                    from before the key. TS is when the key's result was last drawn: a
 //                    frame that only redraws the same pixels does not count. OLCUM_IZ=1
 //                    lists every report on standard error.
+//   tik X Y MS SESSIZ X0 Y0 X1 Y1
+//                    as tus, with a click of the first mouse button at X,Y for the key:
+//                    "tik T1 TS N P"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -279,14 +282,16 @@ Iz izle(Saat::time_point t0, int sessiz, Saat::time_point bitis, bool degismeli)
   }
 }
 
-void tusOlc(const std::string& ad, int sure, int sessiz, int x0, int y0, int x1, int y1) {
+// Waits for the rectangle to be still, does `eylem` and follows the rectangle: `ad` names
+// the answer ("tus", "tik").
+template <typename Eylem>
+void olc(const char* ad, bool gecerli, Eylem eylem, int sure, int sessiz, int x0, int y0, int x1, int y1) {
   alanX = std::clamp(x0, 0, genislik);
   alanY = std::clamp(y0, 0, yukseklik);
   alanW = std::clamp(x1, alanX, genislik) - alanX;
   alanH = std::clamp(y1, alanY, yukseklik) - alanY;
-  KeySym s = XStringToKeysym(ad.c_str());
-  if (s == NoSymbol || !XKeysymToKeycode(ekran, s) || alanW == 0 || alanH == 0) {
-    std::printf("tus -1 -1 0 0\n");
+  if (!gecerli || alanW == 0 || alanH == 0) {
+    std::printf("%s -1 -1 0 0\n", ad);
     return;
   }
   hasarSil();
@@ -294,14 +299,39 @@ void tusOlc(const std::string& ad, int sure, int sessiz, int x0, int y0, int x1,
   izle(Saat::now(), sessiz, Saat::now() + std::chrono::seconds(30), false);
   const std::vector<uint32_t> once = guncel;
   auto t0 = Saat::now();
-  tus(s, true);
-  tus(s, false);
+  eylem();
   // A busy machine may take longer than the quiet to draw at all.
   Iz iz = izle(t0, sessiz, t0 + std::chrono::milliseconds(sure), true);
   int p = 0;
   for (size_t k = 0; k < once.size(); ++k)
     if (farkli(once[k], guncel[k])) ++p;
-  std::printf("tus %.1f %.1f %d %d\n", iz.ilk, iz.son, iz.adet, p);
+  std::printf("%s %.1f %.1f %d %d\n", ad, iz.ilk, iz.son, iz.adet, p);
+}
+
+void tusOlc(const std::string& ad, int sure, int sessiz, int x0, int y0, int x1, int y1) {
+  KeySym s = XStringToKeysym(ad.c_str());
+  olc(
+      "tus", s != NoSymbol && XKeysymToKeycode(ekran, s),
+      [s] {
+        tus(s, true);
+        tus(s, false);
+      },
+      sure, sessiz, x0, y0, x1, y1);
+}
+
+// The pointer is moved there first and given time to arrive, so the click is all the action.
+void tikOlc(int x, int y, int sure, int sessiz, int x0, int y0, int x1, int y1) {
+  XTestFakeMotionEvent(ekran, -1, x, y, CurrentTime);
+  XFlush(ekran);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  olc(
+      "tik", true,
+      [] {
+        XTestFakeButtonEvent(ekran, 1, True, CurrentTime);
+        XTestFakeButtonEvent(ekran, 1, False, CurrentTime);
+        XFlush(ekran);
+      },
+      sure, sessiz, x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -347,6 +377,10 @@ int main() {
       int sure = 3000, sessiz = 500, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       s >> ad >> sure >> sessiz >> x0 >> y0 >> x1 >> y1;
       tusOlc(ad, sure, sessiz, x0, y0, x1, y1);
+    } else if (komut == "tik") {
+      int x = 0, y = 0, sure = 3000, sessiz = 500, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      s >> x >> y >> sure >> sessiz >> x0 >> y0 >> x1 >> y1;
+      tikOlc(x, y, sure, sessiz, x0, y0, x1, y1);
     } else {
       std::printf("? %s\n", komut.c_str());
     }

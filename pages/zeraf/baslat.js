@@ -4,6 +4,8 @@
 function ayarlariHazirla(v) {
   const a = Object.assign({}, Durum.VARS, v !== null && typeof v === 'object' && !Array.isArray(v) ? v : {});
   a.renk = Etiket.vurguRengi(a.renk);
+  a.profiller = Yazici.profilleriHazirla(a.profiller);
+  a.sablonProfil = Yazici.sablonProfiliHazirla(a.sablonProfil);
   return a;
 }
 
@@ -57,6 +59,7 @@ window.ZERAF = Object.freeze({
   kayit: Kayit,
   yazdir: Yazdir,
   duzen: Duzen,
+  yazici: Yazici,
   aktar: Aktar,
   ayarlar: Ayarlar,
   cerceve: Cerceve,

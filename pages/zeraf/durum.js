@@ -24,6 +24,10 @@ const Durum = (function () {
     magaza: '',
     mensei: '',
     yuv: '',
+    // Printer profiles (resolution, printable width, correction) and each template's
+    // profile where the user chose one; the others print by kind (pages/zeraf/yazici.js).
+    profiller: null,
+    sablonProfil: null,
   });
 
   let urunler = [];
@@ -139,6 +143,30 @@ const Durum = (function () {
     ZN.yaz('etiket-ayar', ayar);
   }
 
+  // Printer profiles: each change makes a new list, so no view holds a record that
+  // changes under it.
+  function profilDegistir(id, alanlar) {
+    ayarYaz({ profiller: ayar.profiller.map((p) => (p.id === id ? Object.assign({}, p, alanlar) : p)) });
+  }
+
+  function profilEkle(p) {
+    ayarYaz({ profiller: ayar.profiller.concat([p]) });
+  }
+
+  // The last profile stays: every template needs one. Templates that printed with it go
+  // back to their kind's default.
+  function profilSil(id) {
+    if (ayar.profiller.length <= 1) return false;
+    const sablonProfil = {};
+    for (const k of Object.keys(ayar.sablonProfil || {})) if (ayar.sablonProfil[k] !== id) sablonProfil[k] = ayar.sablonProfil[k];
+    ayarYaz({ profiller: ayar.profiller.filter((p) => p.id !== id), sablonProfil });
+    return true;
+  }
+
+  function sablonProfiliYaz(sablon, id) {
+    ayarYaz({ sablonProfil: Object.assign({}, ayar.sablonProfil, { [sablon]: id }) });
+  }
+
   // `is` run with the cut lines off: they are for the screen only.
   function kesimsiz(is) {
     const cer = ayar.gCer;
@@ -159,7 +187,7 @@ const Durum = (function () {
     get yuklendi() { return yuklendi; },
     urunleriKoy, birlesmisiKoy, basaEkle, sonaEkle, urunDegistir, metin, urunSil, hepsiniSil, seciliSil,
     seciliMi, sec,
-    ayarKoy, ayarYaz, kesimsiz,
+    ayarKoy, ayarYaz, kesimsiz, profilDegistir, profilEkle, profilSil, sablonProfiliYaz,
     tabanKoy(t) { tabanYapici = null; taban = t; },
     tabanErtele(yap) { tabanYapici = yap; },
     tabanHazirla,

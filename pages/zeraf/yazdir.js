@@ -2,8 +2,15 @@
 
 const Yazdir = (function () {
   const MM_PIKSEL = 3.78; // CSS pixels per millimetre, for the preview's scale
+  const PX = 96 / 25.4;
   const YAZDIR_BEKLE = 60;
   const BOYUT_BEKLE = 150;
+  const SAYFA_ARASI = 18; // px between the preview's pages
+  // A print is composed in pieces of about this many labels, one task each, so that a
+  // long job neither freezes the window nor holds two copies of itself.
+  const PARCA = 240;
+  // A job this large is asked about first.
+  const SORU_SINIRI = 1000;
 
   function kaynakSecimi() {
     const r = document.querySelector('input[name="kay"]:checked');
@@ -28,96 +35,323 @@ const Yazdir = (function () {
     return Number.isFinite(k) ? Math.min(Math.max(k, 0), n - 1) : 0;
   }
 
-  // Composes the pages into hedef; olcek is the preview's zoom, 0 for print.
-  function sayfalar(hedef, olcek) {
-    const S = Etiket.sablonAl(Durum.ayar.sablon);
+  // The job as the settings and the source make it: template, printer profile, how the
+  // page goes to the printer, the labels and the pages, and the labels' geometry as
+  // printed (the profile's scale applied; on a turned page the label's x axis runs down).
+  function isHazirla() {
+    const anahtar = Object.prototype.hasOwnProperty.call(Etiket.SABLON, Durum.ayar.sablon) ? Durum.ayar.sablon
+      : Etiket.VARSAYILAN_SABLON;
+    const S = Etiket.SABLON[anahtar];
+    const P = Yazici.profil(anahtar);
     const n = S.s * S.r;
     const k = atlanacak(n);
     const { urunler, etiketler } = basilacaklar();
-    if (!etiketler.length) {
-      hedef.innerHTML = '<div class="bos-etiket"><b>Basılacak etiket yok</b>' +
-        '<span>Ürünler ekranında ürün seçin ya da soldan başka bir kaynak seçin.</span></div>';
-      ozetYaz(urunler.length, 0, 0);
-      return { urunler: urunler, etiketler: etiketler, sayfa: 0 };
+    const yer = Yazici.yerlesim(S, P);
+    const sx = P.sx / 100, sy = P.sy / 100;
+    const G = yer.dondur ? Etiket.geometri(S, P, S.w * sy, S.h * sx) : Etiket.geometri(S, P, S.w * sx, S.h * sy);
+    const sayfa = etiketler.length ? Math.max(1, Math.ceil((k + etiketler.length) / n)) : 0;
+    return { anahtar, S, P, n, k, urunler, etiketler, sayfa, yer, G, cizilen: new Map() };
+  }
+
+  // The labels whose barcode will not be printed, by why: no module of whole dots fits,
+  // or the code can't be encoded. Counted per product, once for each of its copies.
+  function barkodUyarilari(is) {
+    let sigmaz = 0, hatali = 0;
+    for (const u of is.urunler) {
+      const d = Etiket.barkodDurumu(u, is.S, is.G);
+      if (d === 'sigmaz') sigmaz += Liste.adetSayisi(u.adet);
+      else if (d === 'hatali') hatali += Liste.adetSayisi(u.adet);
     }
-    const sayfa = Math.max(1, Math.ceil((k + etiketler.length) / n));
+    return { sigmaz, hatali };
+  }
+
+  // Where cell j of a page goes, in mm: printed, corrected by the profile and turned where
+  // the page is; on screen, as the template has it. The label's own x origin is put on a
+  // whole dot of the printer: its bars are counted in whole dots from there.
+  function hucre(is, j, baski) {
+    const { S, P, G } = is;
+    const x = S.mx + (j % S.s) * S.w, y = S.my + Math.floor(j / S.s) * S.h;
+    const d = Yazici.noktaMm(P.dpi);
+    const izgara = (v) => Math.round(v / d) * d;
+    if (!baski) return 'translate(' + Etiket.mm(izgara(x)) + ',' + Etiket.mm(y) + ')';
+    if (is.yer.dondur) {
+      // The label's top-left corner at the page's top-right: its x axis runs down the page.
+      const [px, py] = Yazici.duzelt(P, y + S.h, x);
+      return 'translate(' + Etiket.mm(px) + ',' + Etiket.mm(izgara(py)) + ') rotate(90deg)';
+    }
+    const [px, py] = Yazici.duzelt(P, x, y);
+    return 'translate(' + Etiket.mm(izgara(px)) + ',' + Etiket.mm(py) + ')';
+  }
+
+  // One page's markup. Printed, the page is the paper as it goes through the printer, and
+  // its content is scaled back by the engine's own print scale where there is one.
+  function sayfaHtml(is, p, olcek, baski) {
+    const { S, n, k, etiketler } = is;
+    const pw = baski ? is.yer.pw : S.pw, ph = baski ? is.yer.ph : S.ph;
     // --ph: the page's height once more, for the print styles to round (etiket.css)
-    const sayfaStil = 'width:' + Etiket.mm(S.pw) + ';height:' + Etiket.mm(S.ph) + ';--ph:' + Etiket.mm(S.ph) +
-      (olcek > 0 ? ';zoom:' + olcek : '');
-    const boy = ';width:' + Etiket.mm(S.w) + ';height:' + Etiket.mm(S.h) + '">';
-    const cizilen = new Map(); // copies of one product share their markup
-    const parcalar = [];
-    for (let p = 0; p < sayfa; p++) {
-      parcalar.push('<div class="sayfa" style="' + sayfaStil + '">');
-      for (let j = 0; j < n; j++) {
-        const i = p * n + j - k;
-        if (i < 0 || i >= etiketler.length) continue;
-        const u = etiketler[i];
-        let et = cizilen.get(u);
-        if (et === undefined) cizilen.set(u, (et = Etiket.etiketHtml(u, S)));
-        parcalar.push('<div class="hucre" style="left:' + Etiket.mm(S.mx + (j % S.s) * S.w) + ';top:' +
-          Etiket.mm(S.my + Math.floor(j / S.s) * S.h) + boy + et + '</div>');
-      }
-      parcalar.push('</div>');
+    let h = '<div class="sayfa" style="width:' + Etiket.mm(pw) + ';height:' + Etiket.mm(ph) + ';--ph:' + Etiket.mm(ph) +
+      (olcek > 0 ? ';zoom:' + olcek : '') + '">';
+    const motor = baski ? Yazici.motorOlcegi(pw) : 1;
+    if (motor !== 1) h += '<div class="sic" style="transform:scale(' + +(1 / motor).toFixed(9) + ')">';
+    const boy = 'width:' + Etiket.mm(is.G.w) + ';height:' + Etiket.mm(is.G.h) + ';transform:';
+    for (let j = 0; j < n; j++) {
+      const i = p * n + j - k;
+      if (i < 0 || i >= etiketler.length) continue;
+      const u = etiketler[i];
+      let et = is.cizilen.get(u); // copies of one product share their markup
+      if (et === undefined) is.cizilen.set(u, (et = Etiket.etiketHtml(u, S, is.G)));
+      h += '<div class="hucre" style="' + boy + hucre(is, j, baski) + '">' + et + '</div>';
     }
+    return h + (motor !== 1 ? '</div>' : '') + '</div>';
+  }
+
+  function bosYaz(hedef) {
+    hedef.innerHTML = '<div class="bos-etiket"><b>Basılacak etiket yok</b>' +
+      '<span>Ürünler ekranında ürün seçin ya da soldan başka bir kaynak seçin.</span></div>';
+  }
+
+  // Composes every page into hedef at once; olcek is the preview's zoom, 0 for print.
+  function sayfalar(hedef, olcek, is = isHazirla()) {
+    if (!is.etiketler.length) {
+      bosYaz(hedef);
+      ozetYaz(is.urunler.length, 0, 0);
+      return { urunler: is.urunler, etiketler: is.etiketler, sayfa: 0 };
+    }
+    const parcalar = [];
+    for (let p = 0; p < is.sayfa; p++) parcalar.push(sayfaHtml(is, p, olcek, olcek === 0));
     hedef.innerHTML = parcalar.join('');
-    ozetYaz(urunler.length, etiketler.length, sayfa);
-    return { urunler: urunler, etiketler: etiketler, sayfa: sayfa };
+    ozetYaz(is.urunler.length, is.etiketler.length, is.sayfa);
+    return { urunler: is.urunler, etiketler: is.etiketler, sayfa: is.sayfa };
   }
 
   function ozetYaz(urun, etiket, sayfa) {
     ZN.metinYaz($('ozet'), urun + ' ürün · ' + etiket + ' etiket · ' + sayfa + ' sayfa');
   }
 
-  function onizle() {
-    const alan = $('onizleme');
-    const S = Etiket.sablonAl(Durum.ayar.sablon);
-    const olcek = Math.min(1.6, Math.max(0.3, (alan.clientWidth - 44) / (S.pw * MM_PIKSEL)));
-    return sayfalar(alan, olcek);
+  // What the print screen tells before printing: the printer, how the page goes to it,
+  // and the labels that will be printed without their barcode.
+  function bilgiYaz(is) {
+    const P = is.P;
+    const d = Yazici.noktaMm(P.dpi);
+    const kmin = Yazici.enAzNokta(P.dpi);
+    const satirlar = [P.dpi + ' dpi · barkod modülü en az ' + kmin + ' nokta (' + Yazici.mmMetni(kmin * d) + ' mm)'];
+    if (is.yer.dondur) {
+      satirlar.push('Etiket yazıcının basılabilir genişliğine (' + Yazici.mmMetni(P.genislik) +
+        ' mm) sığsın diye 90° döndürülerek basılır.');
+    }
+    ZN.metinYaz($('yaziciBilgi'), satirlar.join('\n'));
+    const uyari = [];
+    if (is.yer.red) uyari.push(is.yer.red);
+    if (is.etiketler.length) {
+      const { sigmaz, hatali } = barkodUyarilari(is);
+      if (sigmaz) uyari.push(sigmaz + ' etikette barkod okunur boyutta sığmıyor; bu etiketler barkodsuz basılır.');
+      if (hatali) uyari.push(hatali + ' etikette barkod çizilemiyor (geçersiz karakter); bu etiketler barkodsuz basılır.');
+    }
+    const kutu = $('yazdirUyari');
+    ZN.metinYaz(kutu, uyari.join('\n'));
+    kutu.hidden = !uyari.length;
+    const secim = $('yazici');
+    if (secim.value !== P.id) secim.value = P.id;
   }
 
-  // The print composition and the page rule, everything short of the dialog.
-  // Answers what will be printed, or null when there is nothing.
-  function baskiHazirla() {
-    const r = Durum.kesimsiz(() => sayfalar($('baski'), 0));
-    if (!r.etiketler.length) {
-      ZN.bildir('Basılacak etiket yok.', 'h');
-      return null;
+  // ---- the preview: only the pages in view ----------------------------------------
+
+  // The preview holds a box as tall as every page and fills only the pages near the
+  // view, as it scrolls: 50,000 labels cost what a screenful does.
+  let onizlemeDurumu = null;
+
+  function onizle() {
+    const alan = $('onizleme');
+    const is = isHazirla();
+    bilgiYaz(is);
+    if (!is.etiketler.length) {
+      onizlemeDurumu = null;
+      bosYaz(alan);
+      ozetYaz(is.urunler.length, 0, 0);
+      return { urunler: is.urunler, etiketler: is.etiketler, sayfa: 0 };
     }
-    const S = Etiket.sablonAl(Durum.ayar.sablon);
+    const S = is.S;
+    const olcek = Math.min(1.6, Math.max(0.3, (alan.clientWidth - 44) / (S.pw * MM_PIKSEL)));
+    const en = S.pw * PX * olcek, boy = S.ph * PX * olcek;
+    const adim = boy + SAYFA_ARASI;
+    alan.innerHTML = '<div class="onizleme-ic" style="width:' + +en.toFixed(2) + 'px;height:' +
+      +(is.sayfa * adim - SAYFA_ARASI).toFixed(2) + 'px"></div>';
+    onizlemeDurumu = { is, olcek, adim, ic: alan.firstElementChild, dolu: new Map() };
+    gorunenleriDoldur();
+    ozetYaz(is.urunler.length, is.etiketler.length, is.sayfa);
+    return { urunler: is.urunler, etiketler: is.etiketler, sayfa: is.sayfa };
+  }
+
+  // Fills the pages within a screen's height of the view and empties those far from it.
+  function gorunenleriDoldur() {
+    const o = onizlemeDurumu;
+    if (!o) return;
+    const alan = $('onizleme');
+    const ust = alan.scrollTop - 22, yuk = alan.clientHeight;
+    const ilk = Math.max(0, Math.floor((ust - yuk) / o.adim));
+    const son = Math.min(o.is.sayfa - 1, Math.floor((ust + 2 * yuk) / o.adim));
+    for (const [p, el] of o.dolu) {
+      if (p < ilk - 2 || p > son + 2) {
+        el.remove();
+        o.dolu.delete(p);
+      }
+    }
+    let html = '';
+    const yeni = [];
+    for (let p = ilk; p <= son; p++) {
+      if (o.dolu.has(p)) continue;
+      html += '<div class="sayfa-yeri" style="top:' + +(p * o.adim).toFixed(2) + 'px">' + sayfaHtml(o.is, p, o.olcek, false) + '</div>';
+      yeni.push(p);
+    }
+    if (!yeni.length) return;
+    o.ic.insertAdjacentHTML('beforeend', html);
+    const eklenen = o.ic.children;
+    for (let i = 0; i < yeni.length; i++) o.dolu.set(yeni[i], eklenen[eklenen.length - yeni.length + i]);
+  }
+
+  // ---- printing ---------------------------------------------------------------------
+
+  function sayfaKurali(pw, ph) {
     let kural = $('sayfaStil');
     if (!kural) {
       kural = document.createElement('style');
       kural.id = 'sayfaStil';
       document.head.appendChild(kural);
     }
-    kural.textContent = '@page { size: ' + Etiket.mm(S.pw) + ' ' + Etiket.mm(S.ph) + '; margin: 0; }';
-    return r;
+    kural.textContent = '@page { size: ' + Etiket.mm(pw) + ' ' + Etiket.mm(ph) + '; margin: 0; }';
+  }
+
+  // The job composed into the print container in pieces, without cut lines; `bitti` runs
+  // once the last piece is in (at once for a job of one piece, or with `birden`).
+  function baskiyaDiz(is, bitti, birden) {
+    const hedef = $('baski');
+    hedef.textContent = '';
+    let p = 0;
+    const parca = () => {
+      const html = [];
+      Durum.kesimsiz(() => {
+        for (let etiket = 0; p < is.sayfa && (birden || etiket < PARCA); p++, etiket += is.n) html.push(sayfaHtml(is, p, 0, true));
+      });
+      hedef.insertAdjacentHTML('beforeend', html.join(''));
+      if (p < is.sayfa) sira(parca);
+      else bitti();
+    };
+    parca();
+  }
+
+  // The next task, without the few milliseconds a chain of timers is held back by.
+  const kanal = new MessageChannel();
+  const siradakiler = [];
+  kanal.port1.onmessage = () => siradakiler.shift()();
+  function sira(is) {
+    siradakiler.push(is);
+    kanal.port2.postMessage(0);
+  }
+
+  // The print composition and the page rule, everything short of the dialog, at once.
+  // Answers what will be printed, or null when there is nothing.
+  function baskiHazirla() {
+    const is = isHazirla();
+    if (!is.etiketler.length) {
+      sayfalar($('baski'), 0, is);
+      ZN.bildir('Basılacak etiket yok.', 'h');
+      return null;
+    }
+    baskiyaDiz(is, () => {}, true);
+    ozetYaz(is.urunler.length, is.etiketler.length, is.sayfa);
+    sayfaKurali(is.yer.pw, is.yer.ph);
+    return { urunler: is.urunler, etiketler: is.etiketler, sayfa: is.sayfa };
   }
 
   let yazdiriliyor = false;
 
+  // Resolves with the host's answer to the print: 'basildi', 'vazgecildi', 'hata' or
+  // 'bilinmiyor'. Only a host that says it answers (window.znBaskiYaniti) is asked.
+  function baskiYaniti() {
+    return new Promise((coz) => {
+      document.addEventListener('zn-baski', (e) => coz(typeof e.detail === 'string' ? e.detail : 'bilinmiyor'), { once: true });
+    });
+  }
+
+  // Opens the print dialog and answers with what became of the print. Where the host
+  // cannot tell (WebView2's print UI gives no answer), the call's return is taken as printed.
+  function dialoguAc() {
+    const yanitli = window.znBaskiYaniti === true;
+    const yanit = yanitli ? baskiYaniti() : null;
+    try {
+      window.print();
+    } catch (e) {
+      /* no dialog to open: the labels were still sent */
+    }
+    return yanitli ? yanit : Promise.resolve('basildi');
+  }
+
+  const SONUC_METNI = {
+    vazgecildi: 'Yazdırma iptal edildi; ürünler basılmamış sayılır.',
+    hata: 'Yazdırılamadı; ürünler basılmamış sayılır.',
+    bilinmiyor: 'Yazdırmanın sonucu alınamadı; ürünler basılmamış sayılır.',
+  };
+
   function yazdir() {
     if (yazdiriliyor) return false; // one dialog at a time
-    const r = baskiHazirla();
-    if (!r) return false;
+    const is = isHazirla();
+    if (!is.etiketler.length) {
+      sayfalar($('baski'), 0, is);
+      ZN.bildir('Basılacak etiket yok.', 'h');
+      return false;
+    }
+    if (is.yer.red) {
+      ZN.bildir(is.yer.red, 'h');
+      return false;
+    }
+    if (is.etiketler.length > SORU_SINIRI && !window.confirm(is.etiketler.length + ' etiket (' + is.sayfa +
+      ' sayfa) yazdırılacak. Devam edilsin mi?')) return false;
     yazdiriliyor = true;
-    setTimeout(() => {
-      try {
-        window.print();
-      } catch (e) { /* no dialog to open: the labels were still sent */ }
-      yazdiriliyor = false;
-      // The page cannot tell a print from a cancel: both mark the products.
-      // By id: a save in between may have brought in the stored copy of a product.
-      const basilan = new Set(r.urunler.map((u) => u.id));
-      const simdi = Date.now();
-      for (const u of Durum.urunler) if (basilan.has(u.id)) Durum.urunDegistir(u, { basildi: simdi });
-      Kayit.kaydet();
-      Liste.ciz();
-      onizle();
-      ZN.bildir(r.etiketler.length + ' etiket yazdırmaya gönderildi.', 'ok');
-    }, YAZDIR_BEKLE);
+    if (is.etiketler.length > PARCA) ZN.bildir(is.etiketler.length + ' etiket yazdırmaya hazırlanıyor…');
+    baskiyaDiz(is, () => {
+      ozetYaz(is.urunler.length, is.etiketler.length, is.sayfa);
+      sayfaKurali(is.yer.pw, is.yer.ph);
+      setTimeout(() => {
+        dialoguAc().then((sonuc) => {
+          yazdiriliyor = false;
+          if (sonuc !== 'basildi') {
+            ZN.bildir(SONUC_METNI[sonuc] || SONUC_METNI.bilinmiyor, sonuc === 'hata' ? 'h' : '');
+            return;
+          }
+          // By id: a save in between may have brought in the stored copy of a product.
+          const basilan = new Set(is.urunler.map((u) => u.id));
+          const simdi = Date.now();
+          for (const u of Durum.urunler) if (basilan.has(u.id)) Durum.urunDegistir(u, { basildi: simdi });
+          Kayit.kaydet();
+          Liste.ciz();
+          onizle();
+          ZN.bildir(is.etiketler.length + ' etiket yazdırmaya gönderildi.', 'ok');
+        });
+      }, YAZDIR_BEKLE);
+    });
     return true;
+  }
+
+  // The calibration sheet of profile P on a paper of w × h mm (as it goes through the
+  // printer), printed with the profile's present correction.
+  function kalibrasyonYazdir(P, w, h) {
+    if (yazdiriliyor) return false;
+    yazdiriliyor = true;
+    const motor = Yazici.motorOlcegi(w);
+    const k = Yazici.kalibrasyonSayfasi(P, w, h);
+    $('baski').innerHTML = '<div class="sayfa kal-sayfa" style="width:' + Etiket.mm(w) + ';height:' + Etiket.mm(h) + ';--ph:' +
+      Etiket.mm(h) + '">' + (motor !== 1 ? '<div class="sic" style="transform:scale(' + +(1 / motor).toFixed(9) + ')">' : '') +
+      k.html + (motor !== 1 ? '</div>' : '') + '</div>';
+    sayfaKurali(w, h);
+    setTimeout(() => {
+      dialoguAc().then((sonuc) => {
+        yazdiriliyor = false;
+        if (sonuc === 'basildi') ZN.bildir('Kalibrasyon sayfası yazdırmaya gönderildi.', 'ok');
+        else ZN.bildir(sonuc === 'hata' ? 'Kalibrasyon sayfası yazdırılamadı.' : 'Kalibrasyon sayfası yazdırılmadı.',
+          sonuc === 'hata' ? 'h' : '');
+      });
+    }, YAZDIR_BEKLE);
+    return k.olcu;
   }
 
   // Entering the screen: with nothing selected, the changed products are the likely job.
@@ -138,6 +372,12 @@ const Yazdir = (function () {
     onizle();
   }
 
+  // The template's printer, chosen here: it stays the template's default.
+  function yaziciSec() {
+    Durum.sablonProfiliYaz(Durum.ayar.sablon, $('yazici').value);
+    onizle();
+  }
+
   // Start-up, before the documents are read.
   function sablonlariDoldur() {
     const SABLON = Etiket.SABLON;
@@ -149,6 +389,13 @@ const Yazdir = (function () {
       '</span></label>').join('');
   }
 
+  // The printer chooser lists the profiles; redrawn when they change (settings screen).
+  function yazicilariDoldur() {
+    const secim = $('yazici');
+    secim.innerHTML = Durum.ayar.profiller.map((p) => '<option value="' + ZN.esc(p.id) + '">' + ZN.esc(p.ad) + '</option>').join('');
+    secim.value = Yazici.profil(Durum.ayar.sablon).id;
+  }
+
   // Start-up, once the settings are in memory.
   function ayarlariGoster() {
     const A = Durum.ayar;
@@ -156,11 +403,23 @@ const Yazdir = (function () {
     $('bosluk').value = ZN.sayi(A.bosluk);
     for (const t of document.querySelectorAll('#yazdirPanel [data-a]')) t.checked = !!A[t.dataset.a];
     for (const r of document.querySelectorAll('input[name="renk"]')) r.checked = r.value === A.renk;
+    yazicilariDoldur();
   }
 
   function olaylar() {
-    $('yazdirPanel').addEventListener('input', ayarlariOku);
+    $('yazdirPanel').addEventListener('input', (e) => {
+      if (e.target.id === 'yazici') yaziciSec();
+      else ayarlariOku();
+    });
     $('yazdirBtn').addEventListener('click', () => yazdir());
+    let kaydirma = 0;
+    $('onizleme').addEventListener('scroll', () => {
+      if (kaydirma) return;
+      kaydirma = requestAnimationFrame(() => {
+        kaydirma = 0;
+        gorunenleriDoldur();
+      });
+    }, { passive: true });
     let boyutSaati = 0;
     window.addEventListener('resize', () => {
       clearTimeout(boyutSaati);
@@ -168,5 +427,8 @@ const Yazdir = (function () {
     });
   }
 
-  return { basilacaklar, sayfalar, onizle, baskiHazirla, yazdir, giris, sablonlariDoldur, ayarlariGoster, olaylar };
+  return {
+    PARCA, SORU_SINIRI, basilacaklar, isHazirla, barkodUyarilari, sayfalar, onizle, baskiHazirla, yazdir, kalibrasyonYazdir,
+    giris, sablonlariDoldur, yazicilariDoldur, ayarlariGoster, olaylar,
+  };
 })();

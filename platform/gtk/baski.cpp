@@ -6,10 +6,14 @@
 // the rules read (pages/sayfa_kurallari.js) and reported in the host's script world;
 // the paper chosen from them becomes that one page setup. A frame prints through the
 // engine's dialog, with that paper if its report came.
+#include <gtk/gtkunixprint.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/baski.h"
 #include "platform/gtk/gtk_arka.h"
@@ -18,10 +22,16 @@
 namespace gtkarka {
 
 // Page world, every frame: window.print (and so Ctrl+P) first has the page's @page
-// rules read, through the document, in the bridge world.
+// rules read, through the document, in the bridge world. The top document also learns
+// that each of its prints is answered (an event 'zn-baski' saying what became of it:
+// sonucBildir below) and how the engine scales a printed page: it lays the page out a
+// whole number of CSS pixels wide and scales the drawing to the paper, so a page that
+// places its marks on a printer's dots scales them back.
 const char* const YAZDIRMA_KOPRUSU =
     "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,w=window,p=w.print;"
-    "w.print=function print(){g.call(d,new O('zenira-yazdir'));return p.call(w);};})();";
+    "w.print=function print(){g.call(d,new O('zenira-yazdir'));return p.call(w);};"
+    "if(w!==w.top)return;var t=function(a,v){Object.defineProperty(w,a,{value:v});};t('znBaskiYaniti',true);"
+    "t('znBaskiOlcegi',function(mm){var x=mm*96/25.4;return x>0?x/Math.round(x):1;});})();";
 
 // Bridge world, every frame: reads the rules (pages/sayfa_kurallari.js) and reports
 // them before the print request itself reaches the host. A frame of another origin
@@ -166,6 +176,83 @@ void diyaloguYanitla() {
       new gint64(g_get_monotonic_time() + 60 * G_TIME_SPAN_SECOND));
 }
 
+// What became of a print the top document asked for, told to its own world, where it
+// waits for it: "basildi" (handed to the printer), "vazgecildi" (the dialog was
+// cancelled), "hata" (printing failed) or "bilinmiyor" (the engine's own dialog ran,
+// whose answer the host is not given).
+void sonucBildir(WebKitWebView* v, const char* sonuc) {
+  if (!v) return;
+  std::string b = std::string("document.dispatchEvent(new CustomEvent('zn-baski',{detail:'") + sonuc + "'}));";
+  webkit_web_view_evaluate_javascript(v, b.c_str(), static_cast<gssize>(b.size()), nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+constexpr const char* HATA_ISARETI = "zenira-baski-hatasi";
+
+void baskiBasarisiz(WebKitPrintOperation* i, GError* e, gpointer) {
+  g_object_set_data(G_OBJECT(i), HATA_ISARETI, GINT_TO_POINTER(1));
+  std::fprintf(stderr, "zenira: printing failed: %s\n", e ? e->message : "unknown error");
+}
+
+// The print dialog, as the engine shows its own, run here, so that what the user chose
+// can be completed before printing starts. The engine draws a printed page a whole number
+// of points large, and CUPS centres such a page on the paper asked for: every mark would
+// move by a fraction of a point, off the printer's dots. A CUPS job is asked to put the
+// page at the paper's top-left corner instead (an option of its PDF filter; other
+// printers ignore it). On the paper the page asked for, its own margins stay.
+bool diyalogdanYazdir(GtkWindow* ust, WebKitPrintOperation* islem) {
+  GtkWidget* d = gtk_print_unix_dialog_new(nullptr, ust);
+  GtkPrintUnixDialog* u = GTK_PRINT_UNIX_DIALOG(d);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      u, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
+                                           GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+                                           GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+                                           GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_GENERATE_PDF));
+  gtk_print_unix_dialog_set_embed_page_setup(u, TRUE);
+  if (GtkPrintSettings* a = webkit_print_operation_get_print_settings(islem)) gtk_print_unix_dialog_set_settings(u, a);
+  GtkPageSetup* istenen = webkit_print_operation_get_page_setup(islem);
+  if (istenen) gtk_print_unix_dialog_set_page_setup(u, istenen);
+  const bool yazdir = gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_OK;
+  if (yazdir) {
+    GtkPrintSettings* a = gtk_print_unix_dialog_get_settings(u);
+    if (GtkPrinter* y = gtk_print_unix_dialog_get_selected_printer(u))
+      gtk_print_settings_set_printer(a, gtk_printer_get_name(y));
+    gtk_print_settings_set(a, "cups-position", "top-left");
+    webkit_print_operation_set_print_settings(islem, a);
+    g_object_unref(a);
+    GtkPageSetup* k = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(u));
+    if (istenen) {
+      auto ayni = [&](GtkUnit b) {
+        return std::abs(gtk_page_setup_get_paper_width(k, b) - gtk_page_setup_get_paper_width(istenen, b)) < 0.5 &&
+               std::abs(gtk_page_setup_get_paper_height(k, b) - gtk_page_setup_get_paper_height(istenen, b)) < 0.5;
+      };
+      if (ayni(GTK_UNIT_MM)) {
+        gtk_page_setup_set_top_margin(k, gtk_page_setup_get_top_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_right_margin(k, gtk_page_setup_get_right_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_bottom_margin(k, gtk_page_setup_get_bottom_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+        gtk_page_setup_set_left_margin(k, gtk_page_setup_get_left_margin(istenen, GTK_UNIT_MM), GTK_UNIT_MM);
+      }
+    }
+    webkit_print_operation_set_page_setup(islem, k);
+    g_object_unref(k);
+  }
+  gtk_widget_destroy(d);
+  return yazdir;
+}
+
+// Printing goes on after the calls that start it; the operation lives until it has
+// finished, and then the page is told how it ended.
+void bitinceBildir(WebKitPrintOperation* i, WebKitWebView* v) {
+  g_object_ref(i);
+  g_signal_connect(i, "failed", G_CALLBACK(baskiBasarisiz), nullptr);
+  g_signal_connect(i, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer g) {
+                     sonucBildir(static_cast<WebKitWebView*>(g),
+                                 g_object_get_data(G_OBJECT(o), HATA_ISARETI) ? "hata" : "basildi");
+                     g_object_unref(o);
+                   }),
+                   v);
+}
+
 }  // namespace
 
 // The page's paper goes to the print operation: selected in the dialog, which
@@ -208,30 +295,23 @@ gboolean GtkArka::yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gp
     g_free(uri);
     webkit_print_operation_set_print_settings(islem, a);
     g_object_unref(a);
-    g_signal_connect(islem, "failed", G_CALLBACK(baskiHatasi), nullptr);
   }
   if (!rapor || rapor->cerceve) {
-    if (gozetimsiz) diyaloguYanitla();
+    if (gozetimsiz) {
+      g_signal_connect(islem, "failed", G_CALLBACK(baskiBasarisiz), nullptr);
+      diyaloguYanitla();
+    }
+    sonucBildir(s->tarayici_, "bilinmiyor");
     return FALSE;
   }
 
-  // Printing goes on after the calls below; the operation lives until it has finished.
-  auto tut = [](WebKitPrintOperation* i) {
-    g_object_ref(i);
-    g_signal_connect(i, "finished", G_CALLBACK(g_object_unref), nullptr);
-  };
-  if (gozetimsiz) {
-    tut(islem);
+  if (gozetimsiz || diyalogdanYazdir(GTK_WINDOW(s->pencere_), islem)) {
+    bitinceBildir(islem, s->tarayici_);
     webkit_print_operation_print(islem);
-  } else if (webkit_print_operation_run_dialog(islem, GTK_WINDOW(s->pencere_)) ==
-             WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-    tut(islem);
+  } else {
+    sonucBildir(s->tarayici_, "vazgecildi");
   }
   return TRUE;
-}
-
-void GtkArka::baskiHatasi(WebKitPrintOperation*, GError* e, gpointer) {
-  std::fprintf(stderr, "zenira: printing failed: %s\n", e ? e->message : "unknown error");
 }
 
 }  // namespace gtkarka

@@ -125,7 +125,6 @@ class GtkArka : public posix::PosixTaban {
   static void betikMesaji(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static void baskiKurallari(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static gboolean yazdirmaIstegi(WebKitWebView*, WebKitPrintOperation* islem, gpointer self);
-  static void baskiHatasi(WebKitPrintOperation*, GError* e, gpointer);
   static gboolean izinIstegi(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static gboolean baglamMenusu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void yuklemeDegisti(WebKitWebView*, WebKitLoadEvent olay, gpointer self);

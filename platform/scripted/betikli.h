@@ -51,6 +51,8 @@ class Betikli : public posix::PosixTaban {
 
   // Advances the virtual clock and waits until the tasks it woke are asleep again or ended.
   void zamanIlerlet(std::chrono::milliseconds sure);
+  // Whether a message posted from any thread waits for the loop.
+  bool mesajBekliyor() { return kuyruk_.bekleyenVar(); }
 
   // Carries out one command of the outside world (see docs/surucu.md). One that
   // cannot be carried out as written is refused with a log line.

@@ -485,6 +485,10 @@ TEST_F(Yerel, KilitBeklenirkenPencereCevaplarVeKapanir) {
     auto son = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (dosyaOku(veri() / "urunler.json") != "[\"yeni\"]" && std::chrono::steady_clock::now() < son)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Stored, then answered: the answer is posted a moment later, and with nothing more
+    // from outside the loop would end before it came.
+    while (!betik->mesajBekliyor() && std::chrono::steady_clock::now() < son)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   yerel::pencereAc(zeraf(), "ZERAF", "");
   EXPECT_EQ(dosyaOku(veri() / "urunler.json"), "[\"yeni\"]");

@@ -32,12 +32,15 @@ try {
     await sayfa.fill('#ara', '');
     await sayfa.click('[data-git="yazdir"]');
     await sayfa.check('input[name="kay"][value="hepsi"]');
-    for (const sablon of ['a4-3x8', 'a4-2x5', 'a4-raf', 't-58x40']) {
+    for (const sablon of ['a4-3x8', 'a4-2x5', 'a4-raf', 't-58x40', 't-40x30']) {
       await sayfa.selectOption('#sablon', sablon);
       await cek('yazdir-' + sablon);
     }
     await sayfa.click('[data-git="ayarlar"]');
     await cek('ayarlar');
+    await sayfa.click('#yaziciGovde tr:nth-child(1) [data-is="kal"]');
+    await cek('kalibrasyon');
+    await sayfa.keyboard.press('Escape');
 
     // The dialogs over the products screen.
     await sayfa.click('[data-git="urunler"]');

@@ -42,7 +42,7 @@ test('backup and delete-all blocks; about block with version and address', async
   assert.deepEqual(sorular, []);
   await sayfa.waitForFunction(() => document.getElementById('surum').textContent === '1.1.0');
   const metin = await sayfa.evaluate(() => [...document.querySelectorAll('[data-bolum="ayarlar"] .kart')].map((k) => k.innerText.replace(/\s+/g, ' ').trim()));
-  assert.deepEqual(metin.slice(1), [
+  assert.deepEqual(metin.slice(1, 3), [
     'Yedek Ürün listeniz bu bilgisayarda tutulur. Düzenli olarak CSV yedeği alın. Ürün listesini yedekle (CSV) Tüm ürünleri sil',
     'Hakkında ZERAF 1.1.0 · ZENİRA ekosistemi · zenira.com.tr Klavye: Ctrl N yeni ürün · / ara · Ctrl P yazdır · Del seçilileri sil',
   ]);

@@ -43,6 +43,11 @@ test('first start with no documents: defaults, the empty-state box and the versi
   assert.deepEqual(r.A, {
     sablon: 'a4-3x8', gBarkod: true, gBirim: true, gIndirim: true, gMagaza: true, gTarih: true, gMensei: false, gRaf: false,
     gCer: true, renk: '#e11d2e', bosluk: 2, magaza: '', mensei: '', yuv: '',
+    profiller: [
+      { id: 'termal', ad: 'Termal 203 dpi', dpi: 203, genislik: 104, ox: 0, oy: 0, sx: 100, sy: 100 },
+      { id: 'lazer', ad: 'Lazer A4 600 dpi', dpi: 600, genislik: 210, ox: 0, oy: 0, sx: 100, sy: 100 },
+    ],
+    sablonProfil: {},
   });
   assert.equal(r.U, 0);
   assert.equal(r.bos, true);
@@ -100,7 +105,7 @@ test('stored documents: a non-array list is empty, ids are given, settings overl
   await w.sayfa.check('#yazdirPanel [data-a="gRaf"]');
   const ayar = await belgeBekle(w, 'etiket-ayar', (b) => b.gRaf === true);
   assert.deepEqual(Object.keys(ayar).sort(), ['bosluk', 'gBarkod', 'gBirim', 'gCer', 'gIndirim', 'gMagaza', 'gMensei', 'gRaf', 'gTarih',
-    'magaza', 'mensei', 'ozel', 'renk', 'sablon', 'yuv']);
+    'magaza', 'mensei', 'ozel', 'profiller', 'renk', 'sablon', 'sablonProfil', 'yuv']);
   assert.deepEqual(ayar.ozel, { x: 1 });
   await w.kapat();
 });

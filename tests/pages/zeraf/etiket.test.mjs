@@ -77,7 +77,9 @@ function olc(u, anahtar, ayar = {}) {
           konum: t.position };
       })(),
       fiyatNum: getComputedStyle(et.querySelector('.fiyat')).fontVariantNumeric,
-      svgYukseklik: et.querySelector('svg.bk')?.getAttribute('viewBox').split(' ')[3] ?? null,
+      bkCizim: kutu(et.querySelector('svg.bk-cizim')),
+      haneler: et.querySelectorAll('svg.bk-cizim text').length,
+      bkSatir: !!et.querySelector('.bk.bk-satir'),
     };
     hucre.remove();
     return sonuc;
@@ -103,7 +105,7 @@ test('the template table and the defaults, exactly', async () => {
   assert.deepEqual(r.sira, Object.keys(beklenen));
   assert.deepEqual(r.secenek, Object.entries(beklenen).map(([k, s]) => [k, s.ad]));
   assert.deepEqual(r.V, { sablon: 'a4-3x8', gBarkod: true, gBirim: true, gIndirim: true, gMagaza: true, gTarih: true, gMensei: false,
-    gRaf: false, gCer: true, renk: '#e11d2e', bosluk: 2, magaza: '', mensei: '', yuv: '' });
+    gRaf: false, gCer: true, renk: '#e11d2e', bosluk: 2, magaza: '', mensei: '', yuv: '', profiller: null, sablonProfil: null });
   assert.deepEqual(r.R, [['#e11d2e', 'Kırmızı'], ['#ea580c', 'Turuncu'], ['#7c3aed', 'Mor'], ['#15803d', 'Yeşil'], ['#111111', 'Siyah']]);
   // The colour chooser offers the five in that order.
   assert.deepEqual(await sayfa.$$eval('input[name="renk"]', (l) => l.map((r) => [r.value, r.getAttribute('aria-label')])), r.R);
@@ -140,12 +142,15 @@ test('geometry of every template: each size a fraction of h', async () => {
     yakin(m.ad.fs, 0.12 * h, t, `${anahtar} name size`);
     yakin(m.ad.lh, 0.12 * h * 1.12, t, `${anahtar} name line height`);
     assert.equal(m.ad.fw, '700');
-    yakin(m.fiyat.fs, 0.30 * h, t, `${anahtar} price size`);
-    yakin(m.fiyat.lh, 0.30 * h * 0.92, t, `${anahtar} price line height`);
+    // The template's size, unless a column widened for the barcode leaves the price less room
+    // (prices then shrink just enough: fiyat.test.mjs).
+    if (!S.raf && m.sg.w > 0.42 * m.fy.w + t) assert.ok(m.fiyat.fs <= 0.30 * h + t, `${anahtar} price size`);
+    else yakin(m.fiyat.fs, 0.30 * h, t, `${anahtar} price size`);
+    yakin(m.fiyat.lh, m.fiyat.fs * 0.92, t, `${anahtar} price line height`);
     assert.equal(m.fiyat.fw, '900');
     assert.equal(m.fiyat.ws, 'nowrap');
     assert.equal(m.fiyatNum, 'tabular-nums');
-    yakin(m.kucuk.fs, 0.15 * h, t, `${anahtar} small part`);
+    yakin(m.kucuk.fs, m.fiyat.fs / 2, t, `${anahtar} small part`);
     assert.equal(m.kucukStil.fw, '800');
     yakin(m.kucukStil.ml, 0.04, 0.001, 'small part margin');
     // raised by 0.55 em of its own size, without moving the line
@@ -175,8 +180,11 @@ test('geometry of every template: each size a fraction of h', async () => {
     assert.ok(m.et.outline[3] < 0 && m.et.outline[3] >= -0.27, `cut line offset ${m.et.outline[3]}`);
     assert.match(m.et.font, /^"Segoe UI", Arial, sans-serif$/);
     assert.equal(m.et.renk, 'rgb(0, 0, 0)');
-    const hane = h >= 33 ? '58' : '51';
-    assert.equal(m.svgYukseklik, hane, `${anahtar}: digits under the bars only from 33 mm`);
+    assert.equal(m.haneler > 0, h >= 33, `${anahtar}: digits under the bars only from 33 mm`);
+    // The bars inside the label's padding, as high as their box.
+    // (its box is whole CSS pixels wide: the last, blank, part of one may reach into the padding)
+    assert.ok(m.bkCizim.x >= 2 - t && m.bkCizim.sag >= 2 - 0.27, `${anahtar}: bars inside the padding`);
+    yakin(m.bkCizim.h, m.bk.h, 0.27, `${anahtar}: bars as high as their box`);
     if (S.raf) {
       yakin(m.bk.h, 0.30 * h, t, `${anahtar} strip barcode`);
       assert.equal(m.alt, null, 'no footer on the shelf strip');
@@ -189,16 +197,21 @@ test('geometry of every template: each size a fraction of h', async () => {
       yakin(m.sag.x - (m.sol.x + m.sol.w), 0.03 * (S.w - 4), 0.05, 'gap 3 %');
     } else {
       yakin(m.bk.h, 0.24 * h, t, `${anahtar} barcode`);
-      yakin(m.sg.w, 0.42 * m.fy.w, t, `${anahtar} right column`);
-      yakin(m.bk.w, m.sg.w, t, 'barcode fills its column');
+      // The column is 42 % of the row unless the code needs more to be read (then the bars fill it).
+      assert.ok(m.sg.w >= 0.42 * m.fy.w - t, `${anahtar} right column ${m.sg.w} of ${m.fy.w}`);
+      if (m.sg.w > 0.42 * m.fy.w + t) yakin(m.bkCizim.x, m.sg.x, 0.27, `${anahtar}: a widened column is the bars' own`);
+      if (m.bkSatir) yakin(m.bk.w, m.fy.w, t, 'a barcode row of its own spans the label');
+      else yakin(m.bk.w, m.sg.w, t, 'barcode fills its column');
       assert.ok(m.eski.y + m.eski.h <= m.bk.y + 0.01, 'old price above the barcode');
       yakin(m.eski.sag, 2, t, 'old price right-aligned');
       yakin(m.alt.fs, 0.062 * h, t, `${anahtar} footer`);
       assert.equal(m.alt.renk, 'rgb(68, 68, 68)');
       assert.equal(m.alt.ws, 'nowrap');
-      // price row at the bottom, the footer under it, the name at the top under the band
+      // price row (and a barcode row of its own) at the bottom, the footer under it, the name at the top under the band
       yakin(m.alt.y + m.alt.h, h - 2, t, 'footer at the bottom');
-      yakin(m.fy.y + m.fy.h + 0.02 * (S.w - 4), m.alt.y, t, 'price row right above the footer (2 % margin)');
+      const ustunde = m.bkSatir ? m.bk.y + m.bk.h : m.fy.y + m.fy.h;
+      yakin(ustunde + 0.02 * (S.w - 4), m.alt.y, t, 'price row right above the footer (2 % margin)');
+      if (m.bkSatir) assert.ok(m.bk.y >= m.fy.y + m.fy.h - 0.01, 'a barcode row under the price row');
       yakin(m.ad.y, m.et.bant + 2, t, 'name under the band');
       yakin(m.fiyat.x, 2, t, 'price on the left');
       assert.ok(m.bf.y >= m.fiyat.y + m.fiyat.h - 0.01, 'unit price under the price');
@@ -247,9 +260,11 @@ test('barcode, unit price and footer follow the settings; texts are escaped', as
   // An unencodable barcode leaves its place empty and the rest as it was.
   const iyi = await olc({ ...INDIRIMLI }, 'a4-3x8');
   const kotu = await olc({ ...INDIRIMLI, barkod: 'ÇAY-12' }, 'a4-3x8');
+  const yok = await olc({ ...INDIRIMLI, barkod: '' }, 'a4-3x8');
   assert.equal(kotu.bk, null);
-  assert.equal(kotu.html.replace(/<svg[\s\S]*<\/svg>/, ''), iyi.html.replace(/<svg[\s\S]*<\/svg>/, ''));
-  assert.deepEqual([kotu.fiyat.y, kotu.ad.y, kotu.sg.w], [iyi.fiyat.y, iyi.ad.y, iyi.sg.w]);
+  // As a label without a barcode (its column at 42 %), the rest as with one.
+  assert.equal(kotu.html, yok.html);
+  assert.deepEqual([kotu.fiyat.y, kotu.ad.y], [iyi.fiyat.y, iyi.ad.y]);
   assert.equal((await olc(INDIRIMLI, 'a4-3x8', { gBarkod: false })).bk, null);
   assert.equal((await olc({ ...INDIRIMLI, barkod: '' }, 'a4-3x8')).bk, null);
   assert.equal((await olc(INDIRIMLI, 'a4-3x8', { gBirim: false })).bf, null);
@@ -291,9 +306,10 @@ test('a long name is cut after its second line; only the name gives way', async 
   const uzun = 'Anadolu Sofrası Taş Değirmende Öğütülmüş Tam Buğday Unu Ekstra Lifli Köy Usulü Ev Yapımı Ekmeklik 5 kg';
   for (const anahtar of ['a4-3x8', 'a4-4x10', 't-40x30']) {
     const m = await olc({ ...INDIRIMLI, ad: uzun }, anahtar, { magaza: 'Yıldız Market' });
+    const kisa = await olc(INDIRIMLI, anahtar, { magaza: 'Yıldız Market' });
     const h = (await sayfa.evaluate((k) => ZERAF.etiket.SABLON[k].h, anahtar));
     assert.ok(m.ad.h <= 0.12 * h * 1.12 * 2 + 0.01, `${anahtar}: ${m.ad.h} mm is more than two lines`);
-    yakin(m.fiyat.fs, 0.30 * h, 0.02, 'price keeps its size');
+    yakin(m.fiyat.fs, kisa.fiyat.fs, 0.02, 'price keeps its size');
     assert.ok(m.fy.y >= m.ad.y + m.ad.h - 0.01, `${anahtar}: name over the price row`);
   }
 });

@@ -66,9 +66,17 @@ function olcumler(ayar = {}) {
             sol: S.raf ? kutu(et.querySelector('.sol').getBoundingClientRect()) : null,
             boy,
             tamGenislik,
-            // the column's room: the row less the barcode's column and the gap, or the strip's right half
-            yer: S.raf ? (et.querySelector('.sag').parentElement.clientWidth - parseFloat(getComputedStyle(et).paddingLeft) * 2) * mm / 2
-              : et.querySelector('.fy').getBoundingClientRect().width * mm * 0.54,
+            // the column's room: the row less the barcode's column and the 4 % gap, or the strip's right
+            // column (half the row at most, less where the barcode needs more of it)
+            yer: (() => {
+              if (S.raf) {
+                const mw = getComputedStyle(et.querySelector('.sag')).maxWidth;
+                const ic = et.clientWidth - parseFloat(getComputedStyle(et).paddingLeft) * 2;
+                return (mw.endsWith('%') ? ic * parseFloat(mw) / 100 : parseFloat(mw)) * mm;
+              }
+              const fy = et.querySelector('.fy').getBoundingClientRect().width;
+              return (fy * 0.96 - et.querySelector('.sg').getBoundingClientRect().width) * mm;
+            })(),
             sutun: kutu(sutun.getBoundingClientRect()),
           });
           hucre.remove();
@@ -108,9 +116,10 @@ test('every price on every template stays in its column, at the template\'s size
   const o = await olcumler();
   assert.equal(o.length, 9 * FIYATLAR.length * 2);
   assert.deepEqual(denetle(o), []);
-  // What fits keeps the size.
+  // What fits keeps the size. (On t-58x40 the EAN-13 a 203 dpi head reads takes 52 % of the row: its
+  // 89,90 is drawn at 10.9 mm instead of 12.)
   const boyu = (ne) => o.find((x) => x.ne === ne);
-  for (const ne of ['a4-3x8 999.9 / 1249.88', 'a4-2x5 999.9', 'a4-raf 9999.9', 't-40x30 89.9 / 112.38', 't-58x40 89.9', 't-100x50 999.9'])
+  for (const ne of ['a4-3x8 999.9 / 1249.88', 'a4-2x5 999.9', 'a4-raf 9999.9', 't-40x30 89.9 / 112.38', 't-58x40 9.9', 't-100x50 999.9'])
     assert.ok(Math.abs(boyu(ne).boy - boyu(ne).h * 0.3) < 0.01, ne);
   // The cases that ran into the barcode or off the label before are drawn smaller now.
   for (const ne of ['t-50x30 1249.9', 't-40x30 999.9 / 1249.88', 't-40x30 124999.9', 'a4-4x10 1249.9', 'a4-3x7 1249.9',

@@ -206,7 +206,7 @@ test('rows: barcode, badges, prices, unit price, shelf and category, count field
   assert.deepEqual(r[1].hucre.slice(1, 6), ['—', 'Simit', '₺12,00', '', 'Unlu Mamul']);
   assert.equal(r[2].hucre[1], 'ÇAY-1!');
   assert.equal(r[2].unlem, 'Barkod doğrulanamadı');
-  assert.deepEqual(await w.sayfa.$$eval('thead th', (l) => l.map((t) => t.textContent.trim())),
+  assert.deepEqual(await w.sayfa.$$eval('.tablo thead th', (l) => l.map((t) => t.textContent.trim())),
     ['', 'Barkod', 'Ürün', 'Fiyat', 'Birim fiyat', 'Raf / Kategori', 'Adet', '']);
   // Badge colours: dark red on pale red, dark purple on pale purple.
   const renk = await w.sayfa.$$eval('#govde tr[data-id]:nth-child(2) .rz', (l) => l.map((e) => [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]));

@@ -192,3 +192,19 @@ test('a4-3x7: first and last label within 0.2 mm of their cells; the cut line ne
   }
   await w.kapat();
 });
+
+test('Chromium (the engine WebView2 is built on) prints the bars on the printer\'s dots too', async () => {
+  const { pdfSayfalari, siyahDikdortgenler } = await import('../../masaustu/baski_olcu.mjs');
+  const kodlar = ['8690504000013', '96385074', 'RAF-105', 'ZERAF-01234'];
+  for (const [sablon, dpi] of [['t-58x40', 203], ['a4-3x8', 600], ['a4-4x10', 300]]) {
+    const urunler = kodlar.map((barkod, i) => urun({ id: 'p' + i, barkod, basildi: 0 }));
+    const w = await zerafAc(tarayici, { belgeler: { urunler, 'etiket-ayar': { sablon, profiller: [{ id: 'd', ad: 'D', dpi, genislik: 210 }] } } });
+    await w.sayfa.evaluate(() => { for (const u of ZERAF.durum.urunler) ZERAF.durum.secili.add(u.id); });
+    const p = await pdfAl(w, `nokta-${sablon}-${dpi}`, { sablon, urunler });
+    const kenarlar = pdfSayfalari(p.yol).flatMap((s) => siyahDikdortgenler(s)).flatMap(([x0, , x1]) => [x0 * dpi / 72 - 0.25, x1 * dpi / 72 + 0.25]);
+    assert.ok(kenarlar.length > 4 * 40, `${sablon}: ${kenarlar.length / 2} bars`);
+    const sapma = Math.max(...kenarlar.map((e) => Math.abs(e - Math.round(e))));
+    assert.ok(sapma <= 0.02, `${sablon} at ${dpi} dpi: a bar edge ${sapma.toFixed(3)} dots off the grid`);
+    await w.kapat();
+  }
+});

@@ -24,8 +24,11 @@ function dizilim(sayfa, { sablon, atla = 0 } = {}) {
       etiket: r.etiketler.length,
       sayfalar: [...hedef.querySelectorAll('.sayfa')].map((s) => ({
         boy: [s.style.width, s.style.height, s.style.zoom],
-        hucre: [...s.querySelectorAll('.hucre')].map((h) => [h.style.left, h.style.top, h.style.width, h.style.height,
-          h.querySelector('.ad').textContent]),
+        // Placed by a translation; across, on the printer's dot grid (within half a dot of the template).
+        hucre: [...s.querySelectorAll('.hucre')].map((h) => {
+          const [, x, y] = /translate\(([-\d.]+)mm, ([-\d.]+)mm\)/.exec(h.style.transform);
+          return [+(+x).toFixed(1) + 'mm', y + 'mm', h.style.width, h.style.height, h.querySelector('.ad').textContent];
+        }),
       })),
     };
   }, [sablon, atla]);
