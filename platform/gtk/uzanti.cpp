@@ -22,6 +22,8 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -82,6 +84,43 @@ Baytlar iletiGovdesi(GVariant* ic, bool dosyada, WebKitUserMessage* m) {
   return b;
 }
 
+// The conversions' one thread, started at the first: however many requests a page makes
+// at once, they wait their turn here, and none can fail for want of a thread.
+class Isci {
+ public:
+  void ekle(std::function<void()> is) {
+    std::lock_guard<std::mutex> k(m_);
+    isler_.push_back(std::move(is));
+    if (!basladi_) {
+      basladi_ = true;
+      std::thread([this] { calis(); }).detach();
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  void calis() {
+    for (;;) {
+      std::function<void()> is;
+      {
+        std::unique_lock<std::mutex> k(m_);
+        cv_.wait(k, [this] { return !isler_.empty(); });
+        is = std::move(isler_.front());
+        isler_.pop_front();
+      }
+      is();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> isler_;
+  bool basladi_ = false;
+};
+Isci& isci() {
+  static Isci* i = new Isci;  // never destroyed: its thread outlives every static
+  return *i;
+}
+
 // The buffer of the last large conversion, kept for the next: a fresh one of many
 // megabytes costs more in page faults than the conversion itself.
 struct Havuz {
@@ -140,7 +179,7 @@ struct Donusum {
     if (boy <= il::IC_SINIR)
       cevir();
     else
-      std::thread(cevir).detach();
+      isci().ekle(cevir);
     return d;
   }
   void bekle() {
@@ -206,6 +245,9 @@ struct Sayfa {
   // The top document now shown: its context and the page-side function that settles its
   // requests. A reply for an earlier document finds another generation and is dropped.
   uint64_t kusak = 0;
+  // That document's address as it was made: its requests name it, not the page's address
+  // now, which already is the next one's while that one loads.
+  std::string adres;
   JSGlobalContextRef baglam = nullptr;
   JSObjectRef cevap = nullptr;
   std::shared_ptr<OncedenKumesi> onceden;   // given to this document
@@ -218,6 +260,7 @@ struct Sayfa {
     }
     baglam = nullptr;
     cevap = nullptr;
+    adres.clear();
     onceden.reset();
   }
 };
@@ -267,11 +310,12 @@ void donusunce(guint64 id, uint64_t kusak, double no, int durum, std::string sur
     yap(is);
     return;
   }
-  // Told on the page's thread once the converting thread is done.
-  std::thread([is, yap] {
+  // Told on the page's thread once the conversion is done (queued after it, so never
+  // waiting on the worker for long).
+  isci().ekle([is, yap] {
     is->d->bekle();
     g_idle_add_full(G_PRIORITY_DEFAULT, yap, is, nullptr);
-  }).detach();
+  });
 }
 
 // ---- a request of the document ----
@@ -314,12 +358,12 @@ void yanitGeldi(GObject* kaynak, GAsyncResult* sonuc, gpointer v) {
 void gonderIleti(guint64 id, uint64_t kusak, double no, const std::string& yontem, const std::string& adres,
                  bool govdeVar, uint64_t govdeBoyu, int fd) {
   auto it = sayfalar().find(id);
-  if (it == sayfalar().end() || it->second.kusak != kusak) {
+  if (it == sayfalar().end() || it->second.kusak != kusak || it->second.adres.empty()) {
     if (fd >= 0) close(fd);
     return;
   }
   WebKitWebPage* sayfa = it->second.sayfa;
-  const char* belge = webkit_web_page_get_uri(sayfa);
+  const char* belge = it->second.adres.c_str();
   GUnixFDList* l = nullptr;
   if (fd >= 0) {
     l = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
@@ -420,7 +464,7 @@ JSValueRef gonder(JSContextRef c, JSObjectRef f, JSObjectRef, size_t n, const JS
     int fd = -1;
   };
   auto* is = new Is{*bag, no, yontem, adres, s, p, uzunluk};
-  std::thread([is] {
+  isci().ekle([is] {
     is->fd = govdeDosyasi(is->p, is->n, is->boy);
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
@@ -431,7 +475,7 @@ JSValueRef gonder(JSContextRef c, JSObjectRef f, JSObjectRef, size_t n, const JS
           return G_SOURCE_REMOVE;
         },
         is, nullptr);
-  }).detach();
+  });
   return JSValueMakeUndefined(c);
 }
 
@@ -478,6 +522,7 @@ void belgeTemizlendi(WebKitScriptWorld*, WebKitWebPage* sayfa, WebKitFrame* cerc
   ++s.kusak;
   const char* adres = webkit_frame_get_uri(cerceve);
   if (s.bekleyen && adres && s.bekleyen->belge == adres) s.onceden = std::move(s.bekleyen);
+  if (adres) s.adres = adres;
   s.bekleyen.reset();
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSGlobalContextRef c = webkit_frame_get_javascript_global_context(cerceve);
