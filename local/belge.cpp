@@ -308,6 +308,21 @@ namespace {
 
 bool boslukMu(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether the next character of a JSON text lies in a string (its quotes included).
+struct Dizgi {
+  bool ic = false, kacis = false;
+  bool icinde(char c) {
+    if (!ic) return ic = c == '"';
+    if (kacis)
+      kacis = false;
+    else if (c == '\\')
+      kacis = true;
+    else if (c == '"')
+      ic = false;
+    return true;
+  }
+};
+
 // The elements of a JSON array text, in order, up to `adet`: each given to `fn` as the
 // text has it, without the whitespace around it. `bas` is where the first begins, `son`
 // where the last whole one taken ends (at its delimiter). False when the text is no
@@ -329,20 +344,12 @@ bool diziTara(std::string_view metin, size_t adet, const std::function<void(std:
     ogeBas = bitis + 1;
   };
   int derinlik = 0;
-  bool dizide = false, kacis = false, icerik = false;
+  bool icerik = false;
+  Dizgi dizgi;
   for (; i < metin.size() && alinan < adet; ++i) {
     char c = metin[i];
-    if (dizide) {
-      if (kacis)
-        kacis = false;
-      else if (c == '\\')
-        kacis = true;
-      else if (c == '"')
-        dizide = false;
-      continue;
-    }
-    if (c == '"') {
-      dizide = icerik = true;
+    if (dizgi.icinde(c)) {
+      icerik = true;
     } else if (c == '[' || c == '{') {
       ++derinlik;
       icerik = true;
@@ -372,19 +379,11 @@ uint64_t kayitOzeti(std::string_view k) {
 // it at its own depth, or the text's end).
 size_t degerSonu(std::string_view k, size_t i) {
   int derinlik = 0;
-  bool dizide = false, kacis = false;
+  Dizgi dizgi;
   for (; i < k.size(); ++i) {
     char c = k[i];
-    if (dizide) {
-      if (kacis)
-        kacis = false;
-      else if (c == '\\')
-        kacis = true;
-      else if (c == '"')
-        dizide = false;
-    } else if (c == '"') {
-      dizide = true;
-    } else if (c == '{' || c == '[') {
+    if (dizgi.icinde(c)) continue;
+    if (c == '{' || c == '[') {
       ++derinlik;
     } else if (c == '}' || c == ']' || c == ',') {
       if (derinlik == 0) break;

@@ -546,8 +546,10 @@ void Win32Arka::paylasimliIstek(const std::string& ileti, const std::string& kay
   nlohmann::json j = nlohmann::json::parse(ileti, nullptr, false);
   if (!j.is_object() || !j.contains("no") || !j["no"].is_number_integer()) return;  // nothing to settle
   const int64_t no = j["no"].get<int64_t>();
-  const std::string belge = j.value("belge", std::string());
+  // Every field as the page may have sent it: one of another type is as if missing (a
+  // throwing read here would end the program).
   auto metin = [&j](const char* ad) { return j.contains(ad) && j[ad].is_string() ? j[ad].get<std::string>() : ""; };
+  const std::string belge = metin("belge");
   const std::string tur = metin("tur");
   auto cevapla = [this, no, belge, kaynak](platform::GovdeYaniti y) { paylasimliCevapla(no, belge, kaynak, y); };
   platform::GovdeIstegi i;

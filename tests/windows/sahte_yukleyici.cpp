@@ -924,6 +924,13 @@ void sahneAdimi(const std::wstring& adim) {
     gunluk("sayfa govde ister " + utf8(a.istek.yontem) + " " + kisa(a.istek.adres.c_str(), 120) +
            (eslesir ? "" : " (suzgece uymaz)") + " bellek=" + bellek());
     if (eslesir && w.istek) w.istek->Invoke(&w, &a);
+  } else if (adim.rfind(L"ileti ", 0) == 0) {
+    // ileti <text>: a message of the shared buffers' road as any page may post it.
+    static MesajArgumanlari m;
+    m.kaynak = w.kaynak;
+    m.metin = L"zn-govde\n" + adim.substr(6);
+    gunluk("sayfa iletir " + kisa(m.metin.c_str(), 120));
+    if (w.mesaj) w.mesaj->Invoke(&w, &m);
   } else if (adim.rfind(L"paylasimli ", 0) == 0) {
     // paylasimli <method> <address, or a path after the body address> <document, or -> [<body>]:
     // the page's request over shared buffers, as pages/govde_paylasimli.js posts it; `-` is

@@ -597,6 +597,14 @@ class WineTesti(unittest.TestCase):
                     "paylasimli GET %s -" % anahtarsiz,
                     "paylasimli POST veri?ad=urunler - @buyuk",
                     "paylasimli POST veri?ad=deneme - [1]",
+                    "paylasimli GET veri?ad=deneme -",
+                    # Messages no page helper sends: each field of another type, none at all,
+                    # no JSON, a body said to be in place for a write never asked for.
+                    'ileti {"no":20,"belge":5,"tur":"iste","adres":7,"yontem":["POST"],"boyut":-1}',
+                    'ileti {"no":"21","tur":"iste"}',
+                    'ileti {"no":22,"belge":"sahne","tur":"iste","yontem":"POST","boyut":"x"}',
+                    'ileti {"no":23,"belge":"sahne","tur":"dolu","yazilan":5,"tam":true}',
+                    'ileti [1,2]', 'ileti not json',
                     "paylasimli GET veri?ad=deneme -"]
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")
@@ -631,9 +639,15 @@ class WineTesti(unittest.TestCase):
             (yanit % 6) + r"413,",
             (yanit % 7) + r'200,"",".*yazildi',
             (yanit % 8) + r'200,"3-[0-9a-f]{64}","\[1\]"',
+            # Each answered as a request of its kind, or left without an answer; the
+            # program goes on and answers the next one.
+            r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("",20,403,',
+            r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("sahne",22,403,',
+            (yanit % 9) + r'200,"3-[0-9a-f]{64}","\[1\]"',
             r"^kullanici pencereyi kapatir",
         ])
         self.assertEqual(len([x for x in s if x.startswith("Environment.CreateSharedBuffer")]), 4)
+        self.assertFalse([x for x in s if re.match(r"^WebView.ExecuteScript .*znGovdeYaniti\(\S*,2[13],", x)])
         veri = self.veri_klasoru()
         with open(os.path.join(veri, "urunler.json"), "rb") as f:
             self.assertEqual(f.read(), bayt)
