@@ -70,6 +70,18 @@ const sayfa = `<!doctype html><html><head><meta charset="utf-8"></head><body><sc
   const r = [await iste('veri?ad=deneme', { method: 'POST', body: '["ş",1]' }), await iste('veri?ad=deneme'),
     await iste('veri?ad=deneme', { method: 'POST', body: 'x'.repeat(41943041) }), await iste('veri?ad=de%ZZ'),
     await iste('veri?ad=deneme', { method: 'POST', body: new Blob(['[]']) }), typeof window.znGovdeOnceden];
+  // What no page helper sends, and a burst of large writes and reads at once: each gets
+  // its answer, and the page's process goes on (a lone surrogate half is stored as
+  // TextEncoder writes it).
+  const tuhaf = async (f) => { try { const c = await f(); return c.status + ' ' + (await c.text()).slice(0, 40); } catch (e) { return 'hata ' + e.message; } };
+  const buyuk = 'ş'.repeat(1 << 20);
+  const yigin = await Promise.all(Array.from({ length: 24 }, (_, i) => (i % 2
+    ? tuhaf(() => znGovdeIste(taban + 'veri?ad=yigin'))
+    : tuhaf(() => znGovdeIste(taban + 'veri?ad=yigin', { method: 'POST', body: JSON.stringify([i, buyuk]) })))));
+  r.push([await tuhaf(() => znGovdeIste(7)), await tuhaf(() => znGovdeIste(taban + 'veri?ad=deneme', { method: 'DELETE' })),
+    await tuhaf(() => znGovdeIste('x'.repeat(20000))), await tuhaf(() => znGovdeIste(taban + 'veri?ad=vekil', { method: 'POST', body: '["' + String.fromCharCode(0xd800) + '"]' })),
+    await tuhaf(() => znGovdeIste(taban + 'veri?ad=vekil')), await tuhaf(() => znGovdeIste(taban + 'veri?ad=deneme', { method: 'POST', body: { a: 1 } }))],
+    yigin.map((x) => x.slice(0, 3)));
   await sahneBildir('govde ' + JSON.stringify(r));
   const sonuclar = {};
   window.addEventListener('message', (e) => { if (typeof e.data === 'string') sonuclar[JSON.parse(e.data).ad] = JSON.parse(e.data).s; });
@@ -147,6 +159,10 @@ test('the real window: the page keeps its documents through its own road; no hos
       assert.match(r[3], /^400 - bad request/);
       assert.equal(r[4], 'hata the body must be a text');  // the road takes texts only
       assert.equal(r[5], 'function');  // the road is the web-process extension's
+      assert.deepEqual(r[6], ['403 forbidden', 'hata only GET and POST', 'hata the address is not a text of its length',
+        '200 {"durum":"yazildi","surum":""}', '200 ["\uFFFD"]', 'hata the body must be a text']);
+      assert.deepEqual(r[7], Array(24).fill('200'));
+      assert.equal(readFileSync(join(p.veri, 'vekil.json'), 'utf8'), '["\uFFFD"]');
       assert.equal(readFileSync(join(p.veri, 'deneme.json'), 'utf8'), metin);
 
       const taban = (await satir(s, 'sahne: taban ')).slice('sahne: taban '.length);
