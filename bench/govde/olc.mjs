@@ -58,6 +58,9 @@ async function gercekPencere(ekran, html) {
   // The host's own time answering each read of the list (file read and version), as it logs it.
   r.ev = [...s.hata.matchAll(/(?:govde|uzanti) GET \d+\/(\d+) bytes: .*host ([\d.]+) ms/g)]
     .filter((m) => Number(m[1]) > 1e6).map((m) => Number(m[2]));
+  // The extension's share of each large read (see platform/gtk/uzanti.cpp).
+  r.uzanti = [...s.hata.matchAll(/uzanti sayfa (\d+) units: to the host and back ([\d.]+) ms, converted ([\d.]+) ms, waited for the page ([\d.-]+) ms, string ([\d.]+) ms/g)]
+    .filter((m) => Number(m[1]) > 1e6).map((m) => m.slice(2, 6).map(Number));
   rmSync(p.ev, { recursive: true, force: true });
   return r;
 }
@@ -116,6 +119,10 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     satir('JSON.parse of it in the page (yardstick)', o('parse'));
     satir('read as a body', o('govdeOku'), o('parse'));
     satir('  the host answering (file read, version)', orta(k.ev));
+    if (k.uzanti.length) {
+      const adlar = ['to the host and back', 'the text converted', 'waiting for the page\'s thread', 'the engine\'s string made'];
+      adlar.forEach((ad, i) => satir(`  through the extension: ${ad}`, orta(k.uzanti.map((x) => x[i]))));
+    }
     satir('  the road alone (the bridge world\'s request, the text to the page)', o('yol'), o('parse'));
     satir('read into a parsed list (ZN.oku; target 1.5×)', o('znOku'), o('parse'));
     satir('read through the bridge as script text (before)', o('kopruOku'), o('parse'));

@@ -21,6 +21,8 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -39,6 +41,12 @@ namespace il = gtkarka::ileti;
 
 constexpr size_t EN_BUYUK = 41943040;  // the largest body the host reads, in bytes
 constexpr size_t EN_UZUN_ADRES = 8192;
+
+// The figures of a large read's way through here, on standard error (ZENIRA_OLCUM).
+bool olcum() {
+  static const bool var = std::getenv("ZENIRA_OLCUM") != nullptr;
+  return var;
+}
 
 // ---- bytes and texts ----
 
@@ -156,6 +164,7 @@ struct Donusum {
   bool bitti = false;
   std::unique_ptr<char16_t[]> birimler;
   size_t n = 0, kapasite = 0;
+  gint64 sure = 0;  // of the conversion, in microseconds
   ~Donusum() {
     if (birimler && kapasite) havuz().birak(std::move(birimler), kapasite);
   }
@@ -165,6 +174,7 @@ struct Donusum {
     gsize boy = 0;
     const auto* p = static_cast<const unsigned char*>(g_bytes_get_data(kaynak.get(), &boy));
     auto cevir = [d, kaynak, p, boy] {
+      const gint64 t = g_get_monotonic_time();
       size_t kapasite = 0;
       std::unique_ptr<char16_t[]> b =
           boy > il::IC_SINIR ? havuz().al(boy, kapasite) : std::unique_ptr<char16_t[]>(new char16_t[boy ? boy : 1]);
@@ -173,6 +183,7 @@ struct Donusum {
       d->birimler = std::move(b);
       d->n = n;
       d->kapasite = kapasite;
+      d->sure = g_get_monotonic_time() - t;
       d->bitti = true;
       d->cv.notify_all();
     };
@@ -285,7 +296,8 @@ void cevapla(Sayfa& s, double no, int durum, const std::string& surum, JSValueRe
 }
 
 // An answer whose text is still being converted: settled once it is.
-void donusunce(guint64 id, uint64_t kusak, double no, int durum, std::string surum, std::shared_ptr<Donusum> d) {
+void donusunce(guint64 id, uint64_t kusak, double no, int durum, std::string surum, std::shared_ptr<Donusum> d,
+               gint64 bas = 0, gint64 geldi = 0) {
   struct Is {
     guint64 id;
     uint64_t kusak;
@@ -293,12 +305,24 @@ void donusunce(guint64 id, uint64_t kusak, double no, int durum, std::string sur
     int durum;
     std::string surum;
     std::shared_ptr<Donusum> d;
+    gint64 bas, geldi;
   };
-  auto* is = new Is{id, kusak, no, durum, std::move(surum), std::move(d)};
+  auto* is = new Is{id, kusak, no, durum, std::move(surum), std::move(d), bas, geldi};
   auto yap = [](gpointer v) -> gboolean {
     std::unique_ptr<Is> is(static_cast<Is*>(v));
-    if (Sayfa* s = sayfaBul(is->id, is->kusak))
-      cevapla(*s, is->no, is->durum, is->surum, is->d->deger(s->baglam), nullptr);
+    Sayfa* s = sayfaBul(is->id, is->kusak);
+    if (!s) return G_SOURCE_REMOVE;
+    const gint64 t = g_get_monotonic_time();
+    JSValueRef m = is->d->deger(s->baglam);
+    const gint64 t2 = g_get_monotonic_time();
+    cevapla(*s, is->no, is->durum, is->surum, m, nullptr);
+    if (olcum() && is->bas && is->d->n > il::IC_SINIR)
+      std::fprintf(
+          stderr,
+          "zenira-olcum: uzanti sayfa %zu units: to the host and back %.1f ms, converted %.1f ms, waited for the "
+          "page %.1f ms, string %.1f ms, settled %.1f ms\n",
+          is->d->n, (is->geldi - is->bas) / 1e3, is->d->sure / 1e3, (t - is->geldi - is->d->sure) / 1e3, (t2 - t) / 1e3,
+          (g_get_monotonic_time() - t2) / 1e3);
     return G_SOURCE_REMOVE;
   };
   bool bitti;
@@ -324,6 +348,7 @@ struct Istek {
   guint64 sayfa;
   uint64_t kusak;
   double no;
+  gint64 bas = g_get_monotonic_time();
 };
 
 void yanitGeldi(GObject* kaynak, GAsyncResult* sonuc, gpointer v) {
@@ -346,7 +371,8 @@ void yanitGeldi(GObject* kaynak, GAsyncResult* sonuc, gpointer v) {
     Baytlar b = iletiGovdesi(ic, dosyada, y);
     g_variant_unref(ic);
     if (b)
-      donusunce(is->sayfa, is->kusak, is->no, durum, surum, Donusum::baslat(std::move(b)));
+      donusunce(is->sayfa, is->kusak, is->no, durum, surum, Donusum::baslat(std::move(b)), is->bas,
+                g_get_monotonic_time());
     else
       cevapla(*s, is->no, 0, "", nullptr, "the answer did not arrive whole");
   } else if (s) {
