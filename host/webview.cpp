@@ -8,6 +8,7 @@
 #include "ayarlar.h"
 #include "host/calisma_zamani.h"
 #include "host/ekranlar.h"
+#include "host/yerlesim.h"
 #include "temel/metin.h"
 
 namespace {
@@ -421,7 +422,9 @@ class webview : public WebView {
             mmi->ptMaxSize = maxsz_;
             mmi->ptMaxTrackSize = maxsz_;
           }
-          if (minsz_.x > 0 && minsz_.y > 0) mmi->ptMinTrackSize = minsz_;
+          // The minimum is the windowed one: in full screen the window is the monitor,
+          // however small (an 800 × 600 price checker), and the page is laid out at its size.
+          if (minsz_.x > 0 && minsz_.y > 0 && !tamEkranda()) mmi->ptMinTrackSize = minsz_;
         }
         return 0;
       }

@@ -96,10 +96,11 @@ bool tamEkranDegistir(HWND h) {
     intptr_t stil = P().GetWindowStyle(h);
     kayitliStil = stil;
     kayitliYerlesim = y;
+    // On before the window is sized: its windowed minimum no longer holds then.
+    tamEkranBayragi.store(true);
     P().SetWindowStyle(h, stil & ~static_cast<intptr_t>(WS_OVERLAPPEDWINDOW));
     P().SetWindowPos(h, HWND_TOP, m.ML, m.MT, m.MR - m.ML, m.MB - m.MT,
                      SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    tamEkranBayragi.store(true);
     return true;
   }
   P().SetWindowStyle(h, kayitliStil);

@@ -376,6 +376,24 @@ window.ZN = (function () {
     return Number.isFinite(n) ? n : 0;
   }
 
+  // A typed number and whether it reads otherwise than a person may have meant. The
+  // reading is sayi's own; this only tells apart the forms whose reading is plain (12,
+  // 12,5, 12.50, 1.299,00, 1,299.00) from the rest: a dot or comma followed by exactly
+  // three digits (1.299 reads 1,299, ₺1,30; 1,500 reads 1500), a grouping without its
+  // decimals (2.345.678 reads 2.345), more decimals than kuruş, characters after the number.
+  const ACIK_SAYI = [
+    /^[+-]?\d+$/,
+    /^[+-]?\d+[.,]\d{1,2}$/,
+    /^[+-]?\d{1,3}(?:\.\d{3})+,\d{1,2}$/,
+    /^[+-]?\d{1,3}(?:,\d{3})+\.\d{1,2}$/,
+  ];
+  function okunanSayi(v) {
+    const n = sayi(v);
+    if (typeof v === 'number' || v === null || v === undefined) return { sayi: n, farkli: false };
+    const t = yazi(v).trim().replace(/[₺\s]+/g, '').replace(/tl/gi, '');
+    return { sayi: n, farkli: t !== '' && !ACIK_SAYI.some((r) => r.test(t)) };
+  }
+
   let trBicim = null;
   function para(n, birimsiz) {
     let x = Math.round(sayi(n) * 100) / 100;
@@ -1189,6 +1207,7 @@ window.ZN = (function () {
     ikiHane: ikiHane,
     metinYaz: metinYaz,
     sayi: sayi,
+    okunanSayi: okunanSayi,
     para: para,
     esc: esc,
     kucuk: kucuk,

@@ -23,6 +23,14 @@
 //                    from before the key. TS is when the key's result was last drawn: a
 //                    frame that only redraws the same pixels does not count. OLCUM_IZ=1
 //                    lists every report on standard error.
+//   yakala           keeps the band as it is now as the target of "seri": "yakala"
+//   seri ARALIK MS KOD...
+//                    a burst of scans: types each KOD (a key every 5 ms, then Enter), one scan
+//                    starting every ARALIK ms, then waits at most MS for the band to look as it
+//                    did at "yakala" (what the last scan shows, within the waiting screen's
+//                    tolerance): "seri T N0 N1 ...", T the ms from the last Enter to that frame
+//                    (-1: it never came) and Ni, for each scan, the ms from its Enter to the first
+//                    report that changed the band before the next scan began (-1: none did)
 //   tik X Y MS SESSIZ X0 Y0 X1 Y1
 //                    as tus, with a click of the first mouse button at X,Y for the key:
 //                    "tik T1 TS N P"
@@ -225,6 +233,85 @@ void tara(const std::string& kod, int aralik, int sure) {
   std::printf("tara -1 0\n");
 }
 
+std::vector<uint32_t> hedef;  // what the last scan of a burst shows
+
+void yakala() {
+  hedef = al(0, bantUst, genislik, bantAlt - bantUst);
+  std::printf("yakala\n");
+}
+
+// Pixels of the band, the left-out ones aside, that differ from `h`.
+int fark(const std::vector<uint32_t>& h) {
+  std::vector<uint32_t> p = al(0, bantUst, genislik, bantAlt - bantUst);
+  int n = 0;
+  for (size_t k = 0; k < p.size() && k < h.size(); ++k)
+    if (!disarida[k] && farkli(p[k], h[k])) ++n;
+  return n;
+}
+
+// Whether a damaged rectangle can change what "fark" compares: not when every row of it
+// in the band is left out whole (the ticker's rows), so its frames cost the probe nothing.
+bool bakilir(const XRectangle& d) {
+  int y0 = std::max<int>(d.y, bantUst), y1 = std::min<int>(d.y + d.height, bantAlt);
+  for (int j = y0; j < y1; ++j) {
+    const uint8_t* satir = &disarida[static_cast<size_t>(j - bantUst) * genislik];
+    for (int i = std::max<int>(d.x, 0); i < std::min<int>(d.x + d.width, genislik); ++i)
+      if (!satir[i]) return true;
+  }
+  return false;
+}
+
+void seri(int aralik, int sure, const std::vector<std::string>& kodlar) {
+  std::vector<double> ilk(kodlar.size(), -1);
+  auto bas = Saat::now();
+  Saat::time_point sonEnter = bas;
+  for (size_t i = 0; i < kodlar.size(); ++i) {
+    auto baslangic = bas + std::chrono::milliseconds(static_cast<int64_t>(aralik) * static_cast<int64_t>(i));
+    std::this_thread::sleep_until(baslangic);
+    for (char c : kodlar[i]) {
+      KeySym s = XStringToKeysym(std::string(1, c).c_str());
+      tus(s, true);
+      tus(s, false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<uint32_t> taban = al(0, bantUst, genislik, bantAlt - bantUst);
+    hasarSil();
+    sonEnter = Saat::now();
+    tus(XK_Return, true);
+    tus(XK_Return, false);
+    if (i + 1 == kodlar.size()) break;
+    // The first change before the next scan starts (its keys take the last 5 ms a key).
+    auto sinir = bas + std::chrono::milliseconds(static_cast<int64_t>(aralik) * static_cast<int64_t>(i + 1));
+    while (ilk[i] < 0) {
+      std::vector<XRectangle> r = hasarBekle(sinir);
+      if (r.empty()) break;
+      auto t = Saat::now();
+      int n = 0;
+      for (const XRectangle& d : r) n += degisen(taban, d.x, d.y, d.width, d.height);
+      if (n >= ESIK) ilk[i] = ms(sonEnter, t);
+    }
+  }
+  // The last scan's result: the band as at "yakala", within the tolerance of "bekle".
+  auto son = sonEnter + std::chrono::milliseconds(sure);
+  double sonT = -1;
+  int esik = std::max(ESIK, genislik * (bantAlt - bantUst) / 200);
+  bool ilkBakis = true;
+  while (Saat::now() < son) {
+    std::vector<XRectangle> r = hasarBekle(son);
+    auto t = Saat::now();
+    if (!ilkBakis && std::none_of(r.begin(), r.end(), bakilir)) continue;
+    ilkBakis = false;
+    if (fark(hedef) < esik) {
+      sonT = ms(sonEnter, t);
+      break;
+    }
+    if (r.empty()) break;
+  }
+  std::printf("seri %.1f", sonT);
+  for (double v : ilk) std::printf(" %.1f", v);
+  std::printf("\n");
+}
+
 // The watched rectangle of `tus` and its pixels as last read from the screen.
 int alanX = 0, alanY = 0, alanW = 0, alanH = 0;
 std::vector<uint32_t> guncel;
@@ -372,6 +459,14 @@ int main() {
       int aralik = 5, sure = 5000;
       s >> kod >> aralik >> sure;
       tara(kod, aralik, sure);
+    } else if (komut == "yakala") {
+      yakala();
+    } else if (komut == "seri") {
+      int aralik = 167, sure = 60000;
+      s >> aralik >> sure;
+      std::vector<std::string> kodlar;
+      for (std::string k; s >> k;) kodlar.push_back(k);
+      seri(aralik, sure, kodlar);
     } else if (komut == "tus") {
       std::string ad;
       int sure = 3000, sessiz = 500, x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -28,7 +28,8 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { probeAc } from '../masaustu/boyama.mjs';
-import { ekranAc, atla, bekle, beklenen, baslat, pencereBul, geometri, kapat, profil, xdotool } from '../../tests/masaustu/ortak.mjs';
+import { ekranAc, atla, bekle, baslat, kapat, profil } from '../../tests/masaustu/ortak.mjs';
+import { tamEkranBekle } from './pencere.mjs';
 
 const kok = resolve(import.meta.dirname, '..', '..');
 const TARAMA = Number(process.argv[2] || 15);
@@ -117,18 +118,7 @@ async function olc(ekran, probe, en, boy, program) {
     writeFileSync(dosya, sahneSayfasi(program.derleme, program.efektsiz));
     s = baslat(program.yol, [dosya], { ...MOTOR, ...p.ortam, DISPLAY: ekran.DISPLAY });
   }
-  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
-  await beklenen('the page', () => (xdotool(ekran.DISPLAY, 'getwindowname', pencere).includes('ZEGÖR') ? true : undefined), 90000);
-  if (program.tur !== 'kiosk') {
-    xdotool(ekran.DISPLAY, 'windowfocus', '--sync', pencere);
-    xdotool(ekran.DISPLAY, 'key', 'F11');
-  }
-  await beklenen('full screen', () => {
-    const g = geometri(ekran.DISPLAY, pencere);
-    return g.genislik === en && g.yukseklik === boy ? true : undefined;
-  }, 60000);
-  xdotool(ekran.DISPLAY, 'mousemove', String(en - 1), String(boy - 1));
-  xdotool(ekran.DISPLAY, 'windowfocus', '--sync', pencere);
+  const pencere = await tamEkranBekle(ekran, s, { en, boy, f11: program.tur !== 'kiosk' });
   await bekle(2500);
   // The band below the header's clock down to the bottom; what moves there by itself is left out.
   const maske = async () => probe.sor(`maske 2600 ${Math.round(boy * 0.2)} ${boy}`);

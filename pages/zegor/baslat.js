@@ -1,17 +1,27 @@
 // Start-up: events, the three documents, the timers, and the page's one global.
 
 Ekran.olaylar();
+Slayt.olaylar();
 Yonetim.olaylar();
 Urunler.olaylar();
 
-Ekran.saat();
-setInterval(Ekran.saat, 15000);
+Ekran.saatKur();
 
-const hazir = Promise.all([Durum.yukleUrun(), ZN.oku('fiyat-ayar'), ZN.oku('fiyat-istatistik')]).then(([, a, i]) => {
+Ekran.taramaGuncelle();
+
+// `pin-sifirla` holding 1 (or true) in the data folder asks for the PIN's reset: see
+// Durum.pinSifirlaIste. It is answered with 0, so it is done once.
+const SIFIRLA = 'pin-sifirla';
+
+const hazir = Promise.all([Durum.yukleUrun(), ZN.oku('fiyat-ayar'), ZN.oku('fiyat-istatistik'), ZN.oku(SIFIRLA)]).then(([, a, i, sifirla]) => {
   Durum.ayarKoy(a);
   Durum.istKoy(i);
+  const sifirlanacak = sifirla === 1 || sifirla === true;
+  if (sifirlanacak) Durum.pinSifirlaIste();
   const pinHazir = Durum.pinHazirla();
+  if (sifirlanacak) pinHazir.then(() => ZN.yaz(SIFIRLA, 0, true));
   Ekran.ayarUygula();
+  Slayt.bosZamanla();
   $('gir').focus({ preventScroll: true });
   if (typeof window.znSurum === 'function') {
     Promise.resolve().then(() => window.znSurum()).then((v) => {
@@ -21,18 +31,15 @@ const hazir = Promise.all([Durum.yukleUrun(), ZN.oku('fiyat-ayar'), ZN.oku('fiya
   return pinHazir;
 });
 
-setInterval(() => {
-  const gir = $('gir');
-  if (!Durum.yonetim && $('pin').hidden && document.activeElement !== gir) gir.focus({ preventScroll: true });
-}, 1500);
 setInterval(() => { if (!Durum.yonetim) Durum.yukleUrun(); }, 60000);
-setInterval(Slayt.bostaMi, 1000);
 
 window.ZEGOR = Object.freeze({
   hazir,
   durum: Durum,
   ozet: Ozet,
   ekran: Ekran,
+  hareket: Hareket,
+  tarayici: Tarayici,
   slayt: Slayt,
   yonetim: Yonetim,
   urunler: Urunler,

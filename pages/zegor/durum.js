@@ -1,8 +1,10 @@
 // The kiosk's shared state and the only functions that change it: the three
 // documents (the shared product list with its barcode index, the settings over their
-// defaults, the scan counts), the management screen's flag and PIN state, what the
-// customer screen shows and when it was last used, and the scanner's buffer. The
-// other parts read it here and change it only by calling these functions.
+// defaults, the scan counts), the management screen's flag and PIN state with its
+// wrong tries, what the customer screen shows (its panel, a slide, the PIN pad) and
+// when it was last used. The other parts read it here and change it only by calling
+// these functions; a change of what is shown or of the list is announced once to
+// whoever listens (`dinle`), with its name.
 
 const $ = (id) => document.getElementById(id);
 
@@ -35,6 +37,22 @@ const Durum = (function () {
   let yonetim = false; // the management screen is open
   let son = Date.now(); // last activity
   let panel = 'bekle'; // what the customer screen shows: 'bekle', 'sonuc' or 'yok'
+  let slayt = false; // an idle slide is showing
+  let pin = false; // the PIN pad is open
+
+  const dinleyiciler = [];
+  function dinle(is) {
+    dinleyiciler.push(is);
+  }
+  function duyur(ad) {
+    for (const is of dinleyiciler) is(ad);
+  }
+  // Sets one of the shown states; a change is announced under its name.
+  function gosterKoy(ad, eski, yeni, koy) {
+    if (eski === yeni) return;
+    koy(yeni);
+    duyur(ad);
+  }
 
   function nesneMi(v) {
     return v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -60,7 +78,9 @@ const Durum = (function () {
   // The defaults with the stored object laid over them field by field.
   function ayarKur(kayitli) {
     const a = JSON.parse(JSON.stringify(VARS));
-    pinKayitli = nesneMi(kayitli) && Object.prototype.hasOwnProperty.call(kayitli, 'pin');
+    // An emptied PIN is no PIN: the way staff reset it by hand.
+    pinKayitli = nesneMi(kayitli) && Object.prototype.hasOwnProperty.call(kayitli, 'pin') &&
+      kayitli.pin !== null && kayitli.pin !== '';
     if (nesneMi(kayitli)) {
       for (const k of Object.keys(kayitli)) if (k !== '__proto__') a[k] = kayitli[k];
     }
@@ -141,6 +161,7 @@ const Durum = (function () {
     idx = m;
     adlar = null;
     $('uSay').textContent = String(urunler.length);
+    duyur('urunler');
   }
 
   // Reads the list anew (through `oku`, the reader of a read-merge-write, when given).
@@ -270,6 +291,64 @@ const Durum = (function () {
     return pinHazir;
   }
 
+  // The PIN reset asked for by a reset document in the data folder (which only whoever
+  // can reach the computer's files can put there): the default PIN, hashed and stored at
+  // start-up, the wrong tries forgotten, every other setting kept.
+  function pinSifirlaIste() {
+    ayar.pin = VARSAYILAN_PIN;
+    delete ayar.pinKilit;
+    pinKayitli = true;
+  }
+
+  // ---- wrong PINs in a row ----------------------------------------------------------
+
+  // After five wrong PINs in a row every further try waits: 30 s, doubling up to 15 min.
+  // The count and the end of the wait are kept in the settings beside the PIN, so a
+  // restart does not clear them.
+  const SERBEST_DENEME = 5;
+  const ILK_BEKLEME = 30000;
+  const EN_UZUN_BEKLEME = 15 * 60000;
+
+  function beklemeSuresi(hata) {
+    if (hata < SERBEST_DENEME) return 0;
+    return Math.min(EN_UZUN_BEKLEME, ILK_BEKLEME * 2 ** Math.min(20, hata - SERBEST_DENEME));
+  }
+
+  // The stored count, whatever a hand-edited document holds.
+  function pinKilidi() {
+    const k = nesneMi(ayar.pinKilit) ? ayar.pinKilit : {};
+    const hata = Number.isInteger(k.hata) && k.hata > 0 ? k.hata : 0;
+    const bitis = typeof k.bitis === 'number' && Number.isFinite(k.bitis) ? k.bitis : 0;
+    return { hata, bitis };
+  }
+
+  // ms until the next try may be made. An end further off than the count's wait (the
+  // computer's clock set back, or a hand-edited document) is brought to that wait from
+  // now, so the staff are never locked out for longer.
+  function pinBeklemeKalan(simdi) {
+    const { hata, bitis } = pinKilidi();
+    const en = beklemeSuresi(hata);
+    if (bitis - simdi > en) {
+      ayar.pinKilit = { hata, bitis: simdi + en };
+      return en;
+    }
+    return Math.max(0, bitis - simdi);
+  }
+
+  // A try begins: it is counted as wrong and stored before the PIN is checked, so that
+  // ending the program during the check loses no count; the right PIN takes it back.
+  function pinDenemeBasla(simdi) {
+    const hata = pinKilidi().hata + 1;
+    ayar.pinKilit = { hata, bitis: simdi + beklemeSuresi(hata) };
+    return pinHazir.then(() => ZN.yaz('fiyat-ayar', ayar, true));
+  }
+
+  function pinDogruGirildi() {
+    if (!Object.prototype.hasOwnProperty.call(ayar, 'pinKilit')) return Promise.resolve(true);
+    delete ayar.pinKilit;
+    return pinHazir.then(() => ZN.yaz('fiyat-ayar', ayar, true));
+  }
+
   // A new PIN in its hashed form; the answer is whether that worked. Saving is the
   // caller's, as is the notice.
   function pinDegistir(pin) {
@@ -280,47 +359,6 @@ const Durum = (function () {
     }, () => false);
     pinHazir = is.then(() => {});
     return is;
-  }
-
-  // ---- the scanner's buffer --------------------------------------------------------
-
-  // A stuck key must not grow the buffer without end; no barcode is this long.
-  const TAMPON_EN = 256;
-
-  let tampon = '';
-  let tamponDamga = -Infinity; // time stamp of the buffer's last key
-  let tamponZ = 0; // the gap timer
-  let kesik = null; // { kod, damga, sayim }: what the gap timer last took, or null
-
-  function tamponEkle(c, damga) {
-    if (tampon.length < TAMPON_EN) tampon += c;
-    tamponDamga = damga;
-  }
-
-  // The buffer's text, the buffer emptied.
-  function tamponAl() {
-    const k = tampon;
-    tampon = '';
-    return k;
-  }
-
-  // The cut the gap timer made, taken back.
-  function kesikAl() {
-    const k = kesik;
-    kesik = null;
-    return k;
-  }
-
-  function tamponZamanla(is, ms) {
-    clearTimeout(tamponZ);
-    tamponZ = setTimeout(is, ms);
-  }
-
-  // Nothing typed so far counts: the PIN pad or the management screen takes the keys.
-  function tarayiciTemizle() {
-    clearTimeout(tamponZ);
-    tampon = '';
-    kesik = null;
   }
 
   return {
@@ -336,20 +374,21 @@ const Durum = (function () {
     get pinHazir() { return pinHazir; },
     get pinBozuk() { return pinBozuk; },
     get varsayilanPin() { return varsayilanPin; },
-    get tampon() { return tampon; },
-    get tamponDamga() { return tamponDamga; },
-    get kesik() { return kesik; },
     nesneMi, fiyatVar, sinirli, sn, bul, kayitli, adIleBul,
     yukleUrun, indeksle, urunEkle, urunDegistir,
     ayarKoy, ayarKaydet, ayarYaz, slaytlariDuzelt, slaytEkle, slaytYaz, slaytSil,
-    pinHazirla, pinDegistir,
+    pinHazirla, pinDegistir, pinSifirlaIste,
+    pinKilidi, pinBeklemeKalan, pinDenemeBasla, pinDogruGirildi, beklemeSuresi,
     varsayilanPinKoy(v) { varsayilanPin = v; },
     istKoy(v) { ist = istKur(v); },
     say, sayimGeriAl, istSifirla,
-    yonetimKoy(v) { yonetim = v; },
-    sonKoy(t) { son = t; },
-    panelKoy(p) { panel = p; },
-    tamponEkle, tamponAl, tamponKoy(k) { tampon = k; }, kesikKoy(k) { kesik = k; }, kesikAl,
-    tamponZamanla, tamponDurdur() { clearTimeout(tamponZ); }, tarayiciTemizle,
+    get slayt() { return slayt; },
+    get pin() { return pin; },
+    dinle,
+    yonetimKoy(v) { gosterKoy('yonetim', yonetim, !!v, (x) => { yonetim = x; }); },
+    sonKoy(t) { gosterKoy('son', son, t, (x) => { son = x; }); },
+    panelKoy(p) { gosterKoy('panel', panel, p, (x) => { panel = x; }); },
+    slaytKoy(v) { gosterKoy('slayt', slayt, !!v, (x) => { slayt = x; }); },
+    pinKoy(v) { gosterKoy('pin', pin, !!v, (x) => { pin = x; }); },
   };
 })();

@@ -8,8 +8,7 @@ const Ekran = (function () {
 
   let donus = 0; // return timer
   let sesBag = null;
-  let girisAnim = null;
-  let barAnim = null;
+  let saatZ = 0;
 
   function saat() {
     const d = new Date();
@@ -17,10 +16,41 @@ const Ekran = (function () {
     ZN.metinYaz($('sTarih'), d.getDate() + ' ' + AYLAR[d.getMonth()] + ' ' + GUNLER[d.getDay()]);
   }
 
-  function renkKarisim(hex, oran) {
+  // The clock is drawn as each minute begins: one wake-up a minute, not four. A timer
+  // that comes a moment early draws the old minute and is set again for the rest.
+  function saatKur() {
+    saat();
+    clearTimeout(saatZ);
+    saatZ = setTimeout(saatKur, 60000 - (Date.now() % 60000));
+  }
+
+  // `hex` mixed with white (or the colour `ile`, 0 to 255 a channel) by `oran`.
+  function renkKarisim(hex, oran, ile = 255) {
     const n = parseInt(hex.slice(1), 16);
-    const kat = (c) => Math.round(c * (1 - oran) + 255 * oran);
+    const kat = (c) => Math.round(c * (1 - oran) + ile * oran);
     return '#' + [(n >> 16) & 255, (n >> 8) & 255, n & 255].map((c) => kat(c).toString(16).padStart(2, '0')).join('');
+  }
+
+  // Relative luminance of a #rrggbb colour, for contrast.
+  function parlaklik(hex) {
+    const n = parseInt(hex.slice(1), 16);
+    const k = (c) => {
+      c /= 255;
+      return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * k((n >> 16) & 255) + 0.7152 * k((n >> 8) & 255) + 0.0722 * k(n & 255);
+  }
+
+  // The accent darkened until white text on it has a contrast of at least 4.5:1 (every
+  // theme colour: green and orange have about 3.3:1 as they are), for the pills and
+  // badges that carry text.
+  function beyazaKoyu(hex) {
+    let r = hex;
+    for (let oran = 0; oran <= 1; oran += 0.02) {
+      r = renkKarisim(hex, oran, 0);
+      if (1.05 / (parlaklik(r) + 0.05) >= 4.6) break;
+    }
+    return r;
   }
 
   function ayarUygula() {
@@ -31,16 +61,65 @@ const Ekran = (function () {
     s.setProperty('--vurgu', renk);
     s.setProperty('--vurgu-acik', renkKarisim(renk, 0.3));
     s.setProperty('--vurgu-golge', 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', .28)');
+    s.setProperty('--vurgu-koyu', beyazaKoyu(renk));
     ZN.metinYaz($('mAd'), ZN.yazi(ayar.ad));
     ZN.metinYaz($('mAlt'), ZN.yazi(ayar.alt));
     Slayt.seritKur();
   }
 
   function bekle() {
+    clearTimeout(donus);
+    Hareket.kaldir('giris');
+    Hareket.kaldir('bar');
     $('sonuc').hidden = true;
     $('yok').hidden = true;
     $('bekle').hidden = false;
     Durum.panelKoy('bekle');
+  }
+
+  // ---- what moves on the customer screen ---------------------------------------------
+
+  const taramaEgrisi = Hareket.egri(0.42, 0, 0.58, 1); // ease-in-out, as the line always swept
+  const TARAMA_YOL = 1800; // ms each way
+  // The line's glow crosses a few pixels a frame at 15 frames a second: every other frame.
+  const TARAMA_BOLEN = 2;
+  let tarama = null; // the line and how far it travels, measured when it starts
+
+  // The scan line sweeps while the waiting panel can be seen: not under a slide, the PIN
+  // pad or the management screen, which cover it.
+  function taramaGuncelle() {
+    const gorunur = Durum.panel === 'bekle' && !Durum.slayt && !Durum.pin && !Durum.yonetim;
+    if (!gorunur) {
+      Hareket.kaldir('tarama');
+      return;
+    }
+    if (Hareket.var('tarama')) return;
+    const cizgi = document.querySelector('.tarama');
+    tarama = { el: cizgi, yol: cizgi.parentNode.clientHeight * 0.74 };
+    Hareket.koy('tarama', (t) => {
+      let a = (t % (2 * TARAMA_YOL)) / TARAMA_YOL;
+      if (a > 1) a = 2 - a;
+      tarama.el.style.transform = 'translateY(' + Math.round(taramaEgrisi(a) * tarama.yol) + 'px)';
+    }, TARAMA_BOLEN, true);
+  }
+
+  const girisEgrisi = Hareket.egri(0.2, 1.3, 0.4, 1);
+
+  // The panel's entry, started over on every scan: 0.32 s from 94 % size, 16 pixels
+  // lower and transparent, with a slight overshoot.
+  function girisOynat(panel) {
+    Hareket.oynat('giris', 320, (p) => {
+      const e = girisEgrisi(p);
+      const o = Math.min(1, p * 1.6);
+      panel.style.opacity = o >= 1 ? '' : String(o.toFixed(3));
+      panel.style.transform = p >= 1 ? '' : 'translateY(' + (16 * (1 - e)).toFixed(1) + 'px) scale(' + (0.94 + 0.06 * e).toFixed(4) + ')';
+    }, 1, true);
+  }
+
+  // The countdown bar shrinks from the full width to nothing over the result's time.
+  function barOynat(sure) {
+    const bar = $('rBar');
+    Hareket.oynat('bar', sure, (p) => { bar.style.transform = 'scaleX(' + (1 - p).toFixed(4) + ')'; }, 1, true);
   }
 
   // The two beeps; any failure of the sound system is ignored.
@@ -96,6 +175,7 @@ const Ekran = (function () {
       sonuc.hidden = true;
       yok.hidden = false;
       Durum.panelKoy('yok');
+      Hareket.kaldir('bar');
       girisOynat(yok);
       bip(false);
       const sayim = Durum.say('y', kod);
@@ -138,9 +218,7 @@ const Ekran = (function () {
     girisOynat(sonuc);
 
     const sure = Durum.sn('sure') * 1000;
-    if (barAnim) barAnim.cancel();
-    barAnim = $('rBar').animate([{ transform: 'scaleX(1)' }, { transform: 'scaleX(0)' }],
-      { duration: sure, easing: 'linear', fill: 'forwards' });
+    barOynat(sure);
     donus = setTimeout(bekle, sure);
     return sayim;
   }
@@ -166,72 +244,11 @@ const Ekran = (function () {
     if (olcek < 1) sonuc.style.setProperty('--olcek', String(Math.floor(olcek * 0.98 * 1000) / 1000));
   }
 
-  // The panel's entry, started over on every scan.
-  function girisOynat(panel) {
-    if (girisAnim) girisAnim.cancel();
-    girisAnim = panel.animate([
-      { opacity: 0, transform: 'translateY(16px) scale(.94)' },
-      { opacity: 1, transform: 'none' },
-    ], { duration: 320, easing: 'cubic-bezier(.2, 1.3, .4, 1)' });
-  }
-
   // A key that types one character; shortcuts with Ctrl or Alt alone are not
   // typing (Ctrl with Alt is AltGr, which types on Turkish keyboards).
   function karakterMi(e) {
     if (e.metaKey || (e.ctrlKey !== e.altKey)) return false;
     return e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff);
-  }
-
-  const BOSLUK = 250; // ms between two keys of one scan
-
-  // The gap between keys is measured on the keys' own time stamps, which the engine
-  // takes from the input event: keys delivered late by a busy machine still belong to
-  // their scan. Only the gap timer runs on the page's clock; when a key it gave up on
-  // turns out to follow within the gap, its cut is undone (count and all) and the
-  // scan goes on.
-  function tamponBitti() {
-    const k = Durum.tamponAl();
-    const damga = Durum.tamponDamga;
-    Durum.kesikKoy({ kod: k, damga, sayim: k.length >= 6 ? goster(k) : null });
-  }
-
-  // Whether a key stamped `damga` follows what the gap timer cut; the cut is then undone.
-  function kesikDevam(damga) {
-    const k = Durum.kesikAl();
-    if (!k) return false;
-    if (!(damga - k.damga <= BOSLUK)) return false;
-    Durum.sayimGeriAl(k.sayim);
-    Durum.tamponKoy(k.kod);
-    return true;
-  }
-
-  function karakterAl(c, damga) {
-    if (Durum.tampon && !(damga - Durum.tamponDamga <= BOSLUK)) {
-      // the previous keys ended long before this one, though their timer has not run
-      Durum.tamponDurdur();
-      tamponBitti();
-      Durum.kesikKoy(null);
-    } else if (!Durum.tampon) kesikDevam(damga);
-    Durum.tamponEkle(c, damga);
-    Durum.tamponZamanla(tamponBitti, BOSLUK);
-  }
-
-  function enterAl(damga) {
-    Durum.tamponDurdur();
-    if (Durum.tampon && !(damga - Durum.tamponDamga <= BOSLUK)) {
-      tamponBitti(); // a code without Enter, its timer not yet run: this Enter is a new one
-      Durum.kesikKoy(null);
-    }
-    // An Enter right after a code the gap timer has shown ends that code: it is not shown twice.
-    const kesik = Durum.kesik;
-    if (!Durum.tampon && kesik && damga - kesik.damga <= BOSLUK && kesik.sayim) {
-      Durum.kesikKoy(null);
-      return;
-    }
-    if (!Durum.tampon) kesikDevam(damga);
-    const k = Durum.tamponAl();
-    Durum.kesikKoy(null);
-    goster(k);
   }
 
   // Keys while the customer screen has the keyboard (the PIN pad's F10 is the
@@ -244,12 +261,12 @@ const Ekran = (function () {
     }
     if (e.key === 'Enter') {
       e.preventDefault();
-      enterAl(e.timeStamp);
+      Tarayici.enter(e.timeStamp);
       return;
     }
     Slayt.kapat();
     if (!karakterMi(e)) return;
-    karakterAl(e.key, e.timeStamp);
+    Tarayici.karakter(e.key, e.timeStamp);
   }
 
   function dokunus() {
@@ -257,11 +274,23 @@ const Ekran = (function () {
     Slayt.kapat();
   }
 
+  // The invisible input holds the keyboard while the customer screen has it: taken
+  // back as soon as it goes elsewhere, rather than looked after by a timer.
+  function odakla() {
+    const gir = $('gir');
+    if (!Durum.yonetim && !Durum.pin && document.activeElement !== gir) gir.focus({ preventScroll: true });
+  }
+
   function olaylar() {
     document.addEventListener('pointerdown', dokunus, true);
     const gir = $('gir');
     gir.addEventListener('input', () => { gir.value = ''; });
+    gir.addEventListener('blur', () => { setTimeout(odakla, 0); });
+    Durum.dinle((ad) => {
+      if (ad === 'panel' || ad === 'slayt' || ad === 'pin' || ad === 'yonetim') taramaGuncelle();
+    });
+    Tarayici.bagla(goster, (s) => Durum.sayimGeriAl(s));
   }
 
-  return { saat, ayarUygula, bekle, bip, goster, musteriTusu, olaylar };
+  return { saat, saatKur, ayarUygula, bekle, bip, goster, musteriTusu, odakla, taramaGuncelle, olaylar };
 })();

@@ -3,6 +3,7 @@
 const Slayt = (function () {
   let slI = 0; // only grows: the show resumes where it left off
   let slZ = 0; // next slide
+  let bosZ = 0; // when the idle wait ends
   let seritMetni = null;
 
   function liste() {
@@ -32,7 +33,20 @@ const Slayt = (function () {
   }
 
   function acik() {
-    return !$('slayt').hidden;
+    return Durum.slayt;
+  }
+
+  const girisEgrisi = Hareket.egri(0, 0, 0.58, 1); // ease-out
+
+  // A slide's entry (0.6 s): only its words fade in, the layer stays; the screen behind
+  // them is drawn once, when the first slide comes. They fade without growing: text drawn
+  // at a new size every frame costs a frame several times over on the CPU.
+  function girisOynat() {
+    const ic = document.querySelector('.slaytIc');
+    // every other frame, half a frame after the ticker's: each redraws most of the screen
+    Hareket.oynat('slayt', 600, (p) => {
+      ic.style.opacity = p >= 1 ? '' : girisEgrisi(p).toFixed(3);
+    }, 2, true);
   }
 
   function goster() {
@@ -56,10 +70,9 @@ const Slayt = (function () {
     } else {
       $('slA').textContent = s.a;
     }
-    const slayt = $('slayt');
-    slayt.hidden = false;
-    slayt.animate([{ opacity: 0, transform: 'scale(1.03)' }, { opacity: 1, transform: 'none' }],
-      { duration: 600, easing: 'ease-out' });
+    $('slayt').hidden = false;
+    Durum.slaytKoy(true);
+    girisOynat();
     Ekran.bekle();
     slZ = setTimeout(goster, Durum.sn('sl') * 1000);
   }
@@ -67,14 +80,25 @@ const Slayt = (function () {
   function kapat() {
     clearTimeout(slZ);
     slZ = 0;
+    Hareket.kaldir('slayt');
     const slayt = $('slayt');
     if (!slayt.hidden) slayt.hidden = true;
+    Durum.slaytKoy(false);
   }
 
-  // Once a second: slides start when nobody has used the kiosk for `bos` seconds.
-  function bostaMi() {
-    if (Durum.yonetim || !$('pin').hidden || acik() || Durum.panel !== 'bekle') return;
-    if (Date.now() - Durum.son > Durum.sn('bos') * 1000) goster();
+  // Slides start when nobody has used the kiosk for `bos` seconds: the wait is timed anew
+  // whenever what it depends on changes, instead of being looked at every second. A slide
+  // closed by a key (which is no activity) comes back a second later.
+  function bosZamanla() {
+    clearTimeout(bosZ);
+    bosZ = 0;
+    if (Durum.yonetim || Durum.pin || Durum.slayt || Durum.panel !== 'bekle') return;
+    const kalan = Durum.son + Durum.sn('bos') * 1000 - Date.now();
+    bosZ = setTimeout(() => {
+      bosZ = 0;
+      if (Date.now() - Durum.son > Durum.sn('bos') * 1000) goster();
+      else bosZamanla();
+    }, Math.max(1000, kalan + 1));
   }
 
   function seritKur() {
@@ -85,7 +109,10 @@ const Slayt = (function () {
     const serit = $('serit'), ic = $('seritIc');
     if (!satirlar.length) {
       serit.hidden = true;
+      document.body.classList.remove('seritli');
       ic.replaceChildren();
+      kayma = null;
+      kaymaGuncelle();
       return;
     }
     const parcalar = [];
@@ -99,13 +126,51 @@ const Slayt = (function () {
     ic.replaceChildren(...parcalar);
     let harf = 0;
     for (const s of satirlar) harf += Array.from(s).length;
-    ic.style.setProperty('--kay-sure', Math.max(18, harf / 6) + 's');
-    // starts again from the right edge with the new text
-    ic.style.animation = 'none';
-    void ic.offsetWidth;
-    ic.style.animation = '';
+    kayma = { sure: Math.max(18, harf / 6) * 1000, bas: null, en: 0 };
+    ic.style.transform = '';
     serit.hidden = false;
+    document.body.classList.add('seritli');
+    kaymaGuncelle();
   }
 
-  return { liste, acik, goster, kapat, bostaMi, seritKur };
+  // The ticker's strip starts just beyond the right edge and moves left by its own full
+  // width in a linear, endless loop, in whole pixels (text drawn where it was drawn
+  // before, not anew at a fraction of a pixel). It stands still under the management
+  // screen, which covers it.
+  let kayma = null; // { sure: ms a loop, bas: its start, en: the strip's width }
+
+  function kaymaGuncelle() {
+    if (!kayma || $('serit').hidden || Durum.yonetim) {
+      Hareket.kaldir('serit');
+      return;
+    }
+    if (Hareket.var('serit')) return;
+    const ic = $('seritIc');
+    kayma.en = ic.offsetWidth;
+    Hareket.koy('serit', (t) => {
+      if (kayma.bas === null) kayma.bas = t;
+      const x = (((t - kayma.bas) % kayma.sure) / kayma.sure) * kayma.en;
+      ic.style.transform = 'translateX(' + -Math.round(x) + 'px)';
+    });
+  }
+
+  function olaylar() {
+    Durum.dinle((ad) => {
+      if (ad === 'yonetim') kaymaGuncelle();
+      if (ad !== 'slayt' || !Durum.slayt) bosZamanla();
+      else clearTimeout(bosZ);
+    });
+    // A new size of the screen gives the strip a new width.
+    window.addEventListener('resize', () => {
+      if (!kayma) return;
+      Hareket.kaldir('serit');
+      kaymaGuncelle();
+    });
+  }
+
+  return {
+    liste, acik, goster, kapat, seritKur, bosZamanla, olaylar,
+    // how long one loop of the ticker takes, in ms (0: no ticker)
+    get seritSure() { return kayma && !$('serit').hidden ? kayma.sure : 0; },
+  };
 })();

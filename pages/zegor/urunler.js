@@ -156,6 +156,70 @@ const Urunler = (function () {
     const k = ZN.kucuk(t);
     hU = (t && Durum.bul(t.replace(/\s+/g, ''))) || (k.length > 2 ? Durum.adIleBul(k) : null);
     $('hDurum').textContent = hU ? ZN.yazi(hU.ad) + ' · şu an ' + (Durum.fiyatVar(hU.fiyat) ? ZN.para(hU.fiyat) : 'fiyat yok') : t ? 'Bulunamadı' : '';
+    onizle();
+  }
+
+  // ---- what the customer will see ----------------------------------------------------
+
+  // Whether the stored old price stays as a discount of the new price: null when there is
+  // nothing to ask (no old price above the new one), else the staff's choice, which starts
+  // at clearing when the new price is under half the old (a corrected typo, not a sale).
+  let eskiSecim = null;
+
+  function eskiSorusu(fiyat) {
+    if (!hU || !(fiyat > 0) || !Durum.fiyatVar(hU.eski)) return null;
+    const eski = ZN.sayi(hU.eski);
+    return eski > fiyat ? eski : null;
+  }
+
+  // Redraws the preview: the price line as the customer screen would show it after the
+  // save, the choice about the old price, and a typed price that reads otherwise.
+  function onizle(secimDegisti) {
+    const metin = $('hFiyat').value;
+    const okunan = ZN.okunanSayi(metin);
+    const fiyat = okunan.sayi;
+    const eski = eskiSorusu(fiyat);
+    if (!secimDegisti) eskiSecim = eski === null ? null : fiyat < eski / 2 ? 'sil' : 'tut';
+    const hEski = $('hEski');
+    hEski.hidden = eski === null;
+    if (eski !== null) {
+      const yuzde = ZN.indirimYuzde({ eski, fiyat });
+      $('hTutMetin').textContent = 'Eski fiyat ' + ZN.para(eski) + ' indirim olarak kalsın (%' + yuzde + ' İNDİRİM)';
+      $('hSilMetin').textContent = 'Eski fiyat silinsin (indirim gösterilmez)';
+      for (const r of hEski.querySelectorAll('input')) r.checked = r.value === eskiSecim;
+    }
+    const gorunur = !!hU && fiyat > 0 && Durum.fiyatVar(fiyat);
+    $('hOnizleme').hidden = !gorunur;
+    const okunus = $('hOkunus');
+    okunus.hidden = !(okunan.farkli && fiyat > 0);
+    okunus.textContent = okunus.hidden ? '' : '“' + metin.trim() + '” → ' + ZN.para(fiyat) + ' olarak okunur.';
+    if (!gorunur) return;
+    const sonra = Object.assign({}, hU, { fiyat, eski: eski !== null && eskiSecim === 'sil' ? 0 : ZN.sayi(hU.eski) });
+    const ind = Durum.fiyatVar(sonra.eski) && ZN.indirimli(sonra);
+    $('hRozet').hidden = $('hEskiFiyat').hidden = !ind;
+    $('hRozet').textContent = ind ? '%' + ZN.indirimYuzde(sonra) + ' İNDİRİM' : '';
+    $('hEskiFiyat').textContent = ind ? ZN.para(sonra.eski) : '';
+    $('hYeni').textContent = ZN.para(fiyat);
+    const bf = ZN.birimFiyat(sonra);
+    $('hBirim').hidden = !bf;
+    $('hBirim').textContent = bf;
+    // the card ends low on the screen: what the price will look like, the choice and
+    // "Kaydet" are brought into view
+    $('hKaydet').scrollIntoView({ block: 'nearest' });
+  }
+
+  function eskiSecildi(e) {
+    if (e.target.name !== 'hEski') return;
+    eskiSecim = e.target.value;
+    onizle(true);
+  }
+
+  // Typed and not done: what a management screen left alone would lose.
+  function bekleyenler() {
+    const l = [];
+    if ($('hFiyat').value.trim() !== '') l.push('hızlı fiyat düzeltmesi');
+    if (akt.length || $('aMetin').value.trim() !== '') l.push('ürün aktarımı');
+    return l;
   }
 
   function hKaydet() {
@@ -166,6 +230,7 @@ const Urunler = (function () {
     }
     if (yaziyor) return Promise.resolve();
     const aranan = hU;
+    const eskiSil = eskiSorusu(fiyat) !== null && eskiSecim === 'sil';
     yaziyor = true;
     let u = null, saglam = true;
     // The fix goes into the list as stored at the moment of the write, again on a fresh
@@ -176,7 +241,7 @@ const Urunler = (function () {
       u = !saglam ? null
         : (b && Durum.idx.get(b)) || (aranan.id !== undefined && Durum.urunler.find((x) => x && x.id === aranan.id)) || null;
       if (!u) return false;
-      Durum.urunDegistir(u, { fiyat, fiyatTarih: Date.now() });
+      Durum.urunDegistir(u, eskiSil ? { fiyat, eski: 0, fiyatTarih: Date.now() } : { fiyat, fiyatTarih: Date.now() });
       return yaz(Durum.urunler);
     });
     return ZN.yaz('urunler', birlestirYaz, true).then((yazildi) => {
@@ -194,6 +259,7 @@ const Urunler = (function () {
       $('hAra').value = '';
       $('hDurum').textContent = '';
       hU = null;
+      onizle();
     }).finally(() => { yaziyor = false; });
   }
 
@@ -202,8 +268,10 @@ const Urunler = (function () {
     $('aMetin').addEventListener('input', aOn);
     $('aAktar').addEventListener('click', aktar);
     $('hAra').addEventListener('input', hAra);
+    $('hFiyat').addEventListener('input', () => onizle());
+    $('hEski').addEventListener('change', eskiSecildi);
     $('hKaydet').addEventListener('click', hKaydet);
   }
 
-  return { aOn, aktar, hAra, hKaydet, olaylar };
+  return { aOn, aktar, hAra, hKaydet, bekleyenler, olaylar };
 })();

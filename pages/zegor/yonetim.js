@@ -5,9 +5,17 @@ const Yonetim = (function () {
   let pinGir = '';
   let pinMesgul = false; // a four-digit entry is being checked
   let pinOturum = 0; // which opening of the pad an answer belongs to
+  let pinKontrolZ = 0; // the check of a full PIN, once no fifth key follows
+  let pinKapanZ = 0; // the pad closes itself when no key comes
+  let pinSayacZ = 0; // the countdown of a wait
   let koseSay = 0;
   let koseZ = 0;
   let sekme = 'urun';
+
+  // Unattended means closed: the pad after 30 s without a key, the management screen
+  // after 2 minutes without input.
+  const PIN_KAPANIS = 30000;
+  const YONETIM_KAPANIS = 120000;
 
   function koseTik() {
     koseSay++;
@@ -25,17 +33,49 @@ const Yonetim = (function () {
     for (let i = 0; i < noktalar.length; i++) noktalar[i].classList.toggle('dolu', i < pinGir.length);
   }
 
+  const PIN_BOZUK = 'Kayıtlı PIN okunamıyor. Sıfırlamak için veri klasörüne içinde yalnızca 1 yazan pin-sifirla.json ' +
+    'dosyasını koyup programı yeniden başlatın: PIN varsayılana döner, öteki ayarlar korunur.';
+
+  function dakikaSaniye(ms) {
+    const s = Math.ceil(ms / 1000);
+    return Math.floor(s / 60) + ':' + ZN.ikiHane(s % 60);
+  }
+
+  // The hint: the broken PIN's way out, the wait with its countdown, or the ask.
+  function ipucuCiz() {
+    clearTimeout(pinSayacZ);
+    const ipucu = $('pinIpucu');
+    const kalan = Durum.pinBozuk ? 0 : Durum.pinBeklemeKalan(Date.now());
+    ipucu.textContent = Durum.pinBozuk ? PIN_BOZUK
+      : kalan > 0 ? 'Çok fazla hatalı deneme. Yeniden denemek için bekleyin: ' + dakikaSaniye(kalan) : 'PIN kodunu girin';
+    ipucu.classList.toggle('hata', Durum.pinBozuk || kalan > 0);
+    $('pin').classList.toggle('bekliyor', kalan > 0);
+    // redrawn as each second of the wait goes by
+    if (kalan > 0) pinSayacZ = setTimeout(ipucuCiz, ((kalan - 1) % 1000) + 1);
+  }
+
+  let pinKapanis = 0; // when the pad closes
+  let pinKapanisOnce = 0; // as it was before the last key
+
+  function pinKapanisKur(zaman = Date.now() + PIN_KAPANIS) {
+    clearTimeout(pinKapanZ);
+    pinKapanisOnce = pinKapanis;
+    pinKapanis = zaman;
+    pinKapanZ = setTimeout(pinKapat, Math.max(0, zaman - Date.now()));
+  }
+
   function pinAc() {
     pinOturum++;
     pinGir = '';
     pinMesgul = false;
+    clearTimeout(pinKontrolZ);
     pinCiz();
-    const ipucu = $('pinIpucu');
-    ipucu.textContent = Durum.pinBozuk ? PIN_BOZUK : 'PIN kodunu girin';
-    ipucu.classList.toggle('hata', Durum.pinBozuk);
     Slayt.kapat();
-    Durum.tarayiciTemizle();
+    Tarayici.temizle();
     $('pin').hidden = false;
+    Durum.pinKoy(true);
+    ipucuCiz();
+    pinKapanisKur();
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
   }
 
@@ -43,27 +83,31 @@ const Yonetim = (function () {
     pinOturum++;
     pinGir = '';
     pinMesgul = false;
+    clearTimeout(pinKontrolZ);
+    clearTimeout(pinKapanZ);
+    clearTimeout(pinSayacZ);
     $('pin').hidden = true;
-    if (!Durum.yonetim) $('gir').focus({ preventScroll: true });
+    Durum.pinKoy(false);
+    if (!Durum.yonetim) Ekran.odakla();
   }
 
-  const PIN_BOZUK = 'Kayıtlı PIN okunamıyor. Sıfırlamak için veri klasöründeki fiyat-ayar.json ayar belgesini silin; ' +
-    'program varsayılan PIN ile açılır.';
-
-  function pinTus(t) {
-    if ($('pin').hidden || pinMesgul) return;
-    t = ZN.yazi(t);
-    if (t === 'C') pinGir = '';
-    else if (t === '←') pinGir = pinGir.slice(0, -1);
-    else if (/^[0-9]$/.test(t) && pinGir.length < 4) pinGir += t;
-    pinCiz();
-    if (pinGir.length < 4) return;
+  // The four digits entered are checked. The try is counted (and stored) before the
+  // answer is known; the right PIN takes the count back and opens the management screen.
+  function pinKontrol() {
+    clearTimeout(pinKontrolZ);
+    if (pinGir.length < 4 || pinMesgul) return;
     const girilen = pinGir;
     const oturum = pinOturum;
     pinMesgul = true;
-    Durum.pinHazir.then(() => !Durum.pinBozuk && Ozet.pinUyar(girilen, Durum.ayar.pin)).then((dogru) => {
+    const bozuk = Durum.pinBozuk;
+    const sayildi = bozuk ? Promise.resolve() : Durum.pinDenemeBasla(Date.now());
+    const dogru = Durum.pinHazir.then(() => !Durum.pinBozuk && Ozet.pinUyar(girilen, Durum.ayar.pin));
+    Promise.all([dogru, sayildi]).then(([d]) => {
+      if (d) return Durum.pinDogruGirildi().then(() => d);
+      return d;
+    }).then((d) => {
       if (oturum !== pinOturum) return; // the pad was closed meanwhile
-      if (dogru) {
+      if (d) {
         Durum.varsayilanPinKoy(girilen === Durum.VARSAYILAN_PIN);
         pinKapat();
         ac();
@@ -75,14 +119,50 @@ const Yonetim = (function () {
         pinGir = '';
         pinMesgul = false;
         pinCiz();
+        ipucuCiz();
       }, 300);
     });
   }
 
+  // One key of the pad (its wait restarted by the key or the press that brought it).
+  function pinTus(t) {
+    if ($('pin').hidden || pinMesgul) return;
+    if (Durum.pinBeklemeKalan(Date.now()) > 0) return; // no try during the wait
+    t = ZN.yazi(t);
+    if (t === 'C') pinGir = '';
+    else if (t === '←') pinGir = pinGir.slice(0, -1);
+    else if (/^[0-9]$/.test(t) && pinGir.length < 4) pinGir += t;
+    pinCiz();
+    clearTimeout(pinKontrolZ);
+    // Checked once no fifth key follows as closely as a scanner types it.
+    if (pinGir.length === 4) pinKontrolZ = setTimeout(pinKontrol, Tarayici.BOSLUK);
+  }
+
+  // Keys while the pad is open. A scanner's keys are no PIN: whatever was entered goes,
+  // and its code is let through to nothing.
   function pinKlavye(e) {
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      pinKapat();
+      return;
+    }
+    const dolu = pinGir.length === 4 && !pinMesgul;
+    if (Tarayici.pinde(e.timeStamp, { dolu, enter: e.key === 'Enter' })) {
+      // A scan is no one at the pad: it does not keep the pad open (its first key, taken
+      // for a person's before the second came, gives the time back).
+      e.preventDefault();
+      if (Tarayici.taramaBasi) pinKapanisKur(pinKapanisOnce);
+      if (!pinMesgul && pinGir) {
+        pinGir = '';
+        clearTimeout(pinKontrolZ);
+        pinCiz();
+      }
+      return;
+    }
+    pinKapanisKur();
     if (/^[0-9]$/.test(e.key)) pinTus(e.key);
     else if (e.key === 'Backspace') pinTus('←');
-    else if (e.key === 'Escape') pinKapat();
+    else if (e.key === 'Enter' && dolu) pinKontrol();
     else return;
     e.preventDefault();
   }
@@ -123,10 +203,33 @@ const Yonetim = (function () {
     $('slOto').checked = !!ayar.oto;
   }
 
+  let yonKapanZ = 0;
+  let kendiKapandi = null; // what was left unsaved when the screen last closed itself
+
+  function yonKapanisKur() {
+    clearTimeout(yonKapanZ);
+    yonKapanZ = setTimeout(kendiliginden, YONETIM_KAPANIS);
+  }
+
+  // Nobody used the screen for 2 minutes: it returns to the customer screen. What saves as
+  // it is typed, or as its field is left (the timing settings), is saved as the field is
+  // left; what waits for a press ("Kaydet" of the quick fix, "Aktar") is not done for the
+  // staff: a price nobody confirmed must not reach the customers. It stays typed, and the
+  // next opening says so. A new PIN typed but not confirmed by leaving its field is dropped.
+  function kendiliginden() {
+    if (!Durum.yonetim) return;
+    const kalan = Urunler.bekleyenler();
+    if ($('fPin').value !== '') kalan.push('yeni PIN');
+    $('fPin').value = '';
+    kendiKapandi = kalan;
+    kapat();
+  }
+
   function ac() {
     Durum.yonetimKoy(true);
     Slayt.kapat();
-    Durum.tarayiciTemizle();
+    Tarayici.temizle();
+    yonKapanisKur();
     alanlariDoldur();
     slCiz();
     istCiz();
@@ -135,6 +238,11 @@ const Yonetim = (function () {
     yon.hidden = false;
     document.body.classList.add('yonAcik');
     yon.scrollTop = 0;
+    if (kendiKapandi) {
+      ZN.bildir('Yönetim ekranı 2 dakika kullanılmadığı için kendiliğinden kapanmıştı' +
+        (kendiKapandi.length ? '; kaydedilmeyen: ' + kendiKapandi.join(', ') + '.' : '.'), kendiKapandi.length ? 'h' : '');
+      kendiKapandi = null;
+    }
     const nag = () => ZN.bildir('Güvenlik için Ayarlar sekmesinden PIN kodunu değiştirin.', '');
     if (Durum.varsayilanPin === true) nag();
     else if (Durum.varsayilanPin === null) {
@@ -150,13 +258,14 @@ const Yonetim = (function () {
     const yon = $('yon');
     const a = document.activeElement;
     if (a && yon.contains(a)) a.blur();
+    clearTimeout(yonKapanZ);
     Durum.yonetimKoy(false);
     yon.hidden = true;
     document.body.classList.remove('yonAcik');
     Ekran.ayarUygula();
     Ekran.bekle();
     Durum.sonKoy(Date.now());
-    $('gir').focus({ preventScroll: true });
+    Ekran.odakla();
   }
 
   function yonetimTusu(e) {
@@ -290,7 +399,14 @@ const Yonetim = (function () {
     });
   }
 
+  // Any input restarts the wait of whichever of the two is open.
+  function etkinlik(e) {
+    if (Durum.yonetim) yonKapanisKur();
+    else if (Durum.pin && e.type === 'pointerdown' && $('pin').contains(e.target)) pinKapanisKur();
+  }
+
   function olaylar() {
+    for (const tur of ['keydown', 'pointerdown', 'input', 'wheel']) document.addEventListener(tur, etkinlik, true);
     document.addEventListener('keydown', tusBas);
     $('kose').addEventListener('click', koseTik);
 

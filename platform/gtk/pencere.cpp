@@ -418,9 +418,12 @@ bool GtkArka::SetWindowPos(HWND h, HWND, int x, int y, int genislik, int yuksekl
     }
   }
   if (monitorGibi) {
-    // A borderless window over a whole monitor is full screen.
+    // A borderless window over a whole monitor is full screen. Its limits are asked
+    // again before it is sized (the windowed minimum no longer holds): GTK keeps a
+    // size within the hints it had when asked for it.
     tamEkran_ = true;
     kendiBuyuttu_ = false;
+    sinirlariUygula();
     tasiBoyutla(r);
     if (!pencereYoneticisiYok()) gtk_window_fullscreen(GTK_WINDOW(pencere_));
   } else if (!(bayrak & platform::SWP_NOMOVE) || !(bayrak & platform::SWP_NOSIZE)) {

@@ -25,9 +25,12 @@ function yukBaslat(adet = 2) {
 }
 
 describe('the kiosk program', { skip: neden }, () => {
-  test('opens full screen by itself; 200 scans at 4–6 ms a key on a machine with both cores busy are read whole', async () => {
+  test('opens full screen by itself; 200 scans at 4–6 ms a key on a machine with both cores busy are read whole, ended by Return or by the gap', async () => {
     const kodlar = Array.from({ length: 20 }, (_, i) => ean('869100' + String(100000 + i * 4871).slice(0, 6)));
-    const p = programProfili('zegor', { urunler: kodlar.map((barkod, i) => ({ id: 'u' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i })) }, profil());
+    // A five-character code is read only when Return ends it: the gap alone drops it.
+    const KISA = '12345';
+    const urunler = [...kodlar, KISA].map((barkod, i) => ({ id: 'u' + i, barkod, ad: 'Ürün ' + i, fiyat: 10 + i }));
+    const p = programProfili('zegor', { urunler }, profil());
     const s = baslat(ZEGOR, [], { ...p.ortam, DISPLAY: ekran.DISPLAY });
     const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
     const xd = (...a) => execFileSync('xdotool', a, { env: { ...process.env, DISPLAY: ekran.DISPLAY } });
@@ -41,7 +44,7 @@ describe('the kiosk program', { skip: neden }, () => {
     // The page is ready once a scan is counted.
     const ilk = kodlar[0];
     await beklenen('the first scan counted', async () => {
-      xd('type', '--delay', '5', ilk + '\n');
+      xd('key', '--delay', '5', ...ilk, 'Return');
       await bekle(1500);
       return p.belge('fiyat-istatistik')?.o?.[ilk] > 0 ? true : undefined;
     }, 90000, 0);
@@ -54,14 +57,23 @@ describe('the kiosk program', { skip: neden }, () => {
     // ahead of the busy loops (where the test may raise priorities); the kiosk does not.
     const oncelikli = process.getuid?.() === 0;
     if (oncelikli) execFileSync('renice', ['-n', '-20', '-p', String(ekran.pid)], { stdio: 'ignore' });
-    const tara = (gecikme, metin) => execFileSync(oncelikli ? 'nice' : 'xdotool',
-      [...(oncelikli ? ['-n', '-20', 'xdotool'] : []), 'type', '--delay', String(gecikme), metin],
+    // A scanner types each key 4 to 6 ms after the last; it ends the code with the Return
+    // key, or with nothing, read after the 250 ms gap. One xdotool "key" command sends the
+    // digits and Return alike (its "type" takes "\n" for another key, and every word
+    // after it for text).
+    const tara = (gecikme, kod, enter) => execFileSync(oncelikli ? 'nice' : 'xdotool',
+      [...(oncelikli ? ['-n', '-20', 'xdotool'] : []), 'key', '--delay', String(gecikme), ...kod, ...(enter ? ['Return'] : [])],
       { env: { ...process.env, DISPLAY: ekran.DISPLAY } });
     const yuk = yukBaslat();
+    let kisa = 0;
     try {
       for (let i = 0; i < 200; i++) {
-        // A scanner types each key 4 to 6 ms after the last and ends with Enter.
-        tara(4 + (i % 3), kodlar[i % kodlar.length] + '\n');
+        if (i % 10 === 9) {
+          tara(4 + (i % 3), KISA, true);
+          kisa++;
+        } else {
+          tara(4 + (i % 3), kodlar[i % kodlar.length], i % 2 === 0);
+        }
         await bekle(320);
       }
     } finally {
@@ -72,9 +84,11 @@ describe('the kiosk program', { skip: neden }, () => {
       const b = p.belge('fiyat-istatistik');
       return b && toplam(b.o) + toplam(b.y) >= toplam(once.o) + toplam(once.y) + 200 ? b : undefined;
     }, 60000, 250).catch(() => p.belge('fiyat-istatistik'));
-    // No fragment was ever looked up: every scan counted under its product.
+    // No fragment was ever looked up: every scan counted under its product, the short
+    // code's too (so Return ended it).
     assert.deepEqual(son.y, once.y, 'codes that matched nothing');
     assert.equal(toplam(son.o) - toplam(once.o), 200);
+    assert.equal((son.o[KISA] || 0) - (once.o[KISA] || 0), kisa, 'the five-character code, ended by Return');
     kapat(ekran.DISPLAY, pencere);
     assert.deepEqual(await s.bitis, { kod: 0, sinyal: null });
   });

@@ -159,9 +159,7 @@ test('the label program and the kiosk import each file alike, each through its o
   { timeout: 300000 }, async () => {
     const k = await kioskAc(tarayici, { belgeler: { urunler: STOK } });
     try {
-      await k.sayfa.keyboard.press('F10');
-      for (const c of '8093') await k.sayfa.keyboard.press(c);
-      await k.sonunda(() => ZEGOR.durum.yonetim);
+      await k.yonetimeGir();
       for (const [ad, bayt, , , satirlar] of DURUMLAR) {
         const etiket = await etiketProgramiylaAktar(bayt);
         const kiosk = await kioskIleAktar(k, bayt);

@@ -78,6 +78,18 @@ test('sayi reads Turkish, English and messy numbers', async () => {
   durumlar.forEach(([v, beklenen], i) => assert.equal(sonuc[i], beklenen, `sayi(${String(v)})`));
 });
 
+test('okunanSayi: the reading is sayi\'s; a form a person may have meant otherwise is told apart', async () => {
+  const durumlar = [
+    // [typed, read as, read otherwise than it plainly says]
+    ['12', 12, false], ['12,5', 12.5, false], ['12.50', 12.5, false], ['₺ 45,90 TL', 45.9, false],
+    ['1.299,00', 1299, false], ['1,299.00', 1299, false], ['-3,5', -3.5, false], ['', 0, false], [null, 0, false], [12.5, 12.5, false],
+    ['1.299', 1.299, true], ['1,500', 1500, true], ['2.345.678', 2.345, true], ['12,345', 12345, true],
+    ['12abc', 12, true], ['abc', 0, true], ['1e3', 1000, true], ['12,999', 12999, true], ['0.125', 0.125, true],
+  ];
+  const sonuc = await ZN((d) => d.map(([v]) => ZN.okunanSayi(v)), durumlar);
+  durumlar.forEach(([v, sayi, farkli], i) => assert.deepEqual(sonuc[i], { sayi, farkli }, `okunanSayi(${String(v)})`));
+});
+
 test('para writes Turkish money with two decimals', async () => {
   const durumlar = [
     [2345.6, undefined, '₺2.345,60'], [0, true, '0,00'], ['12,345', undefined, '₺12.345,00'],
@@ -108,7 +120,7 @@ test('no member throws on bad input', async () => {
   const r = await ZN(() => {
     const kotu = [null, undefined, NaN, {}, [], Object.create(null), [null, 5], 42, true, Symbol('x'), '\uFEFF'];
     const hatalar = [];
-    for (const ad of ['sayi', 'para', 'esc', 'kucuk', 'urunleriCoz', 'csvYaz', 'birimFiyat', 'barkodSvg', 'barkodCoz',
+    for (const ad of ['sayi', 'okunanSayi', 'para', 'esc', 'kucuk', 'urunleriCoz', 'csvYaz', 'birimFiyat', 'barkodSvg', 'barkodCoz',
       'eanKontrol', 'indirimli', 'indirimYuzde', 'fiyatDegisti', 'barkodHatali', 'bildir', 'metinCoz', 'csvSatirlari',
       'okumaNotlari', 'aktarEski', 'metinDegil']) {
       for (const v of kotu) {

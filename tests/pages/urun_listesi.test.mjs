@@ -67,9 +67,7 @@ async function kapiKur(sayfa) {
 }
 
 async function yonetimAc(k) {
-  await k.sayfa.keyboard.press('F10');
-  for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
+  await k.yonetimeGir();
 }
 
 async function hizliDuzeltBaslat(k, barkod, fiyat) {

@@ -158,9 +158,7 @@ export async function yukTesti(tarayici, { saniye = 25, urunSayisi = 300, tohum 
     cakismaSay(k.p);
     pencereler.kiosk = k;
     kontrol(await k.sayfa.evaluate(() => ZEGOR.durum.urunler), izin, 'kiosk opened');
-    await k.sayfa.keyboard.press('F10');
-    for (const c of '8093') await k.sayfa.keyboard.press(c);
-    await k.sonunda(() => ZEGOR.durum.yonetim);
+    await k.yonetimeGir();
     r.yeniden++;
   }
   async function bildirimBekle(k) {

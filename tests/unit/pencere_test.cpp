@@ -10,6 +10,7 @@
 #include "host/adres.h"
 #include "host/calisma_zamani.h"
 #include "host/webview.h"
+#include "host/yerlesim.h"
 #include "sahne.h"
 
 namespace {
@@ -150,6 +151,27 @@ TEST_F(Pencere, SetSizeIpuclari) {
   stil = olaylari("pencereStili").back()["stil"].get<int64_t>();
   EXPECT_EQ(stil & (platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX),
             platform::WS_THICKFRAME | platform::WS_MAXIMIZEBOX);
+}
+
+// A price checker's 800 × 600 screen: full screen is the whole monitor, below the
+// windowed minimum, which holds again once the window leaves full screen.
+TEST_F(Pencere, TamEkranPencereninEnAzBoyutunuTutmaz) {
+  betik->monitorleriAyarla(json::array({json::array({0, 0, 800, 600, 0, 0, 800, 560})}));
+  auto w = yeni();
+  w->SetSize(900, 600, HintMin);
+  auto enAz = [&] {
+    platform::MINMAXINFO mmi;
+    betik->DispatchMessage({w->Window(), platform::WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mmi)});
+    return std::array{mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y};
+  };
+  EXPECT_EQ(enAz(), (std::array{900, 600}));
+  olaylar.clear();
+  ASSERT_TRUE(tamEkranDegistir(w->Window()));
+  EXPECT_EQ(enAz(), (std::array{0, 0}));
+  auto k = olaylari("pencereKonumu").back();
+  EXPECT_EQ((std::array<int, 4>{k["x"], k["y"], k["genislik"], k["yukseklik"]}), (std::array{0, 0, 800, 600}));
+  EXPECT_FALSE(tamEkranDegistir(w->Window()));
+  EXPECT_EQ(enAz(), (std::array{900, 600}));
 }
 
 TEST_F(Pencere, BaslikNulIleBosOlur) {

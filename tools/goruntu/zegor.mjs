@@ -64,10 +64,9 @@ try {
     await cek('06-urun-slayti', 1500);
     await sayfa.keyboard.press('Shift');
     await cek('07-kayan-yazi');
-    await sayfa.keyboard.press('F10');
-    for (const c of '80') await sayfa.keyboard.press(c);
+    await k.pinYaz('80');
     await cek('08-pin');
-    for (const c of '93') await sayfa.keyboard.press(c);
+    await k.pinYaz('93');
     await k.sonunda(() => ZEGOR.durum.yonetim);
     await sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
     for (const [sekme, ad] of [['urun', '09-yonetim-urunler'], ['kamp', '10-yonetim-kampanyalar'], ['ist', '11-yonetim-istatistik'],

@@ -144,28 +144,24 @@ test('price display: discount badge, old price, split price, chips and unit pric
 
 test('a scan replaces a showing result and restarts the countdown and the return', async () => {
   const k = await kioskAc(tarayici, { belgeler: { urunler: URUNLER } });
+  // How much of the countdown bar is left (it moves on the page's clock).
   const bar = () => k.sayfa.evaluate(() => {
-    const a = document.getElementById('rBar').getAnimations();
-    return a.map((x) => ({ sure: x.effect.getTiming().duration, oran: x.currentTime / x.effect.getTiming().duration }));
+    const m = /scaleX\(([\d.]+)\)/.exec(document.getElementById('rBar').style.transform);
+    return m ? Number(m[1]) : null;
   });
+  const yakin = (v, beklenen, ne) => assert.ok(Math.abs(v - beklenen) <= 0.01, `${ne}: ${v}, not ${beklenen}`);
   await k.okut('8690000000028', { aralik: 0 });
-  // The bar runs on real time, and a starved renderer may start it late: wait until it moves.
-  let once;
-  for (let i = 0; i < 100; i++) {
-    once = await bar();
-    if (once.length !== 1 || once[0].oran > 0.03) break;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.equal(once.length, 1);
-  assert.equal(once[0].sure, 8000);
-  assert.ok(once[0].oran > 0.03, JSON.stringify(once));
-  await k.ileri(6000);
+  assert.equal(await bar(), 1, 'full at once');
+  await k.ileri(4000);
+  yakin(await bar(), 0.5, 'half of 8 s gone');
+  await k.ileri(2000);
+  yakin(await bar(), 0.25, 'three quarters gone');
   await k.okut('8690000000035', { aralik: 0 });
-  const sonra = await bar();
-  assert.equal(sonra.length, 1, 'the old countdown is gone');
-  assert.ok(sonra[0].oran < 0.03, JSON.stringify(sonra));
+  assert.equal(await bar(), 1, 'a new scan starts it from full width');
+  await k.ileri(4000);
+  yakin(await bar(), 0.5, 'the new countdown runs its own 8 s');
   assert.equal((await k.ekran()).ad, 'Ayran');
-  await k.ileri(7900); // 13.9 s after the first scan: the first return would have passed
+  await k.ileri(3900); // 13.9 s after the first scan: the first return would have passed
   assert.deepEqual((await k.ekran()).panel, ['sonuc']);
   await k.ileri(100);
   assert.deepEqual((await k.ekran()).panel, ['bekle']);
@@ -191,8 +187,7 @@ test('beeps: a high short tone when found, a low long one when not; none at all 
   await sessiz.sayfa.evaluate(sesSayaci);
   await sessiz.okut('8690000000028', { aralik: 0 });
   await sessiz.okut('11111111', { aralik: 0 });
-  await sessiz.sayfa.keyboard.press('F10');
-  for (const c of '1111') await sessiz.sayfa.keyboard.press(c);
+  await sessiz.pinYaz('1111');
   await sessiz.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0);
   assert.deepEqual(await sessiz.sayfa.evaluate(() => window.__ses), { baglam: 0, ton: [] });
   await sessiz.kapat();

@@ -35,9 +35,7 @@ async function etiketAc(pr) {
 }
 
 async function hizliDuzelt(k, ara, fiyat) {
-  await k.sayfa.keyboard.press('F10');
-  for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
+  await k.yonetimeGir();
   await k.sayfa.fill('#hAra', ara);
   await k.sayfa.fill('#hFiyat', fiyat);
   await k.sayfa.click('#hKaydet');

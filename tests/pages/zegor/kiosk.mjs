@@ -50,6 +50,22 @@ export async function kioskAc(tarayici, { belgeler = {}, profil: pr, saat = true
       }
       throw new Error('never came: ' + kosul);
     },
+    // A PIN typed into the pad by a person: keys a hand's pace apart (the page takes keys
+    // closer than a hand types for a scanner's; on Playwright's clock the keys are stamped
+    // with its time), F10 first unless the pad is open already.
+    async pinYaz(pin, { aralik = 120 } = {}) {
+      if (!(await sayfa.evaluate(() => !document.getElementById('pin').hidden))) await sayfa.keyboard.press('F10');
+      for (const c of pin) {
+        if (saat) await sayfa.clock.runFor(aralik);
+        else await new Promise((r) => setTimeout(r, aralik));
+        await sayfa.keyboard.press(c);
+      }
+    },
+    // The management screen opened with the PIN.
+    async yonetimeGir(pin = '8093') {
+      await this.pinYaz(pin);
+      await this.sonunda(() => ZEGOR.durum.yonetim);
+    },
     // Keys at scanner speed, 30 ms apart, with or without Enter.
     async okut(kod, { enter = true, aralik = 30 } = {}) {
       for (const c of kod) {

@@ -128,9 +128,7 @@ test('a plain four-digit PIN in the settings is accepted and written back hashed
   assert.equal(ayar.ad, 'Şube 2');
   assert.doesNotMatch(eski.profil.metin('fiyat-ayar'), /2580/);
   assert.equal(ayar.pin.ozet, pbkdf2Sync('2580', Buffer.from(ayar.pin.tuz, 'base64'), ayar.pin.tekrar, 32, 'sha256').toString('base64'));
-  await eski.sayfa.keyboard.press('F10');
-  for (const c of '2580') await eski.sayfa.keyboard.press(c);
-  await eski.sonunda(() => ZEGOR.durum.yonetim);
+  await eski.yonetimeGir('2580');
   await eski.ileri(100);
   assert.equal(await eski.sayfa.locator('.bld').count(), 0, 'not the default: no nag');
   await eski.kapat();

@@ -16,9 +16,11 @@ const INDIRIMLI = ORANLAR.map((o, i) => urun('86900000' + String(i).padStart(5, 
 
 test('default settings: the one default slide 45 s after the last activity, shown anew every 7 s', async () => {
   const k = await kioskAc(tarayici, { belgeler: { urunler: [urun('8690000000011', 'Süt', 5)] } });
-  await k.ileri(44500);
+  // The idle wait runs from a touch, so it is known to the millisecond.
+  await k.sayfa.mouse.click(300, 300);
+  await k.ileri(44990);
   assert.equal(await slayt(k), null);
-  await k.ileri(1500);
+  await k.ileri(20);
   assert.deepEqual(await slayt(k), { e: 'Kampanya', b: 'Hafta sonu fırsatları', a: "Seçili ürünlerde %20'ye varan indirim" });
   const stil = await k.sayfa.evaluate(() => ({
     imlec: getComputedStyle(document.getElementById('slayt')).cursor,
@@ -28,12 +30,12 @@ test('default settings: the one default slide 45 s after the last activity, show
   // Every 7 s the slide is shown again: its entry animation starts over.
   await k.sayfa.evaluate(() => {
     window.__giris = 0;
-    const asil = Element.prototype.animate;
-    Element.prototype.animate = function (...a) { if (this.id === 'slayt') window.__giris++; return asil.apply(this, a); };
+    const asil = ZEGOR.hareket.oynat;
+    ZEGOR.hareket.oynat = function (ad, ...a) { if (ad === 'slayt') window.__giris++; return asil.call(this, ad, ...a); };
   });
-  await k.ileri(6900);
+  await k.ileri(6980);
   assert.equal(await k.sayfa.evaluate(() => window.__giris), 0);
-  await k.ileri(100);
+  await k.ileri(20);
   assert.equal(await k.sayfa.evaluate(() => window.__giris), 1);
   await k.ileri(7000 * 3);
   assert.equal(await k.sayfa.evaluate(() => window.__giris), 4);
@@ -127,37 +129,33 @@ test('ticker: all lines twice, max(18 s, characters / 6) a loop, hidden when bla
       acik: !s.hidden,
       satirlar: [...ic.children].map((c) => c.textContent),
       nokta: [...ic.children].every((c) => c.firstElementChild?.tagName === 'I'),
-      sure: getComputedStyle(ic).animationDuration,
+      sure: ZEGOR.slayt.seritSure,
       kutu: [b.left, Math.round(b.bottom), b.width, Math.round(b.height)],
-      // where the strip stands at the start of a loop and at its end, the
-      // animation held there (it runs on real time, not on the test's clock)
-      ...(() => {
-        const a = ic.getAnimations()[0];
-        if (!a) return {};
-        const t = a.currentTime;
-        a.pause();
-        a.currentTime = 0;
-        const bas = Math.round(ic.getBoundingClientRect().left);
-        a.currentTime = a.effect.getComputedTiming().duration - 1;
-        const yol = bas - Math.round(ic.getBoundingClientRect().left);
-        a.currentTime = t;
-        a.play();
-        return { bas, yol, en: Math.round(ic.getBoundingClientRect().width) };
-      })(),
+      sol: ic.getBoundingClientRect().left,
+      en: ic.offsetWidth,
     };
   });
-  let r = await serit();
-  const { bas, yol, en, ...gorunen } = r;
-  assert.deepEqual(gorunen, { acik: true, satirlar: ['A', 'B', 'A', 'B'], nokta: true, sure: '18s', kutu: [0, 720, 1080, 54] });
-  assert.equal(bas, 1080, 'starts just beyond the right edge');
-  assert.ok(Math.abs(yol - en) <= 1, `moves left by its own width: ${yol} of ${en}`);
+  const r = await serit();
+  const { sol, en, ...gorunen } = r;
+  assert.deepEqual(gorunen, { acik: true, satirlar: ['A', 'B', 'A', 'B'], nokta: true, sure: 18000, kutu: [0, 720, 1080, 54] });
+  assert.equal(sol, 1080, 'starts just beyond the right edge');
+  // It moves on the page's clock, linearly, by its own width a loop (give or take a frame).
+  const kare = (en * (1000 / 30)) / 18000 + 1;
+  await k.ileri(9000);
+  const yari = 1080 - (await serit()).sol;
+  assert.ok(Math.abs(yari - en / 2) <= kare, `half a loop moves it half its width: ${yari} of ${en}`);
+  await k.ileri(8990);
+  const son = 1080 - (await serit()).sol;
+  assert.ok(Math.abs(son - en) <= kare, `a loop moves it its whole width: ${son} of ${en}`);
+  await k.ileri(100);
+  assert.ok(1080 - (await serit()).sol <= kare, 'and it starts again from the right edge');
 
   const uzun = 'Ç'.repeat(150) + '\n' + 'x'.repeat(150);
-  for (const [kayan, beklenen] of [[uzun, { acik: true, sure: '50s' }], [' \n \n', { acik: false }]]) {
+  for (const [kayan, beklenen] of [[uzun, { acik: true, sure: 50000 }], [' \n \n', { acik: false }]]) {
     await k.sayfa.evaluate((t) => { ZEGOR.durum.ayar.kayan = t; ZEGOR.ekran.ayarUygula(); }, kayan);
-    r = await serit();
-    assert.equal(r.acik, beklenen.acik);
-    if (beklenen.sure) assert.equal(r.sure, beklenen.sure);
+    const r2 = await serit();
+    assert.equal(r2.acik, beklenen.acik);
+    if (beklenen.sure) assert.equal(r2.sure, beklenen.sure);
   }
   await k.kapat();
 });

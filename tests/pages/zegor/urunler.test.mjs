@@ -13,9 +13,7 @@ before(async () => { tarayici = await tarayiciAc(); });
 after(async () => { await kalanlariKapat(); await tarayici?.close(); });
 
 async function urunlerSekmesi(k) {
-  await k.sayfa.keyboard.press('F10');
-  for (const c of '8093') await k.sayfa.keyboard.press(c);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
+  await k.yonetimeGir();
   await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
 }
 
@@ -171,6 +169,71 @@ test('quick fix: two letters find nothing, three or more the first match by Turk
     assert.ok(k.profil.belge('urunler').some((x) => x.ad === 'Yeni ' + ad));
     assert.deepEqual([await k.sayfa.inputValue('#hAra'), await k.sayfa.inputValue('#hFiyat'), await k.sayfa.textContent('#hDurum')],
       ['', '', '']);
+  }
+  await k.kapat();
+});
+
+test('quick fix preview: the customer\'s price line before the save, the old price kept or cleared, a price read otherwise marked', async () => {
+  const stok = [
+    urun('8690000000011', 'Televizyon', 23595.19, { eski: 23595.19 }),
+    urun('8690000000028', 'Peynir', 20, { eski: 20, miktar: 500, birim: 'g' }),
+    urun('8690000000035', 'Süt', 24.5),
+  ];
+  const k = await kioskAc(tarayici, { belgeler: { urunler: stok } });
+  await urunlerSekmesi(k);
+  const gorunen = () => k.sayfa.evaluate(() => {
+    const g = (id) => document.getElementById(id);
+    const acik = (id) => !g(id).hidden;
+    return {
+      satir: acik('hOnizleme') ? [...g('hOnizleme').children].filter((c) => !c.hidden).map((c) => c.textContent).join(' | ') : null,
+      soru: acik('hEski') ? [...g('hEski').querySelectorAll('label')].map((l) => (l.querySelector('input').checked ? '(x) ' : '( ) ') + l.textContent.trim()) : null,
+      okunus: acik('hOkunus') ? g('hOkunus').textContent : null,
+    };
+  });
+  // Under half the old price: clearing is offered first.
+  await k.sayfa.fill('#hAra', '8690000000011');
+  await k.sayfa.fill('#hFiyat', '12,90');
+  assert.deepEqual(await gorunen(), {
+    satir: 'Müşterinin göreceği: | ₺12,90',
+    soru: ['( ) Eski fiyat ₺23.595,19 indirim olarak kalsın (%100 İNDİRİM)', '(x) Eski fiyat silinsin (indirim gösterilmez)'],
+    okunus: null,
+  });
+  // Keeping it shows the discount the customers would see.
+  await k.sayfa.check('#hEski input[value="tut"]');
+  assert.equal((await gorunen()).satir, 'Müşterinin göreceği: | %100 İNDİRİM | ₺23.595,19 | ₺12,90');
+  // The default again once the price changes; cleared on the save.
+  await k.sayfa.fill('#hFiyat', '12,95');
+  assert.match((await gorunen()).soru[1], /^\(x\)/);
+  await k.sayfa.click('#hKaydet');
+  await k.sonunda(() => document.querySelector('.bld.ok'));
+  let u = k.profil.belge('urunler').find((x) => x.ad === 'Televizyon');
+  assert.deepEqual([u.fiyat, u.eski], [12.95, 0]);
+
+  // Over half: keeping is offered first, and saved as kept; the unit price follows the new price.
+  await k.sayfa.evaluate(() => document.querySelectorAll('.bld').forEach((b) => b.remove()));
+  await k.sayfa.fill('#hAra', 'peynir');
+  await k.sayfa.fill('#hFiyat', '15');
+  assert.deepEqual(await gorunen(), {
+    satir: 'Müşterinin göreceği: | %25 İNDİRİM | ₺20,00 | ₺15,00 | ₺30,00 / kg',
+    soru: ['(x) Eski fiyat ₺20,00 indirim olarak kalsın (%25 İNDİRİM)', '( ) Eski fiyat silinsin (indirim gösterilmez)'],
+    okunus: null,
+  });
+  await k.sayfa.click('#hKaydet');
+  await k.sonunda(() => document.querySelector('.bld.ok'));
+  u = k.profil.belge('urunler').find((x) => x.ad === 'Peynir');
+  assert.deepEqual([u.fiyat, u.eski], [15, 20]);
+
+  // No old price above the new one: nothing to ask. A price read otherwise than typed is marked.
+  await k.sayfa.fill('#hAra', 'süt');
+  for (const [yazilan, satir, okunus] of [
+    ['1.299', 'Müşterinin göreceği: | ₺1,30', '“1.299” → ₺1,30 olarak okunur.'],
+    ['1,500', 'Müşterinin göreceği: | ₺1.500,00', '“1,500” → ₺1.500,00 olarak okunur.'],
+    ['1.299,00', 'Müşterinin göreceği: | ₺1.299,00', null],
+    ['26,5', 'Müşterinin göreceği: | ₺26,50', null],
+    ['abc', null, null],
+  ]) {
+    await k.sayfa.fill('#hFiyat', yazilan);
+    assert.deepEqual(await gorunen(), { satir, soru: null, okunus }, yazilan);
   }
   await k.kapat();
 });

@@ -15,18 +15,12 @@ const dolu = (k) => k.sayfa.evaluate(() => document.querySelectorAll('#pinNokta 
 const bildirimler = (k) => k.sayfa.evaluate(() => [...document.querySelectorAll('#bildirim .bld')].map((b) => [b.className, b.textContent]));
 
 async function pinGir(k, pin, { tuslarla = false } = {}) {
+  if (!tuslarla) return k.pinYaz(pin);
   if (!(await k.ekran()).pin) await k.sayfa.keyboard.press('F10');
-  for (const c of pin) {
-    if (tuslarla) await k.sayfa.click(`#pin [data-tus="${c}"]`);
-    else await k.sayfa.keyboard.press(c);
-  }
+  for (const c of pin) await k.sayfa.click(`#pin [data-tus="${c}"]`);
 }
 
-// Opens the management screen with the PIN.
-async function yonetimeGir(k, pin = '8093') {
-  await pinGir(k, pin);
-  await k.sonunda(() => ZEGOR.durum.yonetim);
-}
+const yonetimeGir = (k, pin) => k.yonetimeGir(pin);
 
 test('corner: five taps with gaps under 1.8 s open the pad; four, a pause of 2 s and one do not', async () => {
   const k = await kioskAc(tarayici);
@@ -64,10 +58,11 @@ test('keypad: C clears, ← on nothing does nothing, Backspace and Escape work f
   assert.equal(await dolu(k), 0);
   await k.sayfa.click('#pin [data-tus="←"]');
   assert.equal(await dolu(k), 0);
-  await k.sayfa.keyboard.press('4');
-  await k.sayfa.keyboard.press('x');
-  await k.sayfa.keyboard.press('5');
-  await k.sayfa.keyboard.press('Backspace');
+  // keys a hand's pace apart (closer ones are a scanner's)
+  for (const t of ['4', 'x', '5', 'Backspace']) {
+    await k.ileri(120);
+    await k.sayfa.keyboard.press(t);
+  }
   assert.equal(await dolu(k), 1);
   await k.sayfa.keyboard.press('Escape');
   assert.equal((await k.ekran()).pin, false);
@@ -165,19 +160,21 @@ test('timing fields: whole seconds held within bounds when the field is left, wr
 
 test('the theme colour, name and ticker reach the customer screen only when the management screen closes', async () => {
   const k = await kioskAc(tarayici);
-  const vurgu = () => k.sayfa.evaluate(() => getComputedStyle(document.getElementById('rRozet')).backgroundColor);
-  assert.equal(await vurgu(), 'rgb(225, 29, 46)');
+  // The accent itself, and the discount badge in its shade that white text reads on (4.5:1).
+  const vurgu = () => k.sayfa.evaluate(() => getComputedStyle(document.querySelector('.ana')).backgroundColor + ' '
+    + getComputedStyle(document.getElementById('rRozet')).backgroundColor);
+  assert.equal(await vurgu(), 'rgb(225, 29, 46) rgb(225, 29, 46)');
   await yonetimeGir(k);
   await k.sayfa.click('[data-sekme="ayar"]');
   await k.sayfa.selectOption('#fRenk', '#16a34a');
   await k.sayfa.fill('#fAd', 'Köşe Bakkal');
   await k.sayfa.click('[data-sekme="kamp"]');
   await k.sayfa.fill('#kKayan', 'Taze ekmek çıktı');
-  assert.equal(await vurgu(), 'rgb(225, 29, 46)');
+  assert.equal(await vurgu(), 'rgb(225, 29, 46) rgb(225, 29, 46)');
   assert.equal(await k.sayfa.textContent('#mAd'), 'Mağazamız');
   assert.equal(await k.sayfa.isVisible('#serit'), false);
   await k.sayfa.click('#yDon');
-  assert.equal(await vurgu(), 'rgb(22, 163, 74)');
+  assert.equal(await vurgu(), 'rgb(22, 163, 74) rgb(18, 134, 61)');
   assert.equal(await k.sayfa.textContent('#mAd'), 'Köşe Bakkal');
   assert.equal(await k.sayfa.isVisible('#serit'), true);
   assert.deepEqual((await k.ekran()).panel, ['bekle']);
@@ -288,15 +285,15 @@ test('frame buttons: full screen through the host, and "Programı kapat" asks, t
   await k.sayfa.context().close();
 });
 
-test('a stored PIN: only a missing one means the default; one that cannot be used is refused with how to reset', async () => {
+test('a stored PIN: only a missing or emptied one means the default; one that cannot be used is refused with how to reset', async () => {
   const k0 = await kioskAc(tarayici);
   const kayit = await k0.sayfa.evaluate(() => ZEGOR.ozet.pinKaydi('4321'));
   await k0.kapat();
   const durumlar = [
     // [stored pin (undefined: none), the PIN that opens, or null when none does]
-    [undefined, '8093'],
+    [undefined, '8093'], [null, '8093'], ['', '8093'],
     [' 1234', '1234'], ['1234\n', '1234'], [1234, '1234'], [kayit, '4321'],
-    ['12345', null], ['abcd', null], [null, null], [{}, null], ['', null],
+    ['12345', null], ['abcd', null], [{}, null],
     [{ ...kayit, tekrar: 1e12 }, null], [{ ...kayit, tekrar: 1 }, null], [{ tur: 'duz', pin: '8093' }, null],
   ];
   for (const [pin, acar] of durumlar) {
@@ -308,7 +305,7 @@ test('a stored PIN: only a missing one means the default; one that cannot be use
       await k.sonunda(() => document.querySelectorAll('#pinNokta .dolu').length === 0, undefined, { adim: 20 });
       assert.equal(await k.sayfa.evaluate(() => ZEGOR.durum.yonetim), false, `${ne}: 8093 must not open`);
       const ipucu = await k.sayfa.textContent('#pinIpucu');
-      if (acar === null) assert.match(ipucu, /Kayıtlı PIN okunamıyor\. Sıfırlamak için .*fiyat-ayar\.json ayar belgesini silin/, ne);
+      if (acar === null) assert.match(ipucu, /Kayıtlı PIN okunamıyor\. Sıfırlamak için veri klasörüne .*pin-sifirla\.json.*öteki ayarlar korunur/, ne);
       else assert.equal(ipucu, 'PIN kodunu girin', ne);
       if (acar) await yonetimeGir(k, acar);
       else {
@@ -321,7 +318,7 @@ test('a stored PIN: only a missing one means the default; one that cannot be use
     } else {
       await k.sonunda(() => ZEGOR.durum.yonetim);
     }
-    // A plain PIN is written back hashed; an unusable one is left as it was stored.
+    // A plain or emptied PIN is written back hashed; an unusable one is left as it was stored.
     const kayitli = k.profil.belge('fiyat-ayar');
     if (acar === null) assert.deepEqual(kayitli.pin, pin, ne);
     else if (pin !== undefined) assert.equal((await k.yazildi('fiyat-ayar', (d) => typeof d.pin === 'object')).pin.tur, 'pbkdf2-sha256', ne);
