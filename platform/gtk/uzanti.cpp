@@ -158,15 +158,17 @@ Havuz& havuz() {
 }
 
 // A UTF-8 text turned into UTF-16 on a thread of its own; waited for where needed.
+// The engine's string is made on that thread too (it belongs to no context until it is
+// made a value): the page's thread is left only the copy the engine takes of it then.
 struct Donusum {
   std::mutex m;
   std::condition_variable cv;
   bool bitti = false;
-  std::unique_ptr<char16_t[]> birimler;
-  size_t n = 0, kapasite = 0;
+  JSStringRef metin = nullptr;
+  size_t n = 0;
   gint64 sure = 0;  // of the conversion, in microseconds
   ~Donusum() {
-    if (birimler && kapasite) havuz().birak(std::move(birimler), kapasite);
+    if (metin) JSStringRelease(metin);
   }
 
   static std::shared_ptr<Donusum> baslat(Baytlar kaynak) {
@@ -179,10 +181,11 @@ struct Donusum {
       std::unique_ptr<char16_t[]> b =
           boy > il::IC_SINIR ? havuz().al(boy, kapasite) : std::unique_ptr<char16_t[]>(new char16_t[boy ? boy : 1]);
       size_t n = utf::sekizdenOnAltiya(p, boy, b.get());
+      JSStringRef s = JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(b.get()), n);
+      if (kapasite) havuz().birak(std::move(b), kapasite);
       std::lock_guard<std::mutex> k(d->m);
-      d->birimler = std::move(b);
+      d->metin = s;
       d->n = n;
-      d->kapasite = kapasite;
       d->sure = g_get_monotonic_time() - t;
       d->bitti = true;
       d->cv.notify_all();
@@ -199,10 +202,7 @@ struct Donusum {
   }
   JSValueRef deger(JSContextRef c) {
     bekle();
-    JSStringRef s = JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(birimler.get()), n);
-    JSValueRef v = JSValueMakeString(c, s);
-    JSStringRelease(s);
-    return v;
+    return JSValueMakeString(c, metin);
   }
 };
 
