@@ -9,9 +9,9 @@
 // host gave ahead for the window's page text go only to the top document at that
 // address, once each.
 //
-// Texts are converted on threads of their own (UTF-8 to the engine's UTF-16 and back),
-// so the page's thread only makes the string; the answers given ahead are converted
-// while the page still loads.
+// Texts are converted on a thread of the extension's own (UTF-8 to the engine's string
+// and back), so the page's thread only makes the value; the answers given ahead are
+// converted while the page still loads.
 #include <JavaScriptCore/JavaScript.h>
 #include <fcntl.h>
 #include <gio/gunixfdlist.h>
