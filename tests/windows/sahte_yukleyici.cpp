@@ -143,12 +143,13 @@ struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
   SAHTE_YER("Settings", 2)
   SAHTE_YER("Settings", 3)
   SAHTE_YER("Settings", 4)
-  SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10)
-      SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16)
-          SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20)
-              SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25)
-                  SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
-                      SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
+  SAHTE_YER("Settings", 5)
+  SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12)
+      SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17)
+          SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22)
+              SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26)
+                  SAHTE_YER("Settings", 27) SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE
+      put_IsStatusBarEnabled(BOOL d) override {
     return koy("put_IsStatusBarEnabled", d);
   }
   HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL d) override { return koy("put_AreDevToolsEnabled", d); }
@@ -467,29 +468,29 @@ struct WebView : Nesne<wv2::ICoreWebView2_17> {
     return E_NOINTERFACE;
   }
   SAHTE_YER("WebView", 55)
-  SAHTE_YER("WebView", 56) SAHTE_YER("WebView", 57) SAHTE_YER("WebView", 58) SAHTE_YER("WebView", 59)
-      SAHTE_YER("WebView", 60) SAHTE_YER("WebView", 61) SAHTE_YER("WebView", 62) SAHTE_YER("WebView", 63)
-          SAHTE_YER("WebView", 64) SAHTE_YER("WebView", 65) SAHTE_YER("WebView", 66) SAHTE_YER("WebView", 67)
-              SAHTE_YER("WebView", 68) SAHTE_YER("WebView", 69) SAHTE_YER("WebView", 70) SAHTE_YER("WebView", 71)
-                  SAHTE_YER("WebView", 72) SAHTE_YER("WebView", 73) SAHTE_YER("WebView", 74) SAHTE_YER("WebView", 75)
-                      SAHTE_YER("WebView", 76) SAHTE_YER("WebView", 77) SAHTE_YER("WebView", 78)
-                          SAHTE_YER("WebView", 79) SAHTE_YER("WebView", 80) SAHTE_YER("WebView", 81)
-                              SAHTE_YER("WebView", 82) SAHTE_YER("WebView", 83) SAHTE_YER("WebView", 84)
-                                  SAHTE_YER("WebView", 85) SAHTE_YER("WebView", 86) SAHTE_YER("WebView", 87)
-                                      SAHTE_YER("WebView", 88) SAHTE_YER("WebView", 89) SAHTE_YER("WebView", 90)
-                                          SAHTE_YER("WebView", 91) SAHTE_YER("WebView", 92) SAHTE_YER("WebView", 93)
-                                              SAHTE_YER("WebView", 94) SAHTE_YER("WebView", 95) SAHTE_YER("WebView", 96)
-                                                  SAHTE_YER("WebView", 97) SAHTE_YER("WebView", 98)
-                                                      SAHTE_YER("WebView", 99) SAHTE_YER("WebView", 100)
-                                                          SAHTE_YER("WebView", 101) SAHTE_YER("WebView", 102)
-                                                              SAHTE_YER("WebView", 103) SAHTE_YER("WebView", 104)
-                                                                  SAHTE_YER("WebView", 105) SAHTE_YER("WebView", 106)
-                                                                      SAHTE_YER("WebView", 107)
-                                                                          SAHTE_YER("WebView", 108)
-                                                                              SAHTE_YER("WebView", 109)
-                                                                                  SAHTE_YER("WebView", 110)
-                                                                                      SAHTE_YER("WebView", 111)
-                                                                                          SAHTE_YER("WebView", 112)
+  SAHTE_YER("WebView", 56)
+  SAHTE_YER("WebView", 57) SAHTE_YER("WebView", 58) SAHTE_YER("WebView", 59) SAHTE_YER("WebView", 60)
+      SAHTE_YER("WebView", 61) SAHTE_YER("WebView", 62) SAHTE_YER("WebView", 63) SAHTE_YER("WebView", 64)
+          SAHTE_YER("WebView", 65) SAHTE_YER("WebView", 66) SAHTE_YER("WebView", 67) SAHTE_YER("WebView", 68)
+              SAHTE_YER("WebView", 69) SAHTE_YER("WebView", 70) SAHTE_YER("WebView", 71) SAHTE_YER("WebView", 72)
+                  SAHTE_YER("WebView", 73) SAHTE_YER("WebView", 74) SAHTE_YER("WebView", 75) SAHTE_YER("WebView", 76)
+                      SAHTE_YER("WebView", 77) SAHTE_YER("WebView", 78) SAHTE_YER("WebView", 79)
+                          SAHTE_YER("WebView", 80) SAHTE_YER("WebView", 81) SAHTE_YER("WebView", 82)
+                              SAHTE_YER("WebView", 83) SAHTE_YER("WebView", 84) SAHTE_YER("WebView", 85)
+                                  SAHTE_YER("WebView", 86) SAHTE_YER("WebView", 87) SAHTE_YER("WebView", 88)
+                                      SAHTE_YER("WebView", 89) SAHTE_YER("WebView", 90) SAHTE_YER("WebView", 91)
+                                          SAHTE_YER("WebView", 92) SAHTE_YER("WebView", 93) SAHTE_YER("WebView", 94)
+                                              SAHTE_YER("WebView", 95) SAHTE_YER("WebView", 96) SAHTE_YER("WebView", 97)
+                                                  SAHTE_YER("WebView", 98) SAHTE_YER("WebView", 99)
+                                                      SAHTE_YER("WebView", 100) SAHTE_YER("WebView", 101)
+                                                          SAHTE_YER("WebView", 102) SAHTE_YER("WebView", 103)
+                                                              SAHTE_YER("WebView", 104) SAHTE_YER("WebView", 105)
+                                                                  SAHTE_YER("WebView", 106) SAHTE_YER("WebView", 107)
+                                                                      SAHTE_YER("WebView", 108)
+                                                                          SAHTE_YER("WebView", 109)
+                                                                              SAHTE_YER("WebView", 110)
+                                                                                  SAHTE_YER("WebView", 111)
+                                                                                      SAHTE_YER("WebView", 112)
       // The page's part: a read-only buffer is an answer, read whole; a writable one is room
       // for a body, filled as TextEncoder.encodeInto would, then the host is told so.
       HRESULT STDMETHODCALLTYPE
@@ -511,6 +512,10 @@ struct WebView : Nesne<wv2::ICoreWebView2_17> {
              " bas=" + kisa(utf16(std::string(b.substr(0, 60))).c_str()));
     } else if (tur == "yer") {
       std::string govde = yazilacaklar[std::atoll(no.c_str())];
+      if (govde == "@doldurma") {  // a page that went before it filled the room
+        gunluk("sayfa paylasimli tamponu doldurmaz no=" + no);
+        return S_OK;
+      }
       size_t n = std::min(govde.size(), tampon->bellek.size());
       std::memcpy(tampon->bellek.data(), govde.data(), n);
       gunluk("sayfa paylasimli tampona yazar no=" + no + " yazilan=" + std::to_string(n) +
@@ -524,18 +529,18 @@ struct WebView : Nesne<wv2::ICoreWebView2_17> {
   SAHTE_YER("WebView", 5)
   SAHTE_YER("WebView", 6)
   SAHTE_YER("WebView", 7)
-  SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11)
-      SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15)
-          SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19)
-              SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27)
-                  SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33)
-                      SAHTE_YER("WebView", 34) SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36)
-                          SAHTE_YER("WebView", 37) SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39)
-                              SAHTE_YER("WebView", 40) SAHTE_YER("WebView", 42) SAHTE_YER("WebView", 43)
-                                  SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45) SAHTE_YER("WebView", 46)
-                                      SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48) SAHTE_YER("WebView", 49)
-                                          SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
-                                              SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
+  SAHTE_YER("WebView", 8)
+  SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12)
+      SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16)
+          SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21)
+              SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29)
+                  SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34)
+                      SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37)
+                          SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40)
+                              SAHTE_YER("WebView", 42) SAHTE_YER("WebView", 43) SAHTE_YER("WebView", 44)
+                                  SAHTE_YER("WebView", 45) SAHTE_YER("WebView", 46) SAHTE_YER("WebView", 47)
+                                      SAHTE_YER("WebView", 48) SAHTE_YER("WebView", 49) SAHTE_YER("WebView", 50)
+                                          SAHTE_YER("WebView", 51) SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
       get_Settings(wv2::ICoreWebView2Settings** a) override {
     gunluk("WebView.get_Settings");
     *a = &ayarlar;
@@ -663,11 +668,12 @@ struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
   SAHTE_YER("Controller", 2)
   SAHTE_YER("Controller", 4)
   SAHTE_YER("Controller", 5)
-  SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10)
-      SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14)
-          SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17)
-              SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
-                  SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+  SAHTE_YER("Controller", 6)
+  SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11)
+      SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15)
+          SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18)
+              SAHTE_YER("Controller", 19) SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE
+      put_Bounds(RECT r) override {
     char s[128];
     std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
     gunluk(s);
@@ -725,11 +731,12 @@ struct Ortam : Nesne<wv2::ICoreWebView2Environment12> {
     return E_NOINTERFACE;
   }
   SAHTE_YER("Environment", 2)
-  SAHTE_YER("Environment", 3) SAHTE_YER("Environment", 4) SAHTE_YER("Environment", 5) SAHTE_YER("Environment", 6)
-      SAHTE_YER("Environment", 7) SAHTE_YER("Environment", 8) SAHTE_YER("Environment", 9) SAHTE_YER("Environment", 10)
-          SAHTE_YER("Environment", 11) SAHTE_YER("Environment", 12) SAHTE_YER("Environment", 13)
-              SAHTE_YER("Environment", 14) SAHTE_YER("Environment", 15) SAHTE_YER("Environment", 16)
-                  SAHTE_YER("Environment", 17) SAHTE_YER("Environment", 18) SAHTE_YER("Environment", 19)
+  SAHTE_YER("Environment", 3)
+  SAHTE_YER("Environment", 4) SAHTE_YER("Environment", 5) SAHTE_YER("Environment", 6) SAHTE_YER("Environment", 7)
+      SAHTE_YER("Environment", 8) SAHTE_YER("Environment", 9) SAHTE_YER("Environment", 10) SAHTE_YER("Environment", 11)
+          SAHTE_YER("Environment", 12) SAHTE_YER("Environment", 13) SAHTE_YER("Environment", 14)
+              SAHTE_YER("Environment", 15) SAHTE_YER("Environment", 16) SAHTE_YER("Environment", 17)
+                  SAHTE_YER("Environment", 18) SAHTE_YER("Environment", 19)
                       SAHTE_YER("Environment", 20) HRESULT STDMETHODCALLTYPE
       CreateSharedBuffer(UINT64 boy, wv2::ICoreWebView2SharedBuffer** t) override {
     gunluk("Environment.CreateSharedBuffer boy=" + std::to_string(boy) + " bellek=" + bellek());
@@ -925,16 +932,19 @@ void sahneAdimi(const std::wstring& adim) {
            (eslesir ? "" : " (suzgece uymaz)") + " bellek=" + bellek());
     if (eslesir && w.istek) w.istek->Invoke(&w, &a);
   } else if (adim.rfind(L"ileti ", 0) == 0) {
-    // ileti <text>: a message of the shared buffers' road as any page may post it.
+    // ileti <text>: a message of the shared buffers' road as any page may post it; $TABAN
+    // is the body address.
     static MesajArgumanlari m;
     m.kaynak = w.kaynak;
     m.metin = L"zn-govde\n" + adim.substr(6);
+    if (size_t i = m.metin.find(L"$TABAN"); i != std::wstring::npos) m.metin.replace(i, 6, govdeTaban);
     gunluk("sayfa iletir " + kisa(m.metin.c_str(), 120));
     if (w.mesaj) w.mesaj->Invoke(&w, &m);
   } else if (adim.rfind(L"paylasimli ", 0) == 0) {
     // paylasimli <method> <address, or a path after the body address> <document, or -> [<body>]:
     // the page's request over shared buffers, as pages/govde_paylasimli.js posts it; `-` is
-    // the page itself. The body may be @buyuk (one byte past 40 MiB).
+    // the page itself. The body may be @buyuk (one byte past 40 MiB), or @doldurma: the page
+    // never fills the room it is given.
     std::wstring k = adim.substr(11);
     auto parca = [&k]() {
       size_t i = k.find(L' ');

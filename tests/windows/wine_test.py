@@ -605,7 +605,13 @@ class WineTesti(unittest.TestCase):
                     'ileti {"no":22,"belge":"sahne","tur":"iste","yontem":"POST","boyut":"x"}',
                     'ileti {"no":23,"belge":"sahne","tur":"dolu","yazilan":5,"tam":true}',
                     'ileti [1,2]', 'ileti not json',
-                    "paylasimli GET veri?ad=deneme -"]
+                    "paylasimli GET veri?ad=deneme -",
+                    # Room asked for twice and never filled: the road is busy for this
+                    # document, and given back when another document of the window asks.
+                    "paylasimli POST veri?ad=deneme - @doldurma",
+                    "paylasimli POST veri?ad=deneme - @doldurma",
+                    "paylasimli POST veri?ad=deneme - [2]",
+                    'ileti {"no":99,"belge":"sonraki","tur":"iste","adres":"$TABANveri?ad=deneme","yontem":"POST","boyut":9}']
         p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")
         self.dugme(7)
@@ -644,9 +650,16 @@ class WineTesti(unittest.TestCase):
             r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("",20,403,',
             r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("sahne",22,403,',
             (yanit % 9) + r'200,"3-[0-9a-f]{64}","\[1\]"',
+            r"^sayfa paylasimli tamponu doldurmaz no=10$",
+            r"^sayfa paylasimli tamponu doldurmaz no=11$",
+            (yanit % 12) + r"0,'',null,\"busy: a write is under way\"",
+            r"^SharedBuffer.Close boy=27$",
+            r"^SharedBuffer.Close boy=27$",
+            r"^Environment.CreateSharedBuffer boy=9 ",
+            r'^WebView.PostSharedBufferToScript erisim=1 ek=\{"belge":"sonraki","no":99,"tur":"yer"\}$',
             r"^kullanici pencereyi kapatir",
         ])
-        self.assertEqual(len([x for x in s if x.startswith("Environment.CreateSharedBuffer")]), 4)
+        self.assertEqual(len([x for x in s if x.startswith("Environment.CreateSharedBuffer")]), 7)
         self.assertFalse([x for x in s if re.match(r"^WebView.ExecuteScript .*znGovdeYaniti\(\S*,2[13],", x)])
         veri = self.veri_klasoru()
         with open(os.path.join(veri, "urunler.json"), "rb") as f:
