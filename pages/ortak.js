@@ -394,6 +394,13 @@ window.ZN = (function () {
     return { sayi: n, farkli: t !== '' && !ACIK_SAYI.some((r) => r.test(t)) };
   }
 
+  // A count as Turkish writes it: 50.000 ürün, 1.250 satır (whole numbers, grouped by dots).
+  function adet(n) {
+    const x = Math.round(Number(n));
+    if (!Number.isFinite(x)) return '0';
+    return (x < 0 ? '-' : '') + String(Math.abs(x)).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
+  }
+
   let trBicim = null;
   function para(n, birimsiz) {
     let x = Math.round(sayi(n) * 100) / 100;
@@ -1209,6 +1216,7 @@ window.ZN = (function () {
     sayi: sayi,
     okunanSayi: okunanSayi,
     para: para,
+    adet: adet,
     esc: esc,
     kucuk: kucuk,
     urunleriCoz: urunleriCoz,

@@ -160,7 +160,7 @@ const Durum = (function () {
     for (const u of urunler) indekseKoy(m, u);
     idx = m;
     adlar = null;
-    $('uSay').textContent = String(urunler.length);
+    $('uSay').textContent = ZN.adet(urunler.length);
     duyur('urunler');
   }
 

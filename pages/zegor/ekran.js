@@ -53,14 +53,56 @@ const Ekran = (function () {
     return r;
   }
 
+  const IKINCIL = '#a9b4cc'; // --ikincil of the style sheet
+
+  function kontrast(a, b) {
+    const [x, y] = [parlaklik(a), parlaklik(b)].sort((m, n) => n - m);
+    return (x + 0.05) / (y + 0.05);
+  }
+
+  // The lightest the stage gets behind a text: the accent's glow (`golge` of it over the
+  // stage's top colour) under white lifts, a card's .06 and a chip's .05 on it.
+  function sahneEnAcik(hex, golge, kaldirmalar = [0.06]) {
+    const n = parseInt(hex.slice(1), 16);
+    const ust = [0x0a, 0x11, 0x28];
+    const kanal = (i) => {
+      let c = ((n >> (16 - 8 * i)) & 255) * golge + ust[i] * (1 - golge);
+      for (const k of kaldirmalar) c = c * (1 - k) + 255 * k;
+      return Math.round(c);
+    };
+    return '#' + [0, 1, 2].map((i) => kanal(i).toString(16).padStart(2, '0')).join('');
+  }
+
+  // How strong the accent's glow may be: .28 as drawn for the red, less for a light theme
+  // colour (yellow, light green), whose glow would wash out the secondary texts over it.
+  function golgeOrani(hex) {
+    let a = 0.28;
+    while (a > 0.06 && kontrast(IKINCIL, sahneEnAcik(hex, a, [0.06, 0.05])) < 4.6) a -= 0.02;
+    return Math.round(a * 100) / 100;
+  }
+
+  // The accent lightened (at least by .3, as the red it was drawn for) until the price and
+  // the large texts it colours read against the lightest stage: a dark theme colour (navy,
+  // dark green) is lightened further, or those texts would fade into the stage.
+  function okunurAcik(hex, golge) {
+    const zemin = sahneEnAcik(hex, golge);
+    let r = hex;
+    for (let oran = 0.3; oran <= 1; oran += 0.02) {
+      r = renkKarisim(hex, Math.min(oran, 1));
+      if (kontrast(r, zemin) >= 3.2) break;
+    }
+    return r;
+  }
+
   function ayarUygula() {
     const ayar = Durum.ayar;
     const renk = /^#[0-9a-f]{6}$/i.test(ZN.yazi(ayar.renk)) ? ZN.yazi(ayar.renk) : Durum.VARS.renk;
     const n = parseInt(renk.slice(1), 16);
     const s = document.documentElement.style;
     s.setProperty('--vurgu', renk);
-    s.setProperty('--vurgu-acik', renkKarisim(renk, 0.3));
-    s.setProperty('--vurgu-golge', 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', .28)');
+    const golge = golgeOrani(renk);
+    s.setProperty('--vurgu-acik', okunurAcik(renk, golge));
+    s.setProperty('--vurgu-golge', 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', ' + golge + ')');
     s.setProperty('--vurgu-koyu', beyazaKoyu(renk));
     ZN.metinYaz($('mAd'), ZN.yazi(ayar.ad));
     ZN.metinYaz($('mAlt'), ZN.yazi(ayar.alt));

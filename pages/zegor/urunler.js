@@ -22,7 +22,7 @@ const Urunler = (function () {
   function aDurumYaz(o, onEk) {
     const notlar = ZN.okumaNotlari(o.rapor);
     const t = [];
-    if (o.urunler.length) t.push(o.urunler.length + ' satır okundu' + (notlar.length ? '.' : ''));
+    if (o.urunler.length) t.push(ZN.adet(o.urunler.length) + ' satır okundu' + (notlar.length ? '.' : ''));
     for (const n of notlar) t.push(n);
     $('aDurum').textContent = (t.length && onEk ? onEk + ' · ' : '') + t.join(' ');
   }
@@ -147,7 +147,7 @@ const Urunler = (function () {
       $('aMetin').value = '';
       akt = [];
       $('aDurum').textContent = '';
-      ZN.bildir(yeni + ' ürün eklendi, ' + guncel + ' fiyat güncellendi.', 'ok');
+      ZN.bildir(ZN.adet(yeni) + ' ürün eklendi, ' + ZN.adet(guncel) + ' fiyat güncellendi.', 'ok');
     }).finally(() => { yaziyor = false; });
   }
 

@@ -357,7 +357,7 @@ const Yonetim = (function () {
         td.textContent = t;
         return td;
       };
-      tr.append(h(u ? ZN.yazi(u.ad) : '—'), h(k, 'kod'), h(String(o[k]), 'sayi'));
+      tr.append(h(u ? ZN.yazi(u.ad) : '—'), h(k, 'kod'), h(ZN.adet(o[k]), 'sayi'));
       return tr;
     });
     if (!satirlar.length) {

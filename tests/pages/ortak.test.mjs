@@ -100,6 +100,13 @@ test('para writes Turkish money with two decimals', async () => {
   durumlar.forEach(([n, b, beklenen], i) => assert.equal(sonuc[i], beklenen, `para(${n}, ${b})`));
 });
 
+test('adet writes a count as Turkish does, grouped by dots', async () => {
+  const durumlar = [[0, '0'], [999, '999'], [1000, '1.000'], [50000, '50.000'], [1234567, '1.234.567'],
+    [-1200, '-1.200'], [12.6, '13'], ['20001', '20.001'], [NaN, '0'], [undefined, '0']];
+  const sonuc = await ZN((d) => d.map(([n]) => ZN.adet(n)), durumlar);
+  durumlar.forEach(([n, beklenen], i) => assert.equal(sonuc[i], beklenen, `adet(${n})`));
+});
+
 test('esc, kucuk and kimlik', async () => {
   const r = await ZN(() => {
     const ids = new Set();

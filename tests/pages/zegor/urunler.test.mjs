@@ -297,7 +297,7 @@ test('a file that is no text is refused with a message; a huge field is left out
   const goruldu = new Set((await k.sayfa.evaluate(() => window.__ilerleme)).map((t) => t.replace(/\d+/g, 'N')));
   assert.ok([...goruldu].some((t) => /^dev\.csv · Okunuyor… %N \(N satır\)$/.test(t)), JSON.stringify([...goruldu]));
   assert.equal(await k.sayfa.textContent('#aDurum'),
-    'dev.csv · 20001 satır okundu. 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).');
+    'dev.csv · 20.001 satır okundu. 1 satır çok uzun olduğu için alınmadı (en çok 20.000 karakter).');
   assert.equal(await k.sayfa.inputValue('#aMetin'), '', 'megabytes stay out of the text area');
   await aktar(k);
   const urunler = k.profil.belge('urunler');

@@ -160,21 +160,23 @@ test('timing fields: whole seconds held within bounds when the field is left, wr
 
 test('the theme colour, name and ticker reach the customer screen only when the management screen closes', async () => {
   const k = await kioskAc(tarayici);
-  // The accent itself, and the discount badge in its shade that white text reads on (4.5:1).
-  const vurgu = () => k.sayfa.evaluate(() => getComputedStyle(document.querySelector('.ana')).backgroundColor + ' '
-    + getComputedStyle(document.getElementById('rRozet')).backgroundColor);
-  assert.equal(await vurgu(), 'rgb(225, 29, 46) rgb(225, 29, 46)');
+  // The accent itself, and the discount badge and the buttons in its shade that white text
+  // reads on (4.5:1).
+  const vurgu = () => k.sayfa.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--vurgu').trim() + ' '
+    + getComputedStyle(document.getElementById('rRozet')).backgroundColor + ' '
+    + getComputedStyle(document.querySelector('.ana')).backgroundColor);
+  assert.equal(await vurgu(), '#e11d2e rgb(225, 29, 46) rgb(225, 29, 46)');
   await yonetimeGir(k);
   await k.sayfa.click('[data-sekme="ayar"]');
   await k.sayfa.selectOption('#fRenk', '#16a34a');
   await k.sayfa.fill('#fAd', 'Köşe Bakkal');
   await k.sayfa.click('[data-sekme="kamp"]');
   await k.sayfa.fill('#kKayan', 'Taze ekmek çıktı');
-  assert.equal(await vurgu(), 'rgb(225, 29, 46) rgb(225, 29, 46)');
+  assert.equal(await vurgu(), '#e11d2e rgb(225, 29, 46) rgb(225, 29, 46)');
   assert.equal(await k.sayfa.textContent('#mAd'), 'Mağazamız');
   assert.equal(await k.sayfa.isVisible('#serit'), false);
   await k.sayfa.click('#yDon');
-  assert.equal(await vurgu(), 'rgb(22, 163, 74) rgb(18, 134, 61)');
+  assert.equal(await vurgu(), '#16a34a rgb(18, 134, 61) rgb(18, 134, 61)');
   assert.equal(await k.sayfa.textContent('#mAd'), 'Köşe Bakkal');
   assert.equal(await k.sayfa.isVisible('#serit'), true);
   assert.deepEqual((await k.ekran()).panel, ['bekle']);
