@@ -98,7 +98,8 @@ const Liste = (function () {
     const fiyat = (ind ? '<s>' + ZN.para(u.eski) + '</s>' : '') + '<b>' + ZN.para(u.fiyat) + '</b>';
     // The unit may go to a second line; the amount never breaks.
     const bf = ZN.birimFiyat(u).split(' / ').map((p, j) => '<span>' + (j ? '/ ' : '') + ZN.esc(p) + '</span>').join(' ');
-    const rk = [ZN.yazi(u.raf), ZN.yazi(u.kategori)].filter((t) => t !== '').map(ZN.esc).join(' · ');
+    // Shelf above category, each on its line: side by side they were cut on a laptop's screen.
+    const rk = [ZN.yazi(u.raf), ZN.yazi(u.kategori)].filter((t) => t !== '').map((t) => '<span title="' + ZN.esc(t) + '">' + ZN.esc(t) + '</span>').join('<i> · </i>');
     return '<tr data-id="' + id + '" data-i="' + i + '"' + (sec ? ' class="sec"' : '') + '>' +
       '<td class="c-sec"><input type="checkbox" class="tik-sec" aria-label="Seç"' + (sec ? ' checked' : '') + '></td>' +
       '<td class="c-bk">' + bk + '</td>' +
