@@ -224,6 +224,7 @@ void govdeIstegi(platform::GovdeIstegi& istek, std::string_view taban,
   auto parametreler = sorguCoz(sorgu);
   if (!parametreler)
     return gonder(govdeMetni(400, "bad request: the query is not name=value pairs with valid escapes"));
+  if (istek.yalnizSor) return gonder(govdeMetni(100, "continue"));
   GovdeCagrisi c{istek.yontem, std::move(*parametreler), istek.govdeBoyu, istek.govdeOku};
   // The route may answer later; whatever it throws now is its answer.
   auto tek = std::make_shared<GovdeYanitla>(std::move(gonder));

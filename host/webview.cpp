@@ -252,6 +252,10 @@ class webview : public WebView {
     Bind("znGovde", [this] { return govdeTaban_; });
   }
 
+  void GovdeOnceden(std::vector<std::string> ilk, std::vector<std::string> sonra) override {
+    if (!govdeTaban_.empty()) P().govdeOnceden(govdeTaban_, std::move(ilk), std::move(sonra));
+  }
+
   // A request to the body address, on the UI thread as the engine hands it over.
   void govdecb(platform::GovdeIstegi& istek, kopru::GovdeYanitla yanitla) {
     std::shared_ptr<kopru::GovdeIsleyici> is;

@@ -33,6 +33,12 @@ class WebView {
   // the window's own documents the address (empty where the backend takes no bodies).
   // A window without a route has no body road. UI thread, before the first navigation.
   virtual void BindGovde(const std::string& ad, kopru::GovdeIsleyici f) = 0;
+  // Requests to the body address (paths after it, GET) that the window's page text makes
+  // at its start, answered ahead where the backend can hand answers to a document before
+  // it asks (WebKitGTK's extension): `ilk` before the page text goes, small ones only;
+  // `sonra` as it goes. Each answer is decided as the page's own request would be, for
+  // the page text's document, and reaches only that document, once.
+  virtual void GovdeOnceden(std::vector<std::string> ilk, std::vector<std::string> sonra) = 0;
   virtual void Destroy() = 0;
   virtual void Dispatch(std::function<void()> is) = 0;
   virtual void Eval(const std::string& betik) = 0;

@@ -1,7 +1,10 @@
 #include "local/belge.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "app/klasor.h"
@@ -301,12 +304,225 @@ void BelgeYazici::bosalinca(std::function<void()> is) {
 
 kopru::json yazimCevabi(const KosulluYazim& k) { return {{"durum", durumAdi(k.durum)}, {"surum", k.surum}}; }
 
+namespace {
+
+bool boslukMu(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the next character of a JSON text lies in a string (its quotes included).
+struct Dizgi {
+  bool ic = false, kacis = false;
+  bool icinde(char c) {
+    if (!ic) return ic = c == '"';
+    if (kacis)
+      kacis = false;
+    else if (c == '\\')
+      kacis = true;
+    else if (c == '"')
+      ic = false;
+    return true;
+  }
+};
+
+// The elements of a JSON array text, in order, up to `adet`: each given to `fn` as the
+// text has it, without the whitespace around it. `bas` is where the first begins, `son`
+// where the last whole one taken ends (at its delimiter). False when the text is no
+// array; a cut-off one is read to its last whole element. Reads no further than needed.
+bool diziTara(std::string_view metin, size_t adet, const std::function<void(std::string_view)>& fn, size_t& bas,
+              size_t& son) {
+  size_t i = 0;
+  while (i < metin.size() && boslukMu(metin[i])) ++i;
+  if (i >= metin.size() || metin[i] != '[') return false;
+  bas = son = ++i;
+  size_t ogeBas = i, alinan = 0;
+  auto al = [&](size_t bitis) {
+    size_t a = ogeBas, b = bitis;
+    while (a < b && boslukMu(metin[a])) ++a;
+    while (b > a && boslukMu(metin[b - 1])) --b;
+    fn(metin.substr(a, b - a));
+    ++alinan;
+    son = bitis;
+    ogeBas = bitis + 1;
+  };
+  int derinlik = 0;
+  bool icerik = false;
+  Dizgi dizgi;
+  for (; i < metin.size() && alinan < adet; ++i) {
+    char c = metin[i];
+    if (dizgi.icinde(c)) {
+      icerik = true;
+    } else if (c == '[' || c == '{') {
+      ++derinlik;
+      icerik = true;
+    } else if (c == ']' || c == '}') {
+      if (derinlik == 0) {  // the array's end
+        if (icerik) al(i);
+        break;
+      }
+      --derinlik;
+    } else if (c == ',' && derinlik == 0) {
+      if (!icerik) return false;  // no JSON array
+      al(i);
+      icerik = false;
+    } else if (!boslukMu(c)) {
+      icerik = true;
+    }
+  }
+  return true;
+}
+
+// A record text's hash, its length mixed in.
+uint64_t kayitOzeti(std::string_view k) {
+  return std::hash<std::string_view>{}(k) ^ (k.size() * 0x9E3779B97F4A7C15ull);
+}
+
+// The end of the JSON value that begins at `i` in `k` (the comma, brace or bracket after
+// it at its own depth, or the text's end).
+size_t degerSonu(std::string_view k, size_t i) {
+  int derinlik = 0;
+  Dizgi dizgi;
+  for (; i < k.size(); ++i) {
+    char c = k[i];
+    if (dizgi.icinde(c)) continue;
+    if (c == '{' || c == '[') {
+      ++derinlik;
+    } else if (c == '}' || c == ']' || c == ',') {
+      if (derinlik == 0) break;
+      if (c != ',') --derinlik;
+    }
+  }
+  return i;
+}
+
+// The value of a record's "id" as the record's text has it; empty when it has none.
+std::string_view kimlikMetni(std::string_view k) {
+  if (k.empty() || k[0] != '{') return {};
+  size_t i = 1;
+  for (;;) {
+    while (i < k.size() && boslukMu(k[i])) ++i;
+    if (i >= k.size() || k[i] != '"') return {};
+    size_t anahtar = i++;
+    for (bool kacis = false; i < k.size() && (kacis || k[i] != '"'); ++i) kacis = !kacis && k[i] == '\\';
+    if (i >= k.size()) return {};
+    std::string_view ad = k.substr(anahtar, i + 1 - anahtar);
+    ++i;
+    while (i < k.size() && boslukMu(k[i])) ++i;
+    if (i >= k.size() || k[i] != ':') return {};
+    size_t sonAnahtar = i;
+    size_t deger = sonAnahtar + 1;
+    while (deger < k.size() && boslukMu(k[deger])) ++deger;
+    size_t son = degerSonu(k, deger);
+    if (ad == "\"id\"") {
+      size_t b = son;
+      while (b > deger && boslukMu(k[b - 1])) --b;
+      return k.substr(deger, b - deger);
+    }
+    if (son >= k.size() || k[son] != ',') return {};
+    i = son + 1;
+  }
+}
+
+}  // namespace
+
+std::string jsonDizisininBasi(std::string_view metin, size_t adet) {
+  size_t bas = 0, son = 0, alinan = 0;
+  if (!diziTara(
+          metin, adet, [&alinan](std::string_view) { ++alinan; }, bas, son))
+    return "";
+  if (alinan == 0) return "[]";
+  return "[" + std::string(metin.substr(bas, son - bas)) + "]";
+}
+
+std::shared_ptr<BelgeYazici::Dizin> dizinYap(std::string_view metin, std::string surum) {
+  auto d = std::make_shared<BelgeYazici::Dizin>();
+  d->surum = std::move(surum);
+  size_t bas = 0, son = 0;
+  if (!diziTara(
+          metin, SIZE_MAX,
+          [&d](std::string_view k) {
+            uint64_t o = kayitOzeti(k);
+            d->kayitlar.emplace_back(o, std::string(kimlikMetni(k)));
+            d->ozetler.insert(o);
+          },
+          bas, son))
+    return nullptr;
+  return d;
+}
+
+std::optional<std::string> degisenler(const BelgeYazici::Dizin& eski, std::string_view yeni,
+                                      const std::string& yeniSurum,
+                                      std::shared_ptr<const BelgeYazici::Dizin>& yeniDizin) {
+  auto d = std::make_shared<BelgeYazici::Dizin>();
+  d->surum = yeniSurum;
+  std::string kayitlar;
+  std::unordered_set<std::string_view> degisen;  // the ids of the records in `kayitlar`
+  size_t bas = 0, son = 0;
+  if (!diziTara(
+          yeni, SIZE_MAX,
+          [&](std::string_view k) {
+            uint64_t o = kayitOzeti(k);
+            std::string_view kimlik = kimlikMetni(k);
+            d->kayitlar.emplace_back(o, std::string(kimlik));
+            d->ozetler.insert(o);
+            if (eski.ozetler.contains(o)) return;
+            if (!kayitlar.empty()) kayitlar += ',';
+            kayitlar += k;
+            if (!kimlik.empty()) degisen.insert(kimlik);
+          },
+          bas, son))
+    return std::nullopt;
+  std::string silinen;
+  std::unordered_set<std::string_view> yazilan;
+  for (const auto& [o, kimlik] : eski.kayitlar) {
+    if (kimlik.empty() || d->ozetler.contains(o) || degisen.contains(kimlik) || !yazilan.insert(kimlik).second)
+      continue;
+    if (!silinen.empty()) silinen += ',';
+    silinen += kimlik;
+  }
+  std::string sonuc =
+      "{\"surum\":" + kopru::json(yeniSurum).dump() + ",\"kayitlar\":[" + kayitlar + "],\"silinen\":[" + silinen + "]}";
+  yeniDizin = std::move(d);
+  return sonuc;
+}
+
+std::shared_ptr<const BelgeYazici::Dizin> BelgeYazici::dizin(const std::string& ad, const std::string& surum) const {
+  auto it = dizinler_.find(ad);
+  return it != dizinler_.end() && it->second && it->second->surum == surum ? it->second : nullptr;
+}
+
 kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici) {
   return [&yazici](kopru::GovdeCagrisi& c, kopru::GovdeYanitla yanitla) {
     auto ad = c.parametreler.find("ad");
     if (ad == c.parametreler.end()) return yanitla(kopru::govdeMetni(400, "bad request: no document name (ad)"));
+    if (auto bas = c.parametreler.find("bas"); c.yontem == "GET" && bas != c.parametreler.end()) {
+      // The head of a list, for a first screen: no version, it is not what a change is based on.
+      size_t adet = 0;
+      for (char d : bas->second) adet = d >= '0' && d <= '9' && adet < enCokBas ? adet * 10 + (d - '0') : enCokBas;
+      platform::GovdeYaniti y;
+      y.durum = 200;
+      y.tur = "application/json";
+      y.govde = jsonDizisininBasi(veriOku(ad->second), std::min(std::max<size_t>(adet, 1), enCokBas));
+      return yanitla(std::move(y));
+    }
+    const bool dizinli = c.parametreler.contains("dizin") || c.parametreler.contains("degisen");
+    if (auto taban = c.parametreler.find("degisen"); c.yontem == "GET" && taban != c.parametreler.end()) {
+      // What changed since a version this window read or stored, instead of the whole list.
+      auto eski = yazici.dizin(ad->second, taban->second);
+      if (!eski) return yanitla(kopru::govdeMetni(404, "not found: no index of that version"));
+      auto b = veriOkuSurumlu(ad->second);
+      std::shared_ptr<const BelgeYazici::Dizin> yeni;
+      auto d = degisenler(*eski, b.metin, b.surum, yeni);
+      if (!d) return yanitla(kopru::govdeMetni(409, "conflict: the stored document is no list"));
+      yazici.dizinKoy(ad->second, std::move(yeni));
+      platform::GovdeYaniti y;
+      y.durum = 200;
+      y.tur = "application/json";
+      y.govde = std::move(*d);
+      y.basliklar.emplace_back("Zn-Surum", std::move(b.surum));
+      return yanitla(std::move(y));
+    }
     if (c.yontem == "GET") {
       auto b = veriOkuSurumlu(ad->second);
+      if (dizinli) yazici.dizinKoy(ad->second, dizinYap(b.metin, b.surum));
       platform::GovdeYaniti y;
       y.durum = 200;
       y.govde = std::move(b.metin);
@@ -328,10 +544,32 @@ kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici) {
     std::optional<std::string> taban;
     if (auto t = c.parametreler.find("taban"); t != c.parametreler.end()) taban = t->second;
     const bool kosullu = taban.has_value();
-    yazici.yaz(ad->second, std::move(govde), std::move(taban), [yanitla, cevap, kosullu](KosulluYazim k) {
-      if (!kosullu) k.surum.clear();
-      yanitla(cevap(k));
-    });
+    // The index of the text being stored, kept if it is stored; a refusal answers what
+    // changed since the version the write was based on, where its index is kept.
+    std::shared_ptr<BelgeYazici::Dizin> yeni;
+    std::shared_ptr<const BelgeYazici::Dizin> eski;
+    if (dizinli && kosullu) {
+      yeni = dizinYap(govde, "");
+      eski = yazici.dizin(ad->second, *taban);
+    }
+    yazici.yaz(ad->second, std::move(govde), std::move(taban),
+               [&yazici, ad = ad->second, yanitla, cevap, kosullu, yeni, eski](KosulluYazim k) {
+                 if (!kosullu) k.surum.clear();
+                 auto y = cevap(k);
+                 if (yeni && k.durum == YazimDurumu::yazildi) {
+                   yeni->surum = k.surum;
+                   yazici.dizinKoy(ad, yeni);
+                 } else if (eski && k.durum == YazimDurumu::cakisma) {
+                   auto b = veriOkuSurumlu(ad);
+                   std::shared_ptr<const BelgeYazici::Dizin> simdiki;
+                   if (auto d = degisenler(*eski, b.metin, b.surum, simdiki)) {
+                     yazici.dizinKoy(ad, std::move(simdiki));
+                     y.govde.pop_back();  // the object's brace
+                     y.govde += ",\"degisen\":" + *d + "}";
+                   }
+                 }
+                 yanitla(std::move(y));
+               });
   };
 }
 

@@ -17,7 +17,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "host/kopru.h"
 
@@ -104,6 +106,13 @@ class BelgeYazici {
   BelgeYazici(const BelgeYazici&) = delete;
   BelgeYazici& operator=(const BelgeYazici&) = delete;
 
+  // The records' index of the version of a list this window last read or stored, for
+  // a page that asks for it (dizin=1 on the route): what another program changed since
+  // is then found without the page reading the whole list again.
+  struct Dizin;
+  void dizinKoy(const std::string& ad, std::shared_ptr<const Dizin> d) { dizinler_[ad] = std::move(d); }
+  std::shared_ptr<const Dizin> dizin(const std::string& ad, const std::string& surum) const;
+
   using Bitir = std::function<void(KosulluYazim)>;
   // As veriYaz (no base) or veriYazKosullu; `bitir` gets the outcome, at once or later.
   void yaz(const std::string& ad, std::string metin, std::optional<std::string> taban, Bitir bitir);
@@ -124,13 +133,40 @@ class BelgeYazici {
   std::condition_variable_any cv_;
   std::map<std::string, std::deque<std::shared_ptr<Is>>> kuyruklar_;  // under m_: documents with writes waiting
   std::function<void()> bosalinca_;                                   // window's thread
+  std::map<std::string, std::shared_ptr<const Dizin>> dizinler_;      // window's thread
   std::jthread isci_;                                                 // last: stopped and joined first
 };
+
+// The first `adet` elements of a JSON array text, as the text has them, as an array; the
+// whole array when it has fewer; the empty text when it is no array. Reads no further
+// than those elements. For the first screen of a long list, before the whole list.
+std::string jsonDizisininBasi(std::string_view metin, size_t adet);
+inline constexpr size_t enCokBas = 1000;
+
+// A list's records by their texts: a record whose text is in both versions is unchanged.
+struct BelgeYazici::Dizin {
+  std::string surum;                                       // of the text it was made from
+  std::vector<std::pair<uint64_t, std::string>> kayitlar;  // each record's text's hash, its id as JSON, in order
+  std::unordered_set<uint64_t> ozetler;
+};
+// The index of a JSON array's records; null when the text is no array.
+std::shared_ptr<BelgeYazici::Dizin> dizinYap(std::string_view metin, std::string surum);
+// What `yeni` (the text of version `yeniSurum`) changed since the version `eski` indexes:
+//   {"surum": yeniSurum, "kayitlar": [records new or changed, as `yeni` has them, in its
+//   order], "silinen": [ids of records no longer there]}
+// and the index of `yeni` in `yeniDizin`. Null when `yeni` is no array.
+std::optional<std::string> degisenler(const BelgeYazici::Dizin& eski, std::string_view yeni,
+                                      const std::string& yeniSurum,
+                                      std::shared_ptr<const BelgeYazici::Dizin>& yeniDizin);
 
 // The documents' body route: GET ?ad=<name> answers the text with its version in the
 // Zn-Surum header; POST ?ad=<name> stores the body through `yazici`, conditionally when
 // &taban=<version> is given, and answers {"durum", "surum"} as znVeriYazSurumlu does (a
-// plain write: "yazildi" or "hata"). The name, the method and the size are checked before
+// plain write: "yazildi" or "hata"); GET ?ad=<name>&bas=<n> the list's first n records
+// (jsonDizisininBasi, at most enCokBas). With dizin=1 a read or a conditional write keeps the
+// index of the version read or stored; then GET ?ad=<name>&degisen=<version> answers what
+// changed since that version (degisenler; 404 when no index of it is kept), and a
+// conditional write refused answers it too, as "degisen". The name, the method and the size are checked before
 // the body is read. The texts are those of znVeri, znVeriSurumlu, znVeriYaz and
 // znVeriYazSurumlu, which stay for pages that cannot reach the body address.
 kopru::GovdeIsleyici belgeYolu(BelgeYazici& yazici);

@@ -179,6 +179,13 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
                yazici.yaz(ad, std::move(metin), std::move(taban), [cevap](KosulluYazim k) { cevap(yazimCevabi(k)); });
              });
              w.BindGovde("veri", belgeYolu(yazici));
+             // What each page reads at its start, given ahead where the backend can: the
+             // label program's first screen from the head of the list (the page asks for
+             // exactly these addresses), the whole documents as the page text goes.
+             if (kiosk)
+               w.GovdeOnceden({"veri?ad=fiyat-ayar"}, {"veri?ad=urunler", "veri?ad=fiyat-istatistik"});
+             else
+               w.GovdeOnceden({urunBasiYolu, "veri?ad=etiket-ayar"}, {"veri?ad=urunler"});
              w.SetCloseHandler([&o](std::function<void()> kapat) {
                o.kapat = std::move(kapat);
                bosalt(o);

@@ -28,6 +28,10 @@ void pencereAc(const uygulama& kayit, const std::string& baslik, const std::stri
 // stored yet and the window stays (znKapanmasin).
 std::string bosaltmaBetigi();
 
+// The head of the product list the label program draws its first screen from, as the page
+// asks for it (pages/ortak.js, ZN.bas): enough records for any first screen.
+inline constexpr const char* urunBasiYolu = "veri?ad=urunler&bas=100";
+
 // How long the window waits for the page to say it may close. The window is out of
 // sight at once; a write of the page's that waits for another program's lock is waited
 // for as well, up to its own bound, so a change told saved is never cut off.

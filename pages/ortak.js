@@ -141,6 +141,19 @@ window.ZN = (function () {
     }
   }
 
+  // The head of a stored list for a first screen, there at once where the host gave it
+  // ahead of the page's start (WebKitGTK's extension): its first records (the host's
+  // urunBasiYolu), or null. Not what a change is based on: the whole list follows from oku.
+  function bas(ad) {
+    if (!yerelMi || typeof window.znGovdeOnceden !== 'function') return null;
+    let t = null;
+    try {
+      t = window.znGovdeOnceden('veri?ad=' + encodeURIComponent(yazi(ad)) + '&bas=100');
+    } catch (e) { return null; }
+    const v = typeof t === 'string' ? coz(t) : null;
+    return Array.isArray(v) ? v : null;
+  }
+
   // A stored text's value; the empty text and bad JSON are no value.
   function coz(t) {
     if (t === '') return null;
@@ -1340,6 +1353,7 @@ window.ZN = (function () {
   const ZN = {
     yerelMi: yerelMi,
     oku: oku,
+    bas: bas,
     yaz: yaz,
     CAKISMA: CAKISMA,
     DEGISMEDI: DEGISMEDI,

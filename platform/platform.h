@@ -179,6 +179,10 @@ struct GovdeIstegi {
   bool anaBelge = false;
   // The body's length, where the engine tells it before the body is read.
   std::optional<uint64_t> govdeBoyu;
+  // Asks only whether the request may be made, before the backend takes its body from the
+  // page (WebView2's shared buffers: the page fills one the host makes for it): answered
+  // 100 where it may, without reaching the route; otherwise refused as it would be.
+  bool yalnizSor = false;
   // Reads the body into `govde`, never past EN_BUYUK_GOVDE bytes; null when the request
   // has none. Valid only during GovdeIstendi, on the UI thread; called at most once.
   std::function<GovdeOkuma(std::string& govde)> govdeOku;
@@ -427,6 +431,12 @@ class Platform {
   // The window takes bodies from now on: the backend opens what leads to govdeAdresi()
   // (a window that never calls it has no body road at all). Before the first navigation.
   virtual void govdeYoluAc() {}
+  // Where the backend can hand a document answers before it asks: GET requests of the
+  // page text's document to `taban` + each path, asked of the host (GovdeIstendi, as
+  // made by that document) when the page text is served, `ilk` before it goes and
+  // `sonra` after; each answer reaches only that document, once. Elsewhere nothing.
+  virtual void govdeOnceden(const std::string& /*taban*/, std::vector<std::string> /*ilk*/,
+                            std::vector<std::string> /*sonra*/) {}
   virtual void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) = 0;
   virtual void ExecuteScript(const char16_t* betik) = 0;
   virtual void PutBounds(const RECT& r) = 0;

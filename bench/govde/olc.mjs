@@ -56,8 +56,11 @@ async function gercekPencere(ekran, html) {
   r.duvar = Number(process.hrtime.bigint() - bas) / 1e6;
   await s.bitis;
   // The host's own time answering each read of the list (file read and version), as it logs it.
-  r.ev = [...s.hata.matchAll(/govde GET \d+\/(\d+) bytes: .*host ([\d.]+) ms/g)]
+  r.ev = [...s.hata.matchAll(/(?:govde|uzanti) GET \d+\/(\d+) bytes: .*host ([\d.]+) ms/g)]
     .filter((m) => Number(m[1]) > 1e6).map((m) => Number(m[2]));
+  // The extension's share of each large read (see platform/gtk/uzanti.cpp).
+  r.uzanti = [...s.hata.matchAll(/uzanti sayfa (\d+) units: to the host and back ([\d.]+) ms, converted ([\d.]+) ms, waited for the page ([\d.-]+) ms, string ([\d.]+) ms/g)]
+    .filter((m) => Number(m[1]) > 1e6).map((m) => m.slice(2, 6).map(Number));
   rmSync(p.ev, { recursive: true, force: true });
   return r;
 }
@@ -77,6 +80,9 @@ ${KOPRUYU_TUT}<!--ORTAK--><script>
     const v = await olc('parse', () => JSON.parse(m));
     const s = await olc('stringify', () => JSON.stringify(v));
     await olc('govdeYaz', () => window.znVeriYaz('olcum-kopya', s));
+    // As the programs read and write: the parsed list in hand, the list's text made and stored.
+    await olc('znOku', () => ZN.oku('urunler'));
+    await olc('znYaz', () => ZN.yaz('olcum-kopya', v, true));
     await olc('kopruOku', () => __kopru.znVeri('urunler'));
     await olc('kopruYaz', () => __kopru.znVeriYaz('olcum-kopya', s));
     // The road alone: the request through the bridge's own world, the text handed to the page.
@@ -113,10 +119,16 @@ if (atla || !existsSync(YEREL) || process.env.MASAUSTU === '0') {
     satir('JSON.parse of it in the page (yardstick)', o('parse'));
     satir('read as a body', o('govdeOku'), o('parse'));
     satir('  the host answering (file read, version)', orta(k.ev));
+    if (k.uzanti.length) {
+      const adlar = ['to the host and back', 'the text converted', 'waiting for the page\'s thread', 'the engine\'s string made'];
+      adlar.forEach((ad, i) => satir(`  through the extension: ${ad}`, orta(k.uzanti.map((x) => x[i]))));
+    }
     satir('  the road alone (the bridge world\'s request, the text to the page)', o('yol'), o('parse'));
+    satir('read into a parsed list (ZN.oku; target 1.5×)', o('znOku'), o('parse'));
     satir('read through the bridge as script text (before)', o('kopruOku'), o('parse'));
     satir('JSON.stringify of it in the page (yardstick)', o('stringify'));
     satir('write as a body', o('govdeYaz'), o('stringify'));
+    satir('the list written, its text made too (ZN.yaz; target 1.5×)', o('znYaz'), o('stringify'));
     satir('write through the bridge as script text (before)', o('kopruYaz'), o('stringify'));
     const sayfa = await hostSayfasi([], ZERAF);
     const yollar = [['govde', 'documents as bodies'], ['kopru', 'documents through the bridge (before)']];

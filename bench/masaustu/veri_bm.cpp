@@ -66,6 +66,31 @@ void BuyukBelgeOku(benchmark::State& s) {
 }
 BENCHMARK(BuyukBelgeOku)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The records' index of the list a page asks the host to keep (its read, its write), and
+// what another program changed since (one price): beside the read above, what a save that
+// brings a kiosk price in costs the host instead of the page's re-read of the whole list.
+void ListeDizini(benchmark::State& s) {
+  const std::string metin = urunListesi(static_cast<size_t>(s.range(0)));
+  for (auto _ : s) benchmark::DoNotOptimize(yerel::dizinYap(metin, "v"));
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(metin.size()));
+}
+BENCHMARK(ListeDizini)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ListeDegisenleri(benchmark::State& s) {
+  const std::string metin = urunListesi(static_cast<size_t>(s.range(0)));
+  std::string kiosk = metin;
+  kiosk.replace(kiosk.find("42.5", kiosk.size() / 2), 4, "43.0");
+  auto eski = yerel::dizinYap(metin, "v");
+  size_t boy = 0;
+  for (auto _ : s) {
+    std::shared_ptr<const yerel::BelgeYazici::Dizin> yeni;
+    boy = yerel::degisenler(*eski, kiosk, "k", yeni)->size();
+  }
+  s.counters["yanit_bayt"] = static_cast<double>(boy);
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(metin.size()));
+}
+BENCHMARK(ListeDegisenleri)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A small settings document: the cost is the flush and the renames.
 void KucukBelgeYaz(benchmark::State& s) {
   Ortam o;

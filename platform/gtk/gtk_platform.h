@@ -80,6 +80,7 @@ class GtkArka : public posix::PosixTaban {
   std::string sayfaMetniAdresi() override;
   std::string govdeAdresi() override;
   void govdeYoluAc() override;
+  void govdeOnceden(const std::string& taban, std::vector<std::string> ilk, std::vector<std::string> sonra) override;
   void AddScriptToExecuteOnDocumentCreated(const char16_t* betik) override;
   void ExecuteScript(const char16_t* betik) override;
   void PutBounds(const platform::RECT& r) override;
@@ -132,6 +133,12 @@ class GtkArka : public posix::PosixTaban {
   static void sayfaSureciBitti(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void yerelIstek(WebKitURISchemeRequest* istek, gpointer self);
   void govdeIstegi(WebKitURISchemeRequest* istek);
+  // The web-process extension (uzanti.cpp): written out and loaded for a window that
+  // takes bodies; its requests, and the answers given ahead to the page text's document.
+  std::string uzantiKlasoru();
+  static void uzantilariHazirla(WebKitWebContext* baglam, gpointer self);
+  static gboolean uzantiIletisi(WebKitWebView*, WebKitUserMessage* ileti, gpointer self);
+  void oncedenSor(const std::vector<std::string>& yollar);
 
   uint32_t uiIplik_;
 
@@ -171,6 +178,9 @@ class GtkArka : public posix::PosixTaban {
   std::string yerelHtml_;
   bool govdeAcik_ = false;  // the window takes bodies
   std::string kanit_;       // what the bridge world's requests carry, page script never sees
+  bool uzantiVar_ = false;  // the web process was given the extension
+  std::string oncedenTaban_;
+  std::vector<std::string> oncedenIlk_, oncedenSonra_;
   // The page's @page rules, reported just before it asks to print; used by that print only.
   baski::RaporEslesmesi raporlar_;
 };

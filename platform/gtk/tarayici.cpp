@@ -1,5 +1,11 @@
 // The one browser: a WebKitGTK view standing in for WebView2, its own URI scheme
 // for page text and bodies, and the script bridge reached from the top document only.
+#include <fcntl.h>
+#include <gio/gunixfdlist.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +15,7 @@
 #include <string_view>
 
 #include "platform/gtk/gtk_arka.h"
+#include "platform/gtk/uzanti_iletileri.h"
 
 namespace gtkarka {
 
@@ -68,6 +75,7 @@ platform::OrtamSonucu GtkArka::CreateCoreWebView2Environment(const char16_t* ver
     }
     baglam_ = webkit_web_context_new_with_website_data_manager(veri);
     g_object_unref(veri);
+    g_signal_connect(baglam_, "initialize-web-extensions", G_CALLBACK(uzantilariHazirla), this);
     // Page text gets a real origin of its own, so its local storage lasts.
     webkit_web_context_register_uri_scheme(baglam_, "zenira", yerelIstek, this, nullptr);
     WebKitSecurityManager* g = webkit_web_context_get_security_manager(baglam_);
@@ -111,6 +119,7 @@ uint32_t GtkArka::CreateCoreWebView2Controller(HWND h) {
     g_signal_connect(tarayici_, "script-dialog", G_CALLBACK(betikDiyalogu), this);
     g_signal_connect(tarayici_, "print", G_CALLBACK(yazdirmaIstegi), this);
     g_signal_connect(tarayici_, "web-process-terminated", G_CALLBACK(sayfaSureciBitti), this);
+    g_signal_connect(tarayici_, "user-message-received", G_CALLBACK(uzantiIletisi), this);
     tarayiciAyarlariniUygula();
     gtk_container_add(GTK_CONTAINER(pencere_), GTK_WIDGET(tarayici_));
     gtk_widget_show(GTK_WIDGET(tarayici_));
@@ -228,8 +237,10 @@ std::string govdeDinleyicisi(const std::string& kanit, const char* taban) {
 // Page world, top frame: window.znGovdeIste(address, {method, body}) makes a request to
 // the body address through the bridge world and answers what the page helper reads of a
 // response (ok, status, headers.get, text, json). Bodies are texts.
+// Where the extension gave the document its own call, that one stays.
 constexpr const char* GOVDE_ISTEGI =
-    "(function(){var d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,J=JSON,n=0,bek={};"
+    "(function(){if(typeof window.znGovdeIste==='function')return;var "
+    "d=document,O=CustomEvent,g=EventTarget.prototype.dispatchEvent,J=JSON,n=0,bek={};"
     "d.addEventListener('zenira-govde-yaniti',function(e){var s=e.detail;if(typeof s!=='string')return;"
     "var i=s.indexOf('\\n');if(i<0)return;var m;try{m=J.parse(s.slice(0,i));}catch(x){return;}"
     "var p=m&&bek[m.no];if(!p)return;delete bek[m.no];var b=m.b||{};"
@@ -357,6 +368,182 @@ void GtkArka::govdeIstegi(WebKitURISchemeRequest* istek) {
     yanitla({});
 }
 
+// ---- The web-process extension ----
+
+namespace {
+
+namespace il = ileti;
+
+// A text in a sealed memory file: its descriptor, or -1.
+int bellekDosyasi(const std::string& metin) {
+  int fd = memfd_create("zenira-yanit", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return -1;
+  for (size_t yazilan = 0; yazilan < metin.size();) {
+    ssize_t n = write(fd, metin.data() + yazilan, metin.size() - yazilan);
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    yazilan += static_cast<size_t>(n);
+  }
+  fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  return fd;
+}
+
+// A body for a message: inside it ("ay"), or in a memory file added to `l` (`dosyada`).
+GVariant* iletiGovdesi(const std::string& govde, GUnixFDList*& l, bool& dosyada) {
+  dosyada = false;
+  if (govde.size() > il::IC_SINIR) {
+    int fd = bellekDosyasi(govde);
+    if (fd >= 0) {
+      l = g_unix_fd_list_new_from_array(&fd, 1);
+      dosyada = true;
+      return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, nullptr, 0, 1);
+    }
+  }
+  return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, govde.data(), govde.size(), 1);
+}
+
+std::string surumBasligi(const platform::GovdeYaniti& y) {
+  for (const auto& [ad, deger] : y.basliklar)
+    if (g_ascii_strcasecmp(ad.c_str(), "Zn-Surum") == 0) return deger;
+  return "";
+}
+
+// The body the extension sent, read from its memory file up to one byte past the limit.
+platform::GovdeOkuma dosyadanOku(int fd, std::string& govde) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    govde.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), platform::EN_BUYUK_GOVDE + 1));
+  char parca[1 << 16];
+  for (off_t konum = 0;;) {
+    ssize_t n = pread(fd, parca, sizeof parca, konum);
+    if (n < 0) {
+      std::string().swap(govde);
+      return platform::GovdeOkuma::kesildi;
+    }
+    if (n == 0) return platform::GovdeOkuma::tamam;
+    if (govde.size() + static_cast<size_t>(n) > platform::EN_BUYUK_GOVDE) {
+      std::string().swap(govde);
+      return platform::GovdeOkuma::fazla;
+    }
+    govde.append(parca, static_cast<size_t>(n));
+    konum += n;
+  }
+}
+
+}  // namespace
+
+// A new web process: a window that takes bodies gets the extension, no other.
+void GtkArka::uzantilariHazirla(WebKitWebContext* baglam, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  s->uzantiVar_ = false;
+  if (!s->govdeAcik_) return;
+  std::string k = s->uzantiKlasoru();
+  if (k.empty()) return;  // the bridge world's road stays
+  webkit_web_context_set_web_extensions_directory(baglam, k.c_str());
+  s->uzantiVar_ = true;
+}
+
+// A request of the top document through the extension: handed to the host as the engine
+// names it (the asking document, the top one), the body read from its memory file only
+// once the host has allowed it; the answer goes back as the reply.
+gboolean GtkArka::uzantiIletisi(WebKitWebView*, WebKitUserMessage* m, gpointer self) {
+  auto* s = static_cast<GtkArka*>(self);
+  if (g_strcmp0(webkit_user_message_get_name(m), il::GOVDE) != 0) return FALSE;
+  GVariant* p = webkit_user_message_get_parameters(m);
+  g_object_ref(m);
+  struct Olcum {
+    gint64 bas = g_get_monotonic_time(), okuma = 0;
+    size_t gelen = 0;
+    std::string yontem;
+  };
+  auto olcum = std::make_shared<Olcum>();
+  auto yanitla = [m, olcum](platform::GovdeYaniti y) {
+    const gint64 t2 = g_get_monotonic_time();
+    GUnixFDList* l = nullptr;
+    bool dosyada = false;
+    GVariant* govde = iletiGovdesi(y.govde, l, dosyada);
+    GVariant* v = g_variant_new("(is@ayb)", static_cast<gint32>(y.durum), surumBasligi(y).c_str(), govde, dosyada);
+    WebKitUserMessage* c =
+        l ? webkit_user_message_new_with_fd_list(il::GOVDE, v, l) : webkit_user_message_new(il::GOVDE, v);
+    if (l) g_object_unref(l);
+    webkit_user_message_send_reply(m, c);
+    g_object_unref(m);
+    if (std::getenv("ZENIRA_OLCUM"))
+      std::fprintf(stderr, "zenira-olcum: uzanti %s %zu/%zu bytes: body read %.1f ms, host %.1f ms, handover %.1f ms\n",
+                   olcum->yontem.c_str(), olcum->gelen, y.govde.size(), olcum->okuma / 1e3,
+                   (t2 - olcum->bas - olcum->okuma) / 1e3, (g_get_monotonic_time() - t2) / 1e3);
+  };
+  if (!p || !g_variant_is_of_type(p, G_VARIANT_TYPE(il::GOVDE_ISTEK_TURU)) || !s->olaylarAcik_ || !s->olaylar_) {
+    platform::GovdeYaniti y;
+    y.durum = 400;
+    y.govde = "bad request";
+    yanitla(std::move(y));
+    return TRUE;
+  }
+  const char *yontem = "", *adres = "", *belge = "";
+  gboolean govdeVar = FALSE;
+  guint64 govdeBoyu = 0;
+  g_variant_get(p, "(&s&s&sbt)", &yontem, &adres, &belge, &govdeVar, &govdeBoyu);
+  platform::GovdeIstegi i;
+  i.yontem = olcum->yontem = yontem;
+  i.adres = adres;
+  // Sent only from the top document, which the extension names as the engine knows it.
+  i.belge = belge;
+  i.anaBelge = true;
+  int fd = -1;
+  if (GUnixFDList* l = webkit_user_message_get_fd_list(m); l && g_unix_fd_list_get_length(l) > 0)
+    fd = g_unix_fd_list_get(l, 0, nullptr);
+  if (govdeVar) {
+    i.govdeBoyu = govdeBoyu;
+    i.govdeOku = [fd, olcum](std::string& g) {
+      if (fd < 0) return platform::GovdeOkuma::kesildi;
+      const gint64 t = g_get_monotonic_time();
+      auto r = dosyadanOku(fd, g);
+      olcum->okuma = g_get_monotonic_time() - t;
+      olcum->gelen = g.size();
+      return r;
+    };
+  }
+  s->olaylar_->GovdeIstendi(i, std::move(yanitla));
+  if (fd >= 0) close(fd);  // its reader lived no longer than the call
+  return TRUE;
+}
+
+void GtkArka::govdeOnceden(const std::string& taban, std::vector<std::string> ilk, std::vector<std::string> sonra) {
+  oncedenTaban_ = taban;
+  oncedenIlk_ = std::move(ilk);
+  oncedenSonra_ = std::move(sonra);
+}
+
+// The answers given ahead: each asked of the host as the page text's document would ask
+// it, and sent to the page for that document, when the host answers.
+void GtkArka::oncedenSor(const std::vector<std::string>& yollar) {
+  if (!olaylarAcik_ || !olaylar_ || !tarayici_) return;
+  for (const auto& yol : yollar) {
+    platform::GovdeIstegi i;
+    i.yontem = "GET";
+    i.adres = oncedenTaban_ + yol;
+    i.belge = YEREL_ADRES;
+    i.anaBelge = true;
+    WebKitWebView* v = tarayici_;
+    g_object_ref(v);
+    olaylar_->GovdeIstendi(i, [v, yol](platform::GovdeYaniti y) {
+      GUnixFDList* l = nullptr;
+      bool dosyada = false;
+      GVariant* govde = iletiGovdesi(y.govde, l, dosyada);
+      GVariant* p = g_variant_new("(sis@ayb)", yol.c_str(), static_cast<gint32>(y.durum), surumBasligi(y).c_str(),
+                                  govde, dosyada);
+      WebKitUserMessage* m =
+          l ? webkit_user_message_new_with_fd_list(il::ONCEDEN, p, l) : webkit_user_message_new(il::ONCEDEN, p);
+      if (l) g_object_unref(l);
+      webkit_web_view_send_message_to_page(v, m, nullptr, nullptr, nullptr);
+      g_object_unref(v);
+    });
+  }
+}
+
 void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
   auto* s = static_cast<GtkArka*>(self);
   std::string yol = webkit_uri_scheme_request_get_path(istek) ? webkit_uri_scheme_request_get_path(istek) : "";
@@ -371,11 +558,31 @@ void GtkArka::yerelIstek(WebKitURISchemeRequest* istek, gpointer self) {
     g_error_free(e);
     return;
   }
+  // The answers given ahead travel on the page's own channel, as the page text does: the
+  // small ones before it, so the document has them when its scripts run; the rest after.
+  const bool onceden = s->uzantiVar_ && s->tarayici_ && (!s->oncedenIlk_.empty() || !s->oncedenSonra_.empty());
+  if (onceden) {
+    webkit_web_view_send_message_to_page(
+        s->tarayici_,
+        webkit_user_message_new(il::ONCEDEN_BAS,
+                                g_variant_new(il::ONCEDEN_BAS_TURU, YEREL_ADRES, s->oncedenTaban_.c_str())),
+        nullptr, nullptr, nullptr);
+    s->oncedenSor(s->oncedenIlk_);
+  }
   GBytes* b = g_bytes_new(s->yerelHtml_.data(), s->yerelHtml_.size());
   GInputStream* akis = g_memory_input_stream_new_from_bytes(b);
   webkit_uri_scheme_request_finish(istek, akis, static_cast<gint64>(s->yerelHtml_.size()), "text/html; charset=utf-8");
   g_object_unref(akis);
   g_bytes_unref(b);
+  if (onceden && !s->oncedenSonra_.empty())
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer self) -> gboolean {
+          auto* s = static_cast<GtkArka*>(self);
+          s->oncedenSor(s->oncedenSonra_);
+          return G_SOURCE_REMOVE;
+        },
+        s, nullptr);
 }
 
 void GtkArka::AddScriptToExecuteOnDocumentCreated(const char16_t* betik) {

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "temel/gomulu.h"
 #include "temel/metin.h"
 #include "temel/sikistirma.h"
 
@@ -191,6 +193,17 @@ std::string hresult(HRESULT kod) {
   return s;
 }
 
+// The messages of pages/govde_paylasimli.js begin so; the bridge's are JSON objects.
+constexpr const char* PAYLASIM_ONEKI = "zn-govde\n";
+// Answers up to this size settle through a script, not a buffer of their own.
+constexpr size_t KUCUK_YANIT = 65536;
+// Writable buffers handed to one page at a time, at most.
+constexpr size_t EN_COK_YAZMA_YERI = 2;
+
+std::string jsonMetin(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string Win32Arka::yukleyiciyiAc() {
@@ -290,7 +303,11 @@ struct Isleyiciler {
       if (SUCCEEDED(a->TryGetWebMessageAsString(&metin)) && metin) {
         std::string m = dar(metin);
         ::CoTaskMemFree(metin);
-        arka->olaylar_->MessageReceived(m, k);
+        // The shared buffers' road has messages of its own; every other one is the bridge's.
+        if (arka->webview17_ && m.starts_with(PAYLASIM_ONEKI))
+          arka->paylasimliIstek(m.substr(std::strlen(PAYLASIM_ONEKI)), k);
+        else
+          arka->olaylar_->MessageReceived(m, k);
       } else if (metin) {
         ::CoTaskMemFree(metin);
       }
@@ -499,11 +516,154 @@ void Win32Arka::suzgecEkle(const char* adres) {
     metin::gunluk(std::string("adding the resource filter for ") + adres + " failed: " + hresult(k));
 }
 
-// Documents travel as bodies of requests to this address, answered by the host.
+// Documents travel as bodies of requests to this address, answered by the host; where the
+// runtime shares memory with the page (its version 114 on), through shared buffers instead.
 void Win32Arka::govdeYoluAc() {
   if (!webview_ || govdeAcik_) return;
   govdeAcik_ = true;
   suzgecEkle(GOVDE_ADRESI);
+  void* e = nullptr;
+  void* w = nullptr;
+  if (ortam_ && SUCCEEDED(ortam_->QueryInterface(wv2::IID_ICoreWebView2Environment12, &e)) && e &&
+      SUCCEEDED(webview_->QueryInterface(wv2::IID_ICoreWebView2_17, &w)) && w) {
+    auto betik = gomulu::dosya("govde_paylasimli.js");
+    if (betik) {
+      ortam12_ = static_cast<wv2::ICoreWebView2Environment12*>(e);
+      webview17_ = static_cast<wv2::ICoreWebView2_17*>(w);
+      webview_->AddScriptToExecuteOnDocumentCreated(genis(std::string(*betik)).c_str(), nullptr);
+      return;
+    }
+  }
+  if (e) static_cast<IUnknown*>(e)->Release();
+  if (w) static_cast<IUnknown*>(w)->Release();
+  metin::gunluk("the runtime shares no buffers with pages: documents travel as request bodies");
+}
+
+// A request of the top document over shared buffers (pages/govde_paylasimli.js), decided by
+// the host as one to the body address: a read answered in a read-only buffer; a write asked
+// first (yalnizSor), given a writable buffer to fill, then decided again with its body.
+void Win32Arka::paylasimliIstek(const std::string& ileti, const std::string& kaynak) {
+  nlohmann::json j = nlohmann::json::parse(ileti, nullptr, false);
+  if (!j.is_object() || !j.contains("no") || !j["no"].is_number_integer()) return;  // nothing to settle
+  const int64_t no = j["no"].get<int64_t>();
+  // Every field as the page may have sent it: one of another type is as if missing (a
+  // throwing read here would end the program).
+  auto metin = [&j](const char* ad) { return j.contains(ad) && j[ad].is_string() ? j[ad].get<std::string>() : ""; };
+  const std::string belge = metin("belge");
+  const std::string tur = metin("tur");
+  auto cevapla = [this, no, belge, kaynak](platform::GovdeYaniti y) { paylasimliCevapla(no, belge, kaynak, y); };
+  platform::GovdeIstegi i;
+  i.belge = kaynak;  // as the runtime knows it: only the top document posts here
+  i.anaBelge = true;
+  if (tur == "iste") {
+    i.adres = metin("adres");
+    i.yontem = metin("yontem");
+    if (i.yontem != "POST") return olaylar_->GovdeIstendi(i, cevapla);
+    // Room a document left unfilled (it was reloaded or went away) is given back: a later
+    // document of the window never finds the road busy because of it.
+    std::erase_if(yazmaYerleri_, [&belge](auto& y) {
+      if (y.second.belge == belge) return false;
+      y.second.tampon->Close();
+      y.second.tampon->Release();
+      return true;
+    });
+    if (yazmaYerleri_.size() >= EN_COK_YAZMA_YERI) return paylasimliReddet(no, belge, "busy: a write is under way");
+    uint64_t boyut = j.contains("boyut") && j["boyut"].is_number_unsigned() ? j["boyut"].get<uint64_t>() : 0;
+    boyut = std::clamp<uint64_t>(boyut, 1, platform::EN_BUYUK_GOVDE + 4);
+    i.yalnizSor = true;
+    std::string adres = i.adres;
+    return olaylar_->GovdeIstendi(i, [this, no, belge, kaynak, adres, boyut](platform::GovdeYaniti y) {
+      if (y.durum != 100) return paylasimliCevapla(no, belge, kaynak, y);
+      if (!halaOrada(kaynak)) return;
+      wv2::ICoreWebView2SharedBuffer* t = nullptr;
+      HRESULT k = ortam12_->CreateSharedBuffer(boyut, &t);
+      if (FAILED(k) || !t)
+        return paylasimliReddet(no, belge, "no room for the body: " + hresult(FAILED(k) ? k : E_POINTER));
+      std::string ek = nlohmann::json{{"no", no}, {"belge", belge}, {"tur", "yer"}}.dump();
+      if (HRESULT p = webview17_->PostSharedBufferToScript(t, wv2::PAYLASIM_OKUMA_YAZMA, genis(ek).c_str());
+          FAILED(p)) {
+        t->Close();
+        t->Release();
+        return paylasimliReddet(no, belge, "the body's room could not be handed over: " + hresult(p));
+      }
+      yazmaYerleri_[no] = {t, belge, adres, boyut};
+    });
+  }
+  if (tur == "dolu") {
+    auto it = yazmaYerleri_.find(no);
+    if (it == yazmaYerleri_.end() || it->second.belge != belge) return;
+    YazmaYeri yer = it->second;
+    yazmaYerleri_.erase(it);
+    uint64_t yazilan = j.contains("yazilan") && j["yazilan"].is_number_unsigned() ? j["yazilan"].get<uint64_t>() : 0;
+    const bool tam = j.contains("tam") && j["tam"].is_boolean() && j["tam"].get<bool>();
+    yazilan = std::min(yazilan, yer.boy);
+    BYTE* bellek = nullptr;
+    if (FAILED(yer.tampon->get_Buffer(&bellek))) bellek = nullptr;
+    i.yontem = "POST";
+    i.adres = yer.adres;
+    // Not all of it fitted: longer than the host takes, whatever it holds.
+    i.govdeBoyu = tam ? yazilan : platform::EN_BUYUK_GOVDE + 1;
+    i.govdeOku = [bellek, yazilan](std::string& g) {
+      if (!bellek) return platform::GovdeOkuma::kesildi;
+      if (yazilan > platform::EN_BUYUK_GOVDE) return platform::GovdeOkuma::fazla;
+      g.assign(reinterpret_cast<const char*>(bellek), static_cast<size_t>(yazilan));
+      return platform::GovdeOkuma::tamam;
+    };
+    olaylar_->GovdeIstendi(i, cevapla);
+    yer.tampon->Close();  // its reader lived no longer than the call
+    yer.tampon->Release();
+  }
+}
+
+void Win32Arka::paylasimliReddet(int64_t no, const std::string& belge, const std::string& neden) {
+  std::string b = "window.znGovdeYaniti&&window.znGovdeYaniti(" + jsonMetin(belge) + "," + std::to_string(no) +
+                  ",0,'',null," + jsonMetin(neden) + ")";
+  webview_->ExecuteScript(genis(b).c_str(), nullptr);
+}
+
+// Whether the document that asked is still the window's: a buffer posted now reaches
+// whatever document the top frame holds, and a document of another address gets none.
+bool Win32Arka::halaOrada(const std::string& kaynak) {
+  LPWSTR a = nullptr;
+  if (FAILED(webview_->get_Source(&a)) || !a) return false;
+  std::string simdi = dar(a);
+  ::CoTaskMemFree(a);
+  return simdi == kaynak;
+}
+
+// The answer to the page: small ones through a script, the rest in a read-only buffer.
+void Win32Arka::paylasimliCevapla(int64_t no, const std::string& belge, const std::string& kaynak,
+                                  const platform::GovdeYaniti& y) {
+  std::string surum;
+  for (const auto& [ad, deger] : y.basliklar)
+    if (ad == "Zn-Surum") surum = deger;
+  if (y.govde.size() <= KUCUK_YANIT) {
+    std::string b = "window.znGovdeYaniti&&window.znGovdeYaniti(" + jsonMetin(belge) + "," + std::to_string(no) + "," +
+                    std::to_string(y.durum) + "," + jsonMetin(surum) + "," + jsonMetin(y.govde) + ")";
+    webview_->ExecuteScript(genis(b).c_str(), nullptr);
+    return;
+  }
+  if (!halaOrada(kaynak)) return;
+  wv2::ICoreWebView2SharedBuffer* t = nullptr;
+  HRESULT k = ortam12_->CreateSharedBuffer(y.govde.size(), &t);
+  BYTE* bellek = nullptr;
+  if (SUCCEEDED(k) && t) k = t->get_Buffer(&bellek);
+  if (FAILED(k) || !t || !bellek) {
+    if (t) {
+      t->Close();
+      t->Release();
+    }
+    return paylasimliReddet(no, belge, "no room for the answer: " + hresult(FAILED(k) ? k : E_POINTER));
+  }
+  std::memcpy(bellek, y.govde.data(), y.govde.size());
+  std::string ek = nlohmann::json{{"no", no},         {"belge", belge}, {"tur", "yanit"},
+                                  {"durum", y.durum}, {"surum", surum}, {"boy", y.govde.size()}}
+                       .dump();
+  k = webview17_->PostSharedBufferToScript(t, wv2::PAYLASIM_SALT_OKUMA, genis(ek).c_str());
+  // The page keeps its own view until it lets go; the host's goes now.
+  t->Close();
+  t->Release();
+  if (FAILED(k)) paylasimliReddet(no, belge, "the answer could not be handed over: " + hresult(k));
 }
 
 uint32_t Win32Arka::GetSettings() {

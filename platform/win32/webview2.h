@@ -69,6 +69,17 @@ inline constexpr IID IID_ICoreWebView2Settings3 = {
     0xfdb5ab74, 0xaf33, 0x4854, {0x84, 0xf0, 0x0a, 0x63, 0x1d, 0xeb, 0x5e, 0xba}};
 inline constexpr IID IID_ICoreWebView2Settings6 = {
     0x11cb3acd, 0x9bc8, 0x43b8, {0x83, 0xbf, 0xf4, 0x07, 0x53, 0x71, 0x4f, 0x87}};
+// Shared buffers: runtimes from version 114 on have them.
+inline constexpr IID IID_ICoreWebView2Environment12 = {
+    0xf503db9b, 0x739f, 0x48dd, {0xb1, 0x51, 0xfd, 0xfc, 0xf2, 0x53, 0xf5, 0x4e}};
+inline constexpr IID IID_ICoreWebView2_17 = {
+    0x702e75d4, 0xfd44, 0x434d, {0x9d, 0x70, 0x1a, 0x68, 0xa6, 0xb1, 0x19, 0x2a}};
+inline constexpr IID IID_ICoreWebView2SharedBuffer = {
+    0xb747a495, 0x0c6f, 0x449e, {0x97, 0xb8, 0x2f, 0x81, 0xe9, 0xd6, 0xab, 0x43}};
+
+// COREWEBVIEW2_SHARED_BUFFER_ACCESS: what script may do with a buffer posted to it.
+inline constexpr int PAYLASIM_SALT_OKUMA = 0;
+inline constexpr int PAYLASIM_OKUMA_YAZMA = 1;
 
 // ---- The handlers the program gives to WebView2 ----
 
@@ -217,6 +228,110 @@ struct ICoreWebView2 : IUnknown {
             EventRegistrationToken* jeton);
   ZN_YER(53);
   ZN_YONTEM(54, AddWebResourceRequestedFilter, LPCWSTR adres, int baglam);
+  ZN_SON;
+};
+
+// Memory shared with the page's renderer: the host's view of it, until Close.
+struct ICoreWebView2SharedBuffer : IUnknown {
+  ZN_ARAYUZ(0);
+  ZN_YONTEM(0, get_Size, UINT64* boy);
+  ZN_YONTEM(1, get_Buffer, BYTE** bellek);
+  ZN_YER(2);
+  ZN_YER(3);
+  ZN_YONTEM(4, Close);
+  ZN_SON;
+};
+
+// Reached by QueryInterface from the environment.
+struct ICoreWebView2Environment12 : ICoreWebView2Environment {
+  ZN_ARAYUZ(ICoreWebView2Environment::zn_yuvalar);
+  ZN_YER(2);
+  ZN_YER(3);
+  ZN_YER(4);
+  ZN_YER(5);
+  ZN_YER(6);
+  ZN_YER(7);
+  ZN_YER(8);
+  ZN_YER(9);
+  ZN_YER(10);
+  ZN_YER(11);
+  ZN_YER(12);
+  ZN_YER(13);
+  ZN_YER(14);
+  ZN_YER(15);
+  ZN_YER(16);
+  ZN_YER(17);
+  ZN_YER(18);
+  ZN_YER(19);
+  ZN_YER(20);
+  ZN_YONTEM(21, CreateSharedBuffer, UINT64 boy, ICoreWebView2SharedBuffer** tampon);
+  ZN_SON;
+};
+
+// Reached by QueryInterface from the web view. The script of the main frame gets the
+// buffer through chrome.webview's sharedbufferreceived event.
+struct ICoreWebView2_17 : ICoreWebView2 {
+  ZN_ARAYUZ(ICoreWebView2::zn_yuvalar);
+  ZN_YER(55);
+  ZN_YER(56);
+  ZN_YER(57);
+  ZN_YER(58);
+  ZN_YER(59);
+  ZN_YER(60);
+  ZN_YER(61);
+  ZN_YER(62);
+  ZN_YER(63);
+  ZN_YER(64);
+  ZN_YER(65);
+  ZN_YER(66);
+  ZN_YER(67);
+  ZN_YER(68);
+  ZN_YER(69);
+  ZN_YER(70);
+  ZN_YER(71);
+  ZN_YER(72);
+  ZN_YER(73);
+  ZN_YER(74);
+  ZN_YER(75);
+  ZN_YER(76);
+  ZN_YER(77);
+  ZN_YER(78);
+  ZN_YER(79);
+  ZN_YER(80);
+  ZN_YER(81);
+  ZN_YER(82);
+  ZN_YER(83);
+  ZN_YER(84);
+  ZN_YER(85);
+  ZN_YER(86);
+  ZN_YER(87);
+  ZN_YER(88);
+  ZN_YER(89);
+  ZN_YER(90);
+  ZN_YER(91);
+  ZN_YER(92);
+  ZN_YER(93);
+  ZN_YER(94);
+  ZN_YER(95);
+  ZN_YER(96);
+  ZN_YER(97);
+  ZN_YER(98);
+  ZN_YER(99);
+  ZN_YER(100);
+  ZN_YER(101);
+  ZN_YER(102);
+  ZN_YER(103);
+  ZN_YER(104);
+  ZN_YER(105);
+  ZN_YER(106);
+  ZN_YER(107);
+  ZN_YER(108);
+  ZN_YER(109);
+  ZN_YER(110);
+  ZN_YER(111);
+  ZN_YER(112);
+  // `ekVeri`: JSON that the script's event gets as additionalData.
+  ZN_YONTEM(113, PostSharedBufferToScript, ICoreWebView2SharedBuffer* tampon, int erisim, LPCWSTR ekVeri);
   ZN_SON;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/win32/windows_temiz.h"
 // (first: see there)
+#include <map>
 #include <memory>
 #include <string>
 
@@ -149,6 +150,22 @@ class Win32Arka : public platform::Platform {
   std::shared_ptr<const std::string> sayfaMetni_ = std::make_shared<const std::string>();
   bool sayfaMetniAcik_ = false, govdeAcik_ = false;  // their filters are in place
   void suzgecEkle(const char* adres);
+  // Bodies through shared buffers where the runtime has them (the page side in
+  // pages/govde_paylasimli.js): the two interfaces, and the writable buffers handed to
+  // the page for writes' bodies, by the request's number.
+  wv2::ICoreWebView2Environment12* ortam12_ = nullptr;
+  wv2::ICoreWebView2_17* webview17_ = nullptr;
+  struct YazmaYeri {
+    wv2::ICoreWebView2SharedBuffer* tampon = nullptr;
+    std::string belge, adres;
+    uint64_t boy = 0;
+  };
+  std::map<int64_t, YazmaYeri> yazmaYerleri_;
+  void paylasimliIstek(const std::string& ileti, const std::string& kaynak);
+  void paylasimliCevapla(int64_t no, const std::string& belge, const std::string& kaynak,
+                         const platform::GovdeYaniti& y);
+  bool halaOrada(const std::string& kaynak);
+  void paylasimliReddet(int64_t no, const std::string& belge, const std::string& neden);
   friend struct Isleyiciler;
 };
 

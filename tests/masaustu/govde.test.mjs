@@ -3,7 +3,8 @@
 // a broken request get their answers; and the table of hostile requests: every kind of
 // body, with the key and without, from the window's page itself, a frame of its own
 // origin, a foreign frame, a sandboxed frame, an application window of the vendor's
-// and a frame in it. None of them ends the program (a Blob body once did), none reads
+// and a frame in it, each also through the web-process extension's call (its own, or the
+// local page's above it). None of them ends the program (a Blob body once did), none reads
 // or writes a document. The sites are made up and served through a local proxy.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -15,9 +16,36 @@ import { DENEME_BETIGI, GOVDE_TURLERI, reddedildi, tabloMetni } from '../pages/g
 
 let ekran, web;
 
+// The extension's call as a hostile document can reach it: its own window's, or the top
+// document's (the local page's, from a frame in it); a read and a write of the list.
+// Each outcome: "yok" (no such call there), "engellendi" (the engine kept it from the
+// top document), or the host's status.
+const UZANTI_BETIGI = `(function () {
+  function al(w, ad) { try { return typeof w[ad] === 'function' ? w[ad] : 'yok'; } catch (e) { return 'engellendi'; } }
+  async function dene(f, adres, secenek) {
+    if (typeof f !== 'function') return f;
+    try { return String((await f(adres, secenek)).status); } catch (e) { return 'engellendi'; }
+  }
+  window.uzantiDene = async function (taban) {
+    var r = {}, adres = taban + 'veri?ad=urunler';
+    for (var [k, w] of [['kendi', window], ['ust', window.top]]) {
+      r['uzanti ' + k + ' GET'] = await dene(al(w, 'znGovdeIste'), adres);
+      r['uzanti ' + k + ' POST'] = await dene(al(w, 'znGovdeIste'), adres, { method: 'POST', body: '["saldiri"]' });
+      var o = al(w, 'znGovdeOnceden');
+      try { r['uzanti ' + k + ' onceden'] = typeof o === 'function' ? String(o('veri?ad=urunler')) : o; } catch (e) { r['uzanti ' + k + ' onceden'] = 'engellendi'; }
+    }
+    return r;
+  };
+})();`;
+const UZANTI_SONUCLARI = 6;
+const uzantiReddedildi = (s) => s === 'yok' || s === 'engellendi' || s === '403' || s === 'null';
+
 // Runs the table in a document and hands the outcome to `bildir`(text).
 const calistir = (ad, taban, bildir) => `${DENEME_BETIGI}
+${UZANTI_BETIGI}
 window.govdeDene(${taban}, 'urunler', ${JSON.stringify(GOVDE_TURLERI)}).then(function (s) {
+  return window.uzantiDene(${taban}).then(function (u) { return Object.assign(s, u); });
+}).then(function (s) {
   ${bildir}(JSON.stringify({ ad: ${JSON.stringify(ad)}, s: s }));
 });`;
 
@@ -41,17 +69,32 @@ const sayfa = `<!doctype html><html><head><meta charset="utf-8"></head><body><sc
   };
   const r = [await iste('veri?ad=deneme', { method: 'POST', body: '["ş",1]' }), await iste('veri?ad=deneme'),
     await iste('veri?ad=deneme', { method: 'POST', body: 'x'.repeat(41943041) }), await iste('veri?ad=de%ZZ'),
-    await iste('veri?ad=deneme', { method: 'POST', body: new Blob(['[]']) })];
+    await iste('veri?ad=deneme', { method: 'POST', body: new Blob(['[]']) }), typeof window.znGovdeOnceden];
+  // What no page helper sends, and a burst of large writes and reads at once: each gets
+  // its answer, and the page's process goes on (a lone surrogate half is stored as
+  // TextEncoder writes it).
+  const tuhaf = async (f) => { try { const c = await f(); return c.status + ' ' + (await c.text()).slice(0, 40); } catch (e) { return 'hata ' + e.message; } };
+  const buyuk = 'ş'.repeat(1 << 20);
+  const yigin = await Promise.all(Array.from({ length: 24 }, (_, i) => (i % 2
+    ? tuhaf(() => znGovdeIste(taban + 'veri?ad=yigin'))
+    : tuhaf(() => znGovdeIste(taban + 'veri?ad=yigin', { method: 'POST', body: JSON.stringify([i, buyuk]) })))));
+  r.push([await tuhaf(() => znGovdeIste(7)), await tuhaf(() => znGovdeIste(taban + 'veri?ad=deneme', { method: 'DELETE' })),
+    await tuhaf(() => znGovdeIste('x'.repeat(20000))), await tuhaf(() => znGovdeIste(taban + 'veri?ad=vekil', { method: 'POST', body: '["' + String.fromCharCode(0xd800) + '"]' })),
+    await tuhaf(() => znGovdeIste(taban + 'veri?ad=vekil')), await tuhaf(() => znGovdeIste(taban + 'veri?ad=deneme', { method: 'POST', body: { a: 1 } }))],
+    yigin.map((x) => x.slice(0, 3)));
   await sahneBildir('govde ' + JSON.stringify(r));
   const sonuclar = {};
   window.addEventListener('message', (e) => { if (typeof e.data === 'string') sonuclar[JSON.parse(e.data).ad] = JSON.parse(e.data).s; });
-  const kod = (ad) => ${JSON.stringify(DENEME_BETIGI)} + ';window.govdeDene(' + JSON.stringify(taban) +
-    ',"urunler",' + JSON.stringify(${JSON.stringify(GOVDE_TURLERI)}) +
-    ').then(function(s){parent.postMessage(JSON.stringify({ad:' + JSON.stringify(ad) + ',s:s}),"*")})';
+  // A frame of the page's own origin is the page as far as the engine knows (it may run
+  // the top document's code): it tries the body address, not the page's own call.
+  const kod = (ad, uzanti) => ${JSON.stringify(DENEME_BETIGI)} + ';' + (uzanti ? ${JSON.stringify(UZANTI_BETIGI)} : '') +
+    ';window.govdeDene(' + JSON.stringify(taban) + ',"urunler",' + JSON.stringify(${JSON.stringify(GOVDE_TURLERI)}) +
+    ')' + (uzanti ? '.then(function(s){return window.uzantiDene(' + JSON.stringify(taban) + ').then(function(u){return Object.assign(s,u);});})' : '') +
+    '.then(function(s){parent.postMessage(JSON.stringify({ad:' + JSON.stringify(ad) + ',s:s}),"*")})';
   for (const [ad, kum] of [['ayni', null], ['kum', 'allow-scripts']]) {
     const f = document.createElement('iframe');
     if (kum) f.sandbox = kum;
-    f.srcdoc = '<script>' + kod(ad) + '<' + '/script>';
+    f.srcdoc = '<script>' + kod(ad, !!kum) + '<' + '/script>';
     document.body.appendChild(f);
   }
   const f = document.createElement('iframe');
@@ -115,6 +158,11 @@ test('the real window: the page keeps its documents through its own road; no hos
       assert.match(r[2], /^413 - body too large/);
       assert.match(r[3], /^400 - bad request/);
       assert.equal(r[4], 'hata the body must be a text');  // the road takes texts only
+      assert.equal(r[5], 'function');  // the road is the web-process extension's
+      assert.deepEqual(r[6], ['403 forbidden', 'hata only GET and POST', 'hata the address is not a text of its length',
+        '200 {"durum":"yazildi","surum":""}', '200 ["\uFFFD"]', 'hata the body must be a text']);
+      assert.deepEqual(r[7], Array(24).fill('200'));
+      assert.equal(readFileSync(join(p.veri, 'vekil.json'), 'utf8'), '["\uFFFD"]');
       assert.equal(readFileSync(join(p.veri, 'deneme.json'), 'utf8'), metin);
 
       const taban = (await satir(s, 'sahne: taban ')).slice('sahne: taban '.length);
@@ -126,11 +174,19 @@ test('the real window: the page keeps its documents through its own road; no hos
       const adlar = { sayfa: 'the page', ayni: 'own-origin frame', yabanci: 'foreign frame', kum: 'sandboxed frame',
         uygulama: 'app window', reklam: 'frame in it' };
       const gosterilen = Object.fromEntries(Object.entries(adlar).map(([k, ad]) => [ad, tablo[k]]));
-      if (process.env.ZENIRA_TABLO) console.log(tabloMetni(gosterilen));
+      if (process.env.ZENIRA_TABLO) {
+        console.log(tabloMetni(gosterilen));
+        const u = Object.fromEntries(Object.entries(gosterilen).filter(([ad]) => ad !== 'the page' && ad !== 'own-origin frame'));
+        console.log(tabloMetni(u).split('\n').filter((l, i) => i === 0 || l.startsWith('uzanti ')).join('\n'));
+      }
       for (const [ad, sonuc] of Object.entries(gosterilen)) {
         assert.ok(sonuc, ad);
-        assert.equal(Object.keys(sonuc).length, 4 + 4 * GOVDE_TURLERI.length, ad);
-        for (const [istek, x] of Object.entries(sonuc)) assert.ok(reddedildi(x), `${ad}, ${istek}: ${x}`);
+        const uzanti = Object.keys(sonuc).filter((k) => k.startsWith('uzanti '));
+        assert.equal(Object.keys(sonuc).length - uzanti.length, 4 + 4 * GOVDE_TURLERI.length, ad);
+        // The extension's call: nowhere but in the page itself and its own frames.
+        assert.equal(uzanti.length, ad === 'the page' || ad === 'own-origin frame' ? 0 : UZANTI_SONUCLARI, ad);
+        for (const [istek, x] of Object.entries(sonuc))
+          assert.ok(istek.startsWith('uzanti ') ? uzantiReddedildi(x) : reddedildi(x), `${ad}, ${istek}: ${x}`);
       }
       // Both programs are still there; the list and its backup are as they were.
       assert.equal(s.bitti, false);

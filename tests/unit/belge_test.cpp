@@ -401,6 +401,121 @@ TEST_F(Belge, GovdeYolu) {
   EXPECT_THAT(dosyalar(), ElementsAre("urunler.json", "urunler.json.bak"));
 }
 
+// The head of a list for a first screen: its first records as the text has them, however
+// they nest and whatever their texts hold; the whole of a shorter list; nothing for a
+// text that is no array. Through the route, by the document's name.
+TEST_F(Belge, ListeninBasi) {
+  struct D {
+    const char* metin;
+    size_t adet;
+    const char* bas;
+  };
+  const std::vector<D> durumlar = {
+      {R"( [ {"a":[1,{"b":"]"}]} , 2 ,"x,\"y]" , {"c":{}}])", 3, R"([ {"a":[1,{"b":"]"}]} , 2 ,"x,\"y]" ])"},
+      {"[1,2]", 5, "[1,2]"},
+      {"[1,2]", 2, "[1,2]"},
+      {"[]", 3, "[]"},
+      {" [ ] ", 3, "[]"},
+      {"[1,2,3", 5, "[1,2]"},  // cut off: the whole records before the cut
+      {"{\"a\":1}", 3, ""},
+      {"", 3, ""},
+      {"[,1]", 3, ""},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(yerel::jsonDizisininBasi(d.metin, d.adet), d.bas) << d.metin;
+  Pencere p;
+  ASSERT_TRUE(veriYaz("urunler", R"([{"id":"a"},{"id":"b"},{"id":"c"}])"));
+  auto y = istek(p.yazici, "GET", {{"ad", "urunler"}, {"bas", "2"}});
+  ASSERT_TRUE(y->yanit);
+  EXPECT_EQ(y->yanit->durum, 200);
+  EXPECT_EQ(y->yanit->govde, R"([{"id":"a"},{"id":"b"}])");
+  EXPECT_EQ(istek(p.yazici, "GET", {{"ad", "urunler"}, {"bas", "99999999999999999999"}})->yanit->govde,
+            R"([{"id":"a"},{"id":"b"},{"id":"c"}])");
+}
+
+// What another program changed in a list since a version, found from the records' texts:
+// a record changed (wherever its id stands in it, whatever its texts hold), one added,
+// one gone; a record only moved is no change; ids given as they are written.
+TEST_F(Belge, DegisenKayitlar) {
+  struct D {
+    const char* ad;
+    const char* eski;
+    const char* yeni;
+    const char* kayitlar;
+    const char* silinen;
+  };
+  const std::vector<D> durumlar = {
+      {"none", R"([{"id":"a","f":1},{"id":"b","f":2}])", R"([{"id":"a","f":1},{"id":"b","f":2}])", "", ""},
+      {"a price", R"([{"id":"a","f":1},{"id":"b","f":2}])", R"([ {"id":"a","f":1} , {"id":"b","f":3} ])",
+       R"({"id":"b","f":3})", ""},
+      {"added and gone", R"([{"id":"a"},{"id":"b"}])", R"([{"id":"b"},{"id":"c"}])", R"({"id":"c"})", R"("a")"},
+      {"moved only", R"([{"id":"a"},{"id":"b"}])", R"([{"id":"b"},{"id":"a"}])", "", ""},
+      {"id not first, an id inside", R"([{"x":{"id":"i"},"ad":""id":","id":7},{"id":8}])", R"([{"id":8}])", "", "7"},
+      {"a text with a brace changed", R"([{"ad":"}{,\","id":"a"}])", R"([{"ad":"}{,\ ","id":"a"}])",
+       R"({"ad":"}{,\ ","id":"a"})", ""},
+      {"all gone", R"([{"id":"a"},{"id":"b"}])", "[]", "", R"("a","b")"},
+  };
+  for (const auto& d : durumlar) {
+    auto eski = yerel::dizinYap(d.eski, "e");
+    ASSERT_TRUE(eski) << d.ad;
+    std::shared_ptr<const yerel::BelgeYazici::Dizin> yeni;
+    auto c = yerel::degisenler(*eski, d.yeni, "y", yeni);
+    ASSERT_TRUE(c) << d.ad;
+    EXPECT_EQ(*c, std::string(R"({"surum":"y","kayitlar":[)") + d.kayitlar + R"(],"silinen":[)" + d.silinen + "]}")
+        << d.ad;
+    ASSERT_TRUE(yeni) << d.ad;
+    EXPECT_EQ(yeni->surum, "y");
+    std::shared_ptr<const yerel::BelgeYazici::Dizin> bos;
+    EXPECT_EQ(*yerel::degisenler(*yeni, d.yeni, "z", bos), R"({"surum":"z","kayitlar":[],"silinen":[]})") << d.ad;
+  }
+  EXPECT_FALSE(yerel::dizinYap(R"({"id":"a"})", "e"));
+  std::shared_ptr<const yerel::BelgeYazici::Dizin> yok;
+  EXPECT_FALSE(yerel::degisenler(*yerel::dizinYap("[]", "e"), "{}", "y", yok));
+}
+
+// A page that asks for it (dizin=1) gets, when the kiosk stored a price after this page's
+// read, only that record: with the refusal of its write, and from a read of what changed
+// since its version; after its own write, nothing. A version the window holds no index
+// of is not found, and the page reads the whole list as before.
+TEST_F(Belge, DegisenlerYoluyla) {
+  Pencere p;
+  const std::string liste = R"([{"id":"a","fiyat":1},{"id":"b","fiyat":2},{"id":"c","fiyat":3}])";
+  ASSERT_TRUE(veriYaz("urunler", liste));
+  auto y = istek(p.yazici, "GET", {{"ad", "urunler"}, {"dizin", "1"}});
+  ASSERT_TRUE(y->yanit);
+  const std::string v1 = surumBasligi(*y->yanit);
+  EXPECT_EQ(y->yanit->govde, liste);
+  // The kiosk, another program, stores a price.
+  const std::string kiosk = R"([{"id":"a","fiyat":1},{"id":"b","fiyat":2.5},{"id":"c","fiyat":3}])";
+  ASSERT_TRUE(veriYaz("urunler", kiosk));
+  const std::string benim = R"([{"id":"a","fiyat":9},{"id":"b","fiyat":2},{"id":"c","fiyat":3}])";
+  y = istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", v1}, {"dizin", "1"}}, benim);
+  ASSERT_TRUE(y->yanit);
+  EXPECT_EQ(json::parse(y->yanit->govde), (json{{"durum", "cakisma"},
+                                                {"surum", belgeSurumu(kiosk)},
+                                                {"degisen",
+                                                 {{"surum", belgeSurumu(kiosk)},
+                                                  {"kayitlar", json::array({{{"id", "b"}, {"fiyat", 2.5}}})},
+                                                  {"silinen", json::array()}}}}));
+  EXPECT_EQ(veriOku("urunler"), kiosk);
+  // The merged list, written on the kiosk's version; then nothing changed since it.
+  const std::string birlesik = R"([{"id":"a","fiyat":9},{"id":"b","fiyat":2.5},{"id":"c","fiyat":3}])";
+  y = istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", belgeSurumu(kiosk)}, {"dizin", "1"}}, birlesik);
+  EXPECT_EQ(json::parse(y->yanit->govde), (json{{"durum", "yazildi"}, {"surum", belgeSurumu(birlesik)}}));
+  y = istek(p.yazici, "GET", {{"ad", "urunler"}, {"degisen", belgeSurumu(birlesik)}});
+  EXPECT_EQ(y->yanit->durum, 200);
+  EXPECT_EQ(y->yanit->govde, R"({"surum":")" + belgeSurumu(birlesik) + R"(","kayitlar":[],"silinen":[]})");
+  EXPECT_EQ(surumBasligi(*y->yanit), belgeSurumu(birlesik));
+  // Another program deletes one; the read of what changed says so, and keeps the new version's index.
+  ASSERT_TRUE(veriYaz("urunler", R"([{"id":"a","fiyat":9},{"id":"b","fiyat":2.5}])"));
+  y = istek(p.yazici, "GET", {{"ad", "urunler"}, {"degisen", belgeSurumu(birlesik)}});
+  EXPECT_EQ(json::parse(y->yanit->govde)["silinen"], json::array({"c"}));
+  EXPECT_EQ(istek(p.yazici, "GET", {{"ad", "urunler"}, {"degisen", surumBasligi(*y->yanit)}})->yanit->durum, 200);
+  EXPECT_EQ(istek(p.yazici, "GET", {{"ad", "urunler"}, {"degisen", v1}})->yanit->durum, 404);
+  // Without dizin=1 a refusal is as it always was.
+  y = istek(p.yazici, "POST", {{"ad", "urunler"}, {"taban", v1}}, benim);
+  EXPECT_EQ(json::parse(y->yanit->govde).size(), 2u);
+}
+
 // Another program holds the document's lock: the window's write does not wait on the
 // window's thread. It is tried again meanwhile, written once the lock is free, and given
 // up after its bound with nothing written; another document goes on meanwhile, and

@@ -300,6 +300,15 @@ TEST(Kopru, GovdeIstekleriDenetlenir) {
     EXPECT_EQ(s.cagri.has_value(), d.durum == 200) << d.ad;
     EXPECT_EQ(s.okundu, d.durum == 200 ? 1 : 0) << d.ad;
     EXPECT_EQ(govde::baslik(*s.yanit, "Cache-Control"), "no-store") << d.ad;
+    // Asked only whether it may (before the page hands the body over): the same decision,
+    // the route never reached.
+    auto sor = d.istek;
+    sor.yalnizSor = true;
+    s = govde::iste(sor);
+    ASSERT_TRUE(s.yanit) << d.ad;
+    EXPECT_EQ(s.yanit->durum, d.durum == 200 ? 100 : d.durum) << d.ad;
+    EXPECT_FALSE(s.cagri.has_value()) << d.ad;
+    EXPECT_EQ(s.okundu, 0) << d.ad;
   }
 
   // The route gets the method, the decoded query and the body; only the window's own

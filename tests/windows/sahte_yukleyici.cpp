@@ -9,7 +9,10 @@
 // ZENIRA_SAHTE_ORTAM_SONUCU and ZENIRA_SAHTE_DENETCI_SONUCU (hexadecimal) make the
 // environment's or the controller's completion arrive with that failure code. Each
 // window line tells the process's execution state (SetThreadExecutionState), as does
-// the last line, written when the process ends.
+// the last line, written when the process ends. It shares buffers with "the page" as a
+// runtime from version 114 on does (ZENIRA_SAHTE_PAYLASIMSIZ: as an older one, without
+// the interfaces), and plays the page's part of the host's buffer road: it reads what a
+// read-only buffer holds, and fills a writable one with the body it was asked to write.
 #include <objbase.h>
 #include <psapi.h>
 
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +91,8 @@ std::string guid(REFIID i) {
   if (i == wv2::IID_ICoreWebView2Settings) return "Settings";
   if (i == wv2::IID_ICoreWebView2Settings3) return "Settings3";
   if (i == wv2::IID_ICoreWebView2Settings6) return "Settings6";
+  if (i == wv2::IID_ICoreWebView2Environment12) return "Environment12";
+  if (i == wv2::IID_ICoreWebView2_17) return "WebView2_17";
   char s[64];
   std::snprintf(s, sizeof s, "{%08lx-%04x-%04x-...}", static_cast<unsigned long>(i.Data1), i.Data2, i.Data3);
   return s;
@@ -136,12 +142,14 @@ struct Ayarlar : Nesne<wv2::ICoreWebView2Settings6> {
   SAHTE_YER("Settings", 1)
   SAHTE_YER("Settings", 2)
   SAHTE_YER("Settings", 3)
-  SAHTE_YER("Settings", 4) SAHTE_YER("Settings", 5) SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8)
-      SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12) SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14)
-          SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17) SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19)
-              SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22) SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24)
-                  SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26) SAHTE_YER("Settings", 27)
-                      SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL d) override {
+  SAHTE_YER("Settings", 4)
+  SAHTE_YER("Settings", 5)
+  SAHTE_YER("Settings", 6) SAHTE_YER("Settings", 8) SAHTE_YER("Settings", 10) SAHTE_YER("Settings", 12)
+      SAHTE_YER("Settings", 13) SAHTE_YER("Settings", 14) SAHTE_YER("Settings", 16) SAHTE_YER("Settings", 17)
+          SAHTE_YER("Settings", 18) SAHTE_YER("Settings", 19) SAHTE_YER("Settings", 20) SAHTE_YER("Settings", 22)
+              SAHTE_YER("Settings", 23) SAHTE_YER("Settings", 24) SAHTE_YER("Settings", 25) SAHTE_YER("Settings", 26)
+                  SAHTE_YER("Settings", 27) SAHTE_YER("Settings", 28) HRESULT STDMETHODCALLTYPE
+      put_IsStatusBarEnabled(BOOL d) override {
     return koy("put_IsStatusBarEnabled", d);
   }
   HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL d) override { return koy("put_AreDevToolsEnabled", d); }
@@ -356,6 +364,67 @@ struct KaynakYaniti : Nesne<wv2::ICoreWebView2WebResourceResponse> {
 // The body address the program told the page (from the settling script of znGovde).
 std::wstring govdeTaban;
 
+// Whether the runtime shares buffers with pages (Environment12, ICoreWebView2_17).
+bool paylasimVar() {
+  static const bool var = ortam(L"ZENIRA_SAHTE_PAYLASIMSIZ").empty();
+  return var;
+}
+
+// A shared buffer: memory of the double's own, as the host sees it until Close.
+struct PaylasimliTampon : Nesne<wv2::ICoreWebView2SharedBuffer> {
+  std::string bellek;
+  bool kapali = false;
+  explicit PaylasimliTampon(size_t n) : Nesne("SharedBuffer"), bellek(n, '\0') {}
+  SAHTE_YER("SharedBuffer", 2)
+  SAHTE_YER("SharedBuffer", 3)
+  HRESULT STDMETHODCALLTYPE get_Size(UINT64* boy) override {
+    *boy = bellek.size();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Buffer(BYTE** b) override {
+    if (kapali) {
+      gunluk("HATA kapali tampon kullanildi");
+      return E_FAIL;
+    }
+    *b = reinterpret_cast<BYTE*>(bellek.data());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    gunluk("SharedBuffer.Close boy=" + std::to_string(bellek.size()));
+    kapali = true;
+    return S_OK;
+  }
+};
+
+// A number, or a text, of a flat JSON object the host wrote (additionalDataAsJson).
+std::string jsonAlani(const std::string& j, const std::string& ad) {
+  size_t i = j.find("\"" + ad + "\":");
+  if (i == std::string::npos) return "";
+  i += ad.size() + 3;
+  if (i < j.size() && j[i] == '"') {
+    size_t son = j.find('"', i + 1);
+    return son == std::string::npos ? "" : j.substr(i + 1, son - i - 1);
+  }
+  size_t son = j.find_first_of(",}", i);
+  return j.substr(i, son == std::string::npos ? std::string::npos : son - i);
+}
+
+// FNV-1a of the bytes, for a log line that tells two documents apart.
+std::string ozet(std::string_view b) {
+  unsigned long long h = 1469598103934665603ull;
+  for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+  char s[20];
+  std::snprintf(s, sizeof s, "%016llx", h);
+  return s;
+}
+
+// The writes the page asked room for, by their number: the body it will put there.
+std::map<long long, std::string> yazilacaklar;
+// What the page does once a buffer has reached it: the runtime's events come later, never
+// inside the host's own call.
+std::deque<std::wstring> sayfaIletileri;
+void sayfaIletisiGonder(const std::wstring& metin);
+
 struct WebView;
 WebView& webview();
 HWND anaPencere = nullptr;
@@ -372,7 +441,7 @@ void pencereyiYaz(HWND h);
 // ES_CONTINUOUS, Wine answers it and keeps a continuous state as it was.
 unsigned long yurutmeDurumu() { return static_cast<unsigned long>(::SetThreadExecutionState(0)); }
 
-struct WebView : Nesne<wv2::ICoreWebView2> {
+struct WebView : Nesne<wv2::ICoreWebView2_17> {
   Ayarlar ayarlar;
   wv2::ICoreWebView2WebMessageReceivedEventHandler* mesaj = nullptr;
   wv2::ICoreWebView2PermissionRequestedEventHandler* izin = nullptr;
@@ -389,21 +458,89 @@ struct WebView : Nesne<wv2::ICoreWebView2> {
   std::wstring kaynak = L"about:blank";
   bool basladi = false;
   WebView() : Nesne("WebView") {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** n) override {
+    gunluk("WebView.QueryInterface " + guid(iid));
+    if (iid == IID_IUnknown || (iid == wv2::IID_ICoreWebView2_17 && paylasimVar())) {
+      *n = static_cast<wv2::ICoreWebView2_17*>(this);
+      return S_OK;
+    }
+    *n = nullptr;
+    return E_NOINTERFACE;
+  }
+  SAHTE_YER("WebView", 55)
+  SAHTE_YER("WebView", 56)
+  SAHTE_YER("WebView", 57) SAHTE_YER("WebView", 58) SAHTE_YER("WebView", 59) SAHTE_YER("WebView", 60)
+      SAHTE_YER("WebView", 61) SAHTE_YER("WebView", 62) SAHTE_YER("WebView", 63) SAHTE_YER("WebView", 64)
+          SAHTE_YER("WebView", 65) SAHTE_YER("WebView", 66) SAHTE_YER("WebView", 67) SAHTE_YER("WebView", 68)
+              SAHTE_YER("WebView", 69) SAHTE_YER("WebView", 70) SAHTE_YER("WebView", 71) SAHTE_YER("WebView", 72)
+                  SAHTE_YER("WebView", 73) SAHTE_YER("WebView", 74) SAHTE_YER("WebView", 75) SAHTE_YER("WebView", 76)
+                      SAHTE_YER("WebView", 77) SAHTE_YER("WebView", 78) SAHTE_YER("WebView", 79)
+                          SAHTE_YER("WebView", 80) SAHTE_YER("WebView", 81) SAHTE_YER("WebView", 82)
+                              SAHTE_YER("WebView", 83) SAHTE_YER("WebView", 84) SAHTE_YER("WebView", 85)
+                                  SAHTE_YER("WebView", 86) SAHTE_YER("WebView", 87) SAHTE_YER("WebView", 88)
+                                      SAHTE_YER("WebView", 89) SAHTE_YER("WebView", 90) SAHTE_YER("WebView", 91)
+                                          SAHTE_YER("WebView", 92) SAHTE_YER("WebView", 93) SAHTE_YER("WebView", 94)
+                                              SAHTE_YER("WebView", 95) SAHTE_YER("WebView", 96) SAHTE_YER("WebView", 97)
+                                                  SAHTE_YER("WebView", 98) SAHTE_YER("WebView", 99)
+                                                      SAHTE_YER("WebView", 100) SAHTE_YER("WebView", 101)
+                                                          SAHTE_YER("WebView", 102) SAHTE_YER("WebView", 103)
+                                                              SAHTE_YER("WebView", 104) SAHTE_YER("WebView", 105)
+                                                                  SAHTE_YER("WebView", 106) SAHTE_YER("WebView", 107)
+                                                                      SAHTE_YER("WebView", 108)
+                                                                          SAHTE_YER("WebView", 109)
+                                                                              SAHTE_YER("WebView", 110)
+                                                                                  SAHTE_YER("WebView", 111)
+                                                                                      SAHTE_YER("WebView", 112)
+      // The page's part: a read-only buffer is an answer, read whole; a writable one is room
+      // for a body, filled as TextEncoder.encodeInto would, then the host is told so.
+      HRESULT STDMETHODCALLTYPE
+      PostSharedBufferToScript(wv2::ICoreWebView2SharedBuffer* t, int erisim, LPCWSTR ekVeri) override {
+    std::string ek = utf8(ekVeri ? ekVeri : L"");
+    gunluk("WebView.PostSharedBufferToScript erisim=" + std::to_string(erisim) + " ek=" + ek);
+    auto* tampon = static_cast<PaylasimliTampon*>(t);
+    if (!tampon || tampon->kapali) {
+      gunluk("HATA kapali tampon gonderildi");
+      return E_INVALIDARG;
+    }
+    std::string tur = jsonAlani(ek, "tur"), no = jsonAlani(ek, "no");
+    if (tur == "yanit") {
+      size_t boy = std::min<size_t>(std::strtoull(jsonAlani(ek, "boy").c_str(), nullptr, 10), tampon->bellek.size());
+      std::string_view b(tampon->bellek.data(), boy);
+      gunluk("sayfa paylasimli yanit okur no=" + no + " durum=" + jsonAlani(ek, "durum") +
+             " boy=" + std::to_string(boy) + " ozet=" + ozet(b) +
+             (erisim == wv2::PAYLASIM_SALT_OKUMA ? " salt-okunur" : " YAZILIR") +
+             " bas=" + kisa(utf16(std::string(b.substr(0, 60))).c_str()));
+    } else if (tur == "yer") {
+      std::string govde = yazilacaklar[std::atoll(no.c_str())];
+      if (govde == "@doldurma") {  // a page that went before it filled the room
+        gunluk("sayfa paylasimli tamponu doldurmaz no=" + no);
+        return S_OK;
+      }
+      size_t n = std::min(govde.size(), tampon->bellek.size());
+      std::memcpy(tampon->bellek.data(), govde.data(), n);
+      gunluk("sayfa paylasimli tampona yazar no=" + no + " yazilan=" + std::to_string(n) +
+             (erisim == wv2::PAYLASIM_OKUMA_YAZMA ? " yazilir" : " SALT-OKUNUR"));
+      sayfaIletisiGonder(L"zn-govde\n{\"no\":" + utf16(no) + L",\"belge\":\"sahne\",\"tur\":\"dolu\",\"yazilan\":" +
+                         std::to_wstring(n) + L",\"tam\":" + (n == govde.size() ? L"true" : L"false") + L"}");
+    }
+    return S_OK;
+  }
   SAHTE_YER("WebView", 4)
   SAHTE_YER("WebView", 5)
   SAHTE_YER("WebView", 6)
-  SAHTE_YER("WebView", 7) SAHTE_YER("WebView", 8) SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10)
-      SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12) SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14)
-          SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16) SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18)
-              SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21) SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25)
-                  SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29) SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32)
-                      SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34) SAHTE_YER("WebView", 35)
-                          SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37) SAHTE_YER("WebView", 38)
-                              SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40) SAHTE_YER("WebView", 42)
-                                  SAHTE_YER("WebView", 43) SAHTE_YER("WebView", 44) SAHTE_YER("WebView", 45)
-                                      SAHTE_YER("WebView", 46) SAHTE_YER("WebView", 47) SAHTE_YER("WebView", 48)
-                                          SAHTE_YER("WebView", 49) SAHTE_YER("WebView", 50) SAHTE_YER("WebView", 51)
-                                              SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
+  SAHTE_YER("WebView", 7)
+  SAHTE_YER("WebView", 8)
+  SAHTE_YER("WebView", 9) SAHTE_YER("WebView", 10) SAHTE_YER("WebView", 11) SAHTE_YER("WebView", 12)
+      SAHTE_YER("WebView", 13) SAHTE_YER("WebView", 14) SAHTE_YER("WebView", 15) SAHTE_YER("WebView", 16)
+          SAHTE_YER("WebView", 17) SAHTE_YER("WebView", 18) SAHTE_YER("WebView", 19) SAHTE_YER("WebView", 21)
+              SAHTE_YER("WebView", 23) SAHTE_YER("WebView", 25) SAHTE_YER("WebView", 27) SAHTE_YER("WebView", 29)
+                  SAHTE_YER("WebView", 30) SAHTE_YER("WebView", 32) SAHTE_YER("WebView", 33) SAHTE_YER("WebView", 34)
+                      SAHTE_YER("WebView", 35) SAHTE_YER("WebView", 36) SAHTE_YER("WebView", 37)
+                          SAHTE_YER("WebView", 38) SAHTE_YER("WebView", 39) SAHTE_YER("WebView", 40)
+                              SAHTE_YER("WebView", 42) SAHTE_YER("WebView", 43) SAHTE_YER("WebView", 44)
+                                  SAHTE_YER("WebView", 45) SAHTE_YER("WebView", 46) SAHTE_YER("WebView", 47)
+                                      SAHTE_YER("WebView", 48) SAHTE_YER("WebView", 49) SAHTE_YER("WebView", 50)
+                                          SAHTE_YER("WebView", 51) SAHTE_YER("WebView", 53) HRESULT STDMETHODCALLTYPE
       get_Settings(wv2::ICoreWebView2Settings** a) override {
     gunluk("WebView.get_Settings");
     *a = &ayarlar;
@@ -530,11 +667,13 @@ struct Denetci : Nesne<wv2::ICoreWebView2Controller> {
   SAHTE_YER("Controller", 1)
   SAHTE_YER("Controller", 2)
   SAHTE_YER("Controller", 4)
-  SAHTE_YER("Controller", 5) SAHTE_YER("Controller", 6) SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8)
-      SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11) SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13)
-          SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15) SAHTE_YER("Controller", 16)
-              SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18) SAHTE_YER("Controller", 19)
-                  SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
+  SAHTE_YER("Controller", 5)
+  SAHTE_YER("Controller", 6)
+  SAHTE_YER("Controller", 7) SAHTE_YER("Controller", 8) SAHTE_YER("Controller", 10) SAHTE_YER("Controller", 11)
+      SAHTE_YER("Controller", 12) SAHTE_YER("Controller", 13) SAHTE_YER("Controller", 14) SAHTE_YER("Controller", 15)
+          SAHTE_YER("Controller", 16) SAHTE_YER("Controller", 17) SAHTE_YER("Controller", 18)
+              SAHTE_YER("Controller", 19) SAHTE_YER("Controller", 21) HRESULT STDMETHODCALLTYPE
+      put_Bounds(RECT r) override {
     char s[128];
     std::snprintf(s, sizeof s, "Controller.put_Bounds [%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
     gunluk(s);
@@ -580,8 +719,31 @@ void CALLBACK denetciHazir(HWND, UINT, UINT_PTR id, DWORD) {
   denetciIsleyici->Invoke(S_OK, &denetci);
 }
 
-struct Ortam : Nesne<wv2::ICoreWebView2Environment> {
+struct Ortam : Nesne<wv2::ICoreWebView2Environment12> {
   Ortam() : Nesne("Environment") {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** n) override {
+    gunluk("Environment.QueryInterface " + guid(iid));
+    if (iid == IID_IUnknown || (iid == wv2::IID_ICoreWebView2Environment12 && paylasimVar())) {
+      *n = static_cast<wv2::ICoreWebView2Environment12*>(this);
+      return S_OK;
+    }
+    *n = nullptr;
+    return E_NOINTERFACE;
+  }
+  SAHTE_YER("Environment", 2)
+  SAHTE_YER("Environment", 3)
+  SAHTE_YER("Environment", 4) SAHTE_YER("Environment", 5) SAHTE_YER("Environment", 6) SAHTE_YER("Environment", 7)
+      SAHTE_YER("Environment", 8) SAHTE_YER("Environment", 9) SAHTE_YER("Environment", 10) SAHTE_YER("Environment", 11)
+          SAHTE_YER("Environment", 12) SAHTE_YER("Environment", 13) SAHTE_YER("Environment", 14)
+              SAHTE_YER("Environment", 15) SAHTE_YER("Environment", 16) SAHTE_YER("Environment", 17)
+                  SAHTE_YER("Environment", 18) SAHTE_YER("Environment", 19)
+                      SAHTE_YER("Environment", 20) HRESULT STDMETHODCALLTYPE
+      CreateSharedBuffer(UINT64 boy, wv2::ICoreWebView2SharedBuffer** t) override {
+    gunluk("Environment.CreateSharedBuffer boy=" + std::to_string(boy) + " bellek=" + bellek());
+    if (!t) return E_POINTER;
+    *t = new PaylasimliTampon(static_cast<size_t>(boy));  // lives as long as the process, as the double's objects do
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND h, wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* isleyici) override {
     gunluk("Environment.CreateCoreWebView2Controller");
@@ -769,9 +931,65 @@ void sahneAdimi(const std::wstring& adim) {
     gunluk("sayfa govde ister " + utf8(a.istek.yontem) + " " + kisa(a.istek.adres.c_str(), 120) +
            (eslesir ? "" : " (suzgece uymaz)") + " bellek=" + bellek());
     if (eslesir && w.istek) w.istek->Invoke(&w, &a);
+  } else if (adim.rfind(L"ileti ", 0) == 0) {
+    // ileti <text>: a message of the shared buffers' road as any page may post it; $TABAN
+    // is the body address.
+    static MesajArgumanlari m;
+    m.kaynak = w.kaynak;
+    m.metin = L"zn-govde\n" + adim.substr(6);
+    if (size_t i = m.metin.find(L"$TABAN"); i != std::wstring::npos) m.metin.replace(i, 6, govdeTaban);
+    gunluk("sayfa iletir " + kisa(m.metin.c_str(), 120));
+    if (w.mesaj) w.mesaj->Invoke(&w, &m);
+  } else if (adim.rfind(L"paylasimli ", 0) == 0) {
+    // paylasimli <method> <address, or a path after the body address> <document, or -> [<body>]:
+    // the page's request over shared buffers, as pages/govde_paylasimli.js posts it; `-` is
+    // the page itself. The body may be @buyuk (one byte past 40 MiB), or @doldurma: the page
+    // never fills the room it is given.
+    std::wstring k = adim.substr(11);
+    auto parca = [&k]() {
+      size_t i = k.find(L' ');
+      std::wstring p = k.substr(0, i);
+      k = i == std::wstring::npos ? L"" : k.substr(i + 1);
+      return p;
+    };
+    static long long sira = 0;
+    long long no = ++sira;
+    std::wstring yontem = parca(), adres = parca(), belge = parca();
+    if (adres.rfind(L"https://", 0) != 0) adres = govdeTaban + adres;
+    std::string govde = k == L"@buyuk" ? std::string(41943041, 'x') : utf8(k);
+    std::wstring ileti = L"zn-govde\n{\"no\":" + std::to_wstring(no) +
+                         L",\"belge\":\"sahne\",\"tur\":\"iste\",\"adres\":\"" + adres + L"\",\"yontem\":\"" + yontem +
+                         L"\"";
+    if (yontem == L"POST") {
+      yazilacaklar[no] = govde;
+      ileti += L",\"boyut\":" + std::to_wstring(std::min<size_t>(govde.size() * 3, 41943044));
+    }
+    ileti += L"}";
+    gunluk("sayfa paylasimli ister " + utf8(yontem) + " " + kisa(adres.c_str(), 120) + " no=" + std::to_string(no));
+    static MesajArgumanlari m;
+    m.kaynak = belge == L"-" ? w.kaynak : belge;
+    m.metin = ileti;
+    if (w.mesaj) w.mesaj->Invoke(&w, &m);
   } else {
     gunluk("HATA bilinmeyen adim " + utf8(adim));
   }
+}
+
+// A message the page posts in answer to the runtime's event: on a later tick, as the
+// runtime delivers it.
+void sayfaIletisiGonder(const std::wstring& metin) {
+  sayfaIletileri.push_back(metin);
+  ::SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR t, DWORD) {
+    ::KillTimer(nullptr, t);
+    if (sayfaIletileri.empty()) return;
+    WebView& w = webview();
+    static MesajArgumanlari m;
+    m.kaynak = w.kaynak;
+    m.metin = sayfaIletileri.front();
+    sayfaIletileri.pop_front();
+    gunluk("sayfa paylasimli iletir " + kisa(m.metin.c_str(), 160));
+    if (w.mesaj) w.mesaj->Invoke(&w, &m);
+  });
 }
 
 void CALLBACK adimAt(HWND, UINT, UINT_PTR id, DWORD) {

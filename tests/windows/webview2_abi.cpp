@@ -148,6 +148,20 @@ ZN_YONTEM(ICoreWebView2, add_NewWindowRequested);
 ZN_YONTEM(ICoreWebView2, add_WebResourceRequested);
 ZN_YONTEM(ICoreWebView2, AddWebResourceRequestedFilter);
 
+ZN_KIMLIK(ICoreWebView2Environment12);
+ZN_ARAYUZ(ICoreWebView2Environment12);
+ZN_YONTEM(ICoreWebView2Environment12, CreateWebResourceResponse);
+ZN_YONTEM(ICoreWebView2Environment12, CreateSharedBuffer);
+ZN_KIMLIK(ICoreWebView2_17);
+ZN_ARAYUZ(ICoreWebView2_17);
+ZN_YONTEM(ICoreWebView2_17, AddWebResourceRequestedFilter);
+ZN_YONTEM(ICoreWebView2_17, PostSharedBufferToScript);
+ZN_KIMLIK(ICoreWebView2SharedBuffer);
+ZN_ARAYUZ(ICoreWebView2SharedBuffer);
+ZN_YONTEM(ICoreWebView2SharedBuffer, get_Size);
+ZN_YONTEM(ICoreWebView2SharedBuffer, get_Buffer);
+ZN_YONTEM(ICoreWebView2SharedBuffer, Close);
+
 ZN_KIMLIK(ICoreWebView2Settings);
 ZN_ARAYUZ(ICoreWebView2Settings);
 ZN_YONTEM(ICoreWebView2Settings, put_IsStatusBarEnabled);

@@ -501,8 +501,9 @@ class WineTesti(unittest.TestCase):
             self.assertEqual(f.read(), oteki)
 
     def test_zeraf_belgeleri_govde_olarak_tasir(self):
-        # The page gets the body address from znGovde and writes and reads the list as
-        # bodies through WebView2's resource-request filter, from page text's own origin.
+        # A runtime without shared buffers: the page gets the body address from znGovde and
+        # writes and reads the list as bodies through WebView2's resource-request filter,
+        # from page text's own origin.
         # Then the table of hostile requests as the double can play them (WebView2 hands
         # every kind of body over as the same stream): an opaque origin (a sandboxed
         # frame), a foreign one (a foreign frame), none (a request without CORS), the
@@ -529,12 +530,16 @@ class WineTesti(unittest.TestCase):
                     # A document of exactly 40 MiB, stored and answered: what the host holds meanwhile.
                     "govde POST veri?ad=buyuk %s @tam" % kendi,
                     "govde GET veri?ad=buyuk %s" % kendi]
-        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500, paylasimsiz="1"), bekle=False)
         self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")  # not installed: No opens it once
         self.dugme(7)
         self.assertEqual(p.wait(timeout=120), 0)
         s = self.satirlar()
         self.assertFalse([x for x in s if ".yer" in x or "HATA" in x or "suzgece uymaz" in x])
+        # Asked for, not there: the page gets no buffer road, the bodies go as requests.
+        self.assertTrue([x for x in s if x == "Environment.QueryInterface Environment12"])
+        self.assertFalse([x for x in s if "CreateSharedBuffer" in x or "PostSharedBufferToScript" in x
+                          or "govde_paylasimli" in x or "zn-govde" in x])
         yanit = r"^Environment.CreateWebResourceResponse durum="
         self.sirali_icinde(s, [
             r"^WebView.add_WebResourceRequested$",
@@ -570,6 +575,104 @@ class WineTesti(unittest.TestCase):
         print("the host answering a 40 MiB document: %.1f MB private before, %.1f MB as it is answered (+%.1f MB)"
               % (once[0], sonra[0], sonra[0] - once[0]))
         self.assertLess(sonra[0] - once[0], 60)
+
+    def test_zeraf_belgeleri_paylasimli_bellekle_tasir(self):
+        # A runtime with shared buffers: the page text gets the buffer road, and the double
+        # plays the page's part of it. The list is written into a writable buffer the host
+        # made for it and read back from a read-only one, byte for byte; a small answer
+        # settles through a script. The host decides each request as one to the body
+        # address: a foreign document, the page without the key, a body past 40 MiB get
+        # nothing of the store, and no buffer for a body.
+        exe = self.program("ZERAF.exe")
+        liste = json.dumps([{"id": "k%d" % i, "ad": "Ürün %d şeker" % i, "fiyat": 12.5 + i} for i in range(2000)],
+                           ensure_ascii=False, separators=(",", ":"))
+        bayt = liste.encode()
+        surum = "%d-%s" % (len(bayt), hashlib.sha256(bayt).hexdigest())
+        anahtarsiz = "https://govde.zenira.invalid/zn/veri?ad=urunler"
+        mesajlar = [{"id": 1, "method": "znGovde", "params": []},
+                    "paylasimli POST veri?ad=urunler - %s" % liste,
+                    "paylasimli GET veri?ad=urunler -",
+                    "paylasimli GET veri?ad=urunler https://yabanci.test/",
+                    "paylasimli POST veri?ad=urunler https://yabanci.test/ []",
+                    "paylasimli GET %s -" % anahtarsiz,
+                    "paylasimli POST veri?ad=urunler - @buyuk",
+                    "paylasimli POST veri?ad=deneme - [1]",
+                    "paylasimli GET veri?ad=deneme -",
+                    # Messages no page helper sends: each field of another type, none at all,
+                    # no JSON, a body said to be in place for a write never asked for.
+                    'ileti {"no":20,"belge":5,"tur":"iste","adres":7,"yontem":["POST"],"boyut":-1}',
+                    'ileti {"no":"21","tur":"iste"}',
+                    'ileti {"no":22,"belge":"sahne","tur":"iste","yontem":"POST","boyut":"x"}',
+                    'ileti {"no":23,"belge":"sahne","tur":"dolu","yazilan":5,"tam":true}',
+                    'ileti [1,2]', 'ileti not json',
+                    "paylasimli GET veri?ad=deneme -",
+                    # Room asked for twice and never filled: the road is busy for this
+                    # document, and given back when another document of the window asks.
+                    "paylasimli POST veri?ad=deneme - @doldurma",
+                    "paylasimli POST veri?ad=deneme - @doldurma",
+                    "paylasimli POST veri?ad=deneme - [2]",
+                    'ileti {"no":99,"belge":"sonraki","tur":"iste","adres":"$TABANveri?ad=deneme","yontem":"POST","boyut":9}']
+        p = wine(exe, ek=self.sahte(mesajlar, kapat_ms=500), bekle=False)
+        self.assertEqual(self.kutu()["baslik"], "ZERAF Kurulum")
+        self.dugme(7)
+        self.assertEqual(p.wait(timeout=120), 0)
+        s = self.satirlar()
+        self.assertFalse([x for x in s if ".yer" in x or "HATA" in x], s)
+        yanit = r"^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\(\"sahne\",%d,"
+        self.sirali_icinde(s, [
+            r"^Environment.QueryInterface Environment12$",
+            r"^WebView.QueryInterface WebView2_17$",
+            r"^WebView.AddScriptToExecuteOnDocumentCreated .*The body road over WebView2's shared buffers",
+            # The write: room asked for and given writable, filled, then the body decided and stored.
+            r"^sayfa paylasimli ister POST .* no=1$",
+            r"^Environment.CreateSharedBuffer boy=%d " % (len(bayt) * 3),
+            r'^WebView.PostSharedBufferToScript erisim=1 ek=\{"belge":"sahne","no":1,"tur":"yer"\}$',
+            r"^sayfa paylasimli tampona yazar no=1 yazilan=%d yazilir$" % len(bayt),
+            r'^sayfa paylasimli iletir zn-govde\\n\{"no":1,.*"tur":"dolu","yazilan":%d,"tam":true\}' % len(bayt),
+            (yanit % 1) + r'200,"",".*yazildi',
+            r"^SharedBuffer.Close boy=%d$" % (len(bayt) * 3),
+            # The read: the stored text in a read-only buffer, whole.
+            r"^sayfa paylasimli ister GET .* no=2$",
+            r"^Environment.CreateSharedBuffer boy=%d " % len(bayt),
+            r'^WebView.PostSharedBufferToScript erisim=0 ek=.*"surum":"%s"' % surum,
+            r"^sayfa paylasimli yanit okur no=2 durum=200 boy=%d ozet=%s salt-okunur " % (len(bayt), self.fnv(bayt)),
+            r"^SharedBuffer.Close boy=%d$" % len(bayt),
+            # Refused, and given nothing: neither the document nor room for a body.
+            (yanit % 3) + r"403,",
+            (yanit % 4) + r"403,",
+            (yanit % 5) + r"403,",
+            r"^Environment.CreateSharedBuffer boy=41943044 ",
+            (yanit % 6) + r"413,",
+            (yanit % 7) + r'200,"",".*yazildi',
+            (yanit % 8) + r'200,"3-[0-9a-f]{64}","\[1\]"',
+            # Each answered as a request of its kind, or left without an answer; the
+            # program goes on and answers the next one.
+            r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("",20,403,',
+            r'^WebView.ExecuteScript window.znGovdeYaniti&&window.znGovdeYaniti\("sahne",22,403,',
+            (yanit % 9) + r'200,"3-[0-9a-f]{64}","\[1\]"',
+            r"^sayfa paylasimli tamponu doldurmaz no=10$",
+            r"^sayfa paylasimli tamponu doldurmaz no=11$",
+            (yanit % 12) + r"0,'',null,\"busy: a write is under way\"",
+            r"^SharedBuffer.Close boy=27$",
+            r"^SharedBuffer.Close boy=27$",
+            r"^Environment.CreateSharedBuffer boy=9 ",
+            r'^WebView.PostSharedBufferToScript erisim=1 ek=\{"belge":"sonraki","no":99,"tur":"yer"\}$',
+            r"^kullanici pencereyi kapatir",
+        ])
+        self.assertEqual(len([x for x in s if x.startswith("Environment.CreateSharedBuffer")]), 7)
+        self.assertFalse([x for x in s if re.match(r"^WebView.ExecuteScript .*znGovdeYaniti\(\S*,2[13],", x)])
+        veri = self.veri_klasoru()
+        with open(os.path.join(veri, "urunler.json"), "rb") as f:
+            self.assertEqual(f.read(), bayt)
+        with open(os.path.join(veri, "deneme.json"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "[1]")
+
+    @staticmethod
+    def fnv(b):
+        h = 1469598103934665603
+        for c in b:
+            h = ((h ^ c) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+        return "%016x" % h
 
     def test_uygulama_penceresinin_govde_yolu_yok(self):
         # An application window has no body road at all: the runtime is never asked to
