@@ -791,23 +791,22 @@ window.ZN = (function () {
   function okumaNotlari(r, o) {
     const notlar = [];
     if (o && o.bilimsel > 0) {
-      notlar.push('Dikkat: ' + o.bilimsel + ' barkod bilimsel gösterimle yazılmış (' + o.bilimselOrnek + ' → ' +
+      notlar.push('Dikkat: ' + adet(o.bilimsel) + ' barkod bilimsel gösterimle yazılmış (' + o.bilimselOrnek + ' → ' +
         o.bilimselOkunan + ' olarak okunur); tablo programı son haneleri sıfırladıysa bu barkodlar yanlıştır.');
     }
     if (o && o.nokta > 0) {
-      notlar.push('Dikkat: ' + o.nokta + ' fiyatta noktadan sonra üç rakam var: ' + okunusNotu(o.noktaOrnek) + '.');
+      notlar.push('Dikkat: ' + adet(o.nokta) + ' fiyatta noktadan sonra üç rakam var: ' + okunusNotu(o.noktaOrnek) + '.');
     }
     if (!r) return notlar;
     if (r.icSatir > 0) {
-      notlar.push('Dikkat: metindeki ' + (r.kayit + r.icSatir) + ' satır ' + r.kayit + ' kayıt olarak okundu; ' +
-        'tırnak içindeki satır sonları alanın parçası sayıldı (ilki ' + r.cokSatirli + '. satırda).');
+      notlar.push('Dikkat: metindeki ' + adet(r.kayit + r.icSatir) + ' satır ' + adet(r.kayit) + ' kayıt olarak okundu; ' +
+        'tırnak içindeki satır sonları alanın parçası sayıldı (ilki ' + adet(r.cokSatirli) + '. satırda).');
     }
     if (r.acikTirnak > 0) {
-      notlar.push('Dikkat: ' + r.acikTirnak + '. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.');
+      notlar.push('Dikkat: ' + adet(r.acikTirnak) + '. satırda açılan tırnak (") kapanmıyor; tırnak, alanın bir karakteri olarak okundu.');
     }
     if (r.uzun > 0) {
-      notlar.push(r.uzun + ' satır çok uzun olduğu için alınmadı (en çok ' +
-        String(KAYIT_EN).replace(/\B(?=(\d{3})+(?!\d))/g, '.') + ' karakter).');
+      notlar.push(adet(r.uzun) + ' satır çok uzun olduğu için alınmadı (en çok ' + adet(KAYIT_EN) + ' karakter).');
     }
     return notlar;
   }

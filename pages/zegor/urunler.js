@@ -18,9 +18,10 @@ const Urunler = (function () {
   let aOkuma = 0; // the reading that is current; a newer edit or file makes older ones stop
 
   // The rows read, then what the reading noticed (rows spanning lines, a quote that
-  // never closed, rows left out as too long), before "Aktar".
+  // never closed, rows left out as too long, prices and barcodes read otherwise than
+  // they may have been meant), before "Aktar".
   function aDurumYaz(o, onEk) {
-    const notlar = ZN.okumaNotlari(o.rapor);
+    const notlar = ZN.okumaNotlari(o.rapor, o.okunus);
     const t = [];
     if (o.urunler.length) t.push(ZN.adet(o.urunler.length) + ' satır okundu' + (notlar.length ? '.' : ''));
     for (const n of notlar) t.push(n);

@@ -73,7 +73,7 @@ const Aktar = (function () {
       let guncel = 0;
       for (const r of aktarilacak) if (r.barkod !== '' && dizin.has(r.barkod)) guncel++;
       const ilk = aktarilacak[0];
-      metin = '<b>' + n + '</b> satır okundu · <b>' + (n - guncel) + '</b> yeni ürün · <b>' + guncel +
+      metin = '<b>' + ZN.adet(n) + '</b> satır okundu · <b>' + ZN.adet(n - guncel) + '</b> yeni ürün · <b>' + ZN.adet(guncel) +
         '</b> güncelleme. İlk satır: ' + ZN.esc(ilk.ad) + ' · ' + ZN.esc(ZN.para(ilk.fiyat));
     }
     if (dosyaMetni !== null) metin += '<span class="aktar-not">' + ZN.esc(kenarNotu()) + '</span>';
@@ -273,7 +273,7 @@ const Aktar = (function () {
       }
     });
     Diyalog.kapat($('aktarDlg'));
-    ZN.bildir(eklenen + ' ürün eklendi, ' + fiyatlanan + ' ürünün fiyatı güncellendi.', 'ok');
+    ZN.bildir(ZN.adet(eklenen) + ' ürün eklendi, ' + ZN.adet(fiyatlanan) + ' ürünün fiyatı güncellendi.', 'ok');
     return { eklenen: eklenen, fiyatlanan: fiyatlanan };
   }
 
@@ -370,7 +370,7 @@ const Aktar = (function () {
       }
     });
     Diyalog.kapat($('topluDlg'));
-    ZN.bildir(n + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.', 'ok');
+    ZN.bildir(ZN.adet(n) + ' ürünün fiyatı güncellendi. Etiketleri “Fiyatı değişenler” ile basabilirsiniz.', 'ok');
     return n;
   }
 

@@ -43,6 +43,9 @@ const Cerceve = (function () {
     const odak = document.activeElement;
     if (k === 'Escape') {
       Diyalog.hepsiniKapat();
+    } else if (Diyalog.biriAcik()) {
+      // The page behind a dialog acts on no key; the engine's own print is kept off too.
+      if (ctrl && (k === 'p' || k === 'n' || k === 'f')) e.preventDefault();
     } else if (ctrl && k === 'n') {
       e.preventDefault();
       isler.yeniUrun();

@@ -316,7 +316,7 @@ const Kayit = (function () {
   function cakismaMetni(l) {
     const parca = l.slice(0, CAKISMA_GOSTER).map((c) => '«' + c.ad + '» ' + ZN.para(c.burada) + ' (başka programda ' +
       ZN.para(c.orada) + ')');
-    const fazla = l.length > CAKISMA_GOSTER ? ' ve ' + (l.length - CAKISMA_GOSTER) + ' ürün daha' : '';
+    const fazla = l.length > CAKISMA_GOSTER ? ' ve ' + ZN.adet(l.length - CAKISMA_GOSTER) + ' ürün daha' : '';
     return 'Fiyat başka bir programda da değiştirilmişti; bu sayfadaki kaydedildi: ' + parca.join(', ') + fazla + '.';
   }
 

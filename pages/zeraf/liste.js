@@ -278,7 +278,6 @@ const Liste = (function () {
     }
   }
 
-  const binlik = new Intl.NumberFormat('tr-TR');
   let sonKategoriler = null;
 
   // Every counter from the whole list (not the filtered part) and the category choices.
@@ -295,16 +294,16 @@ const Liste = (function () {
       const k = ZN.yazi(u.kategori);
       if (k !== '') kategoriler.add(k);
     }
-    ZN.metinYaz($('kartUrun'), binlik.format(urunler.length));
-    ZN.metinYaz($('kartDegisen'), binlik.format(degisen));
-    ZN.metinYaz($('kartIndirim'), binlik.format(indirimli));
-    ZN.metinYaz($('kartSecili'), binlik.format(secilen));
-    ZN.metinYaz($('hapUrun'), urunler.length);
-    ZN.metinYaz($('hapDegisen'), degisen);
+    ZN.metinYaz($('kartUrun'), ZN.adet(urunler.length));
+    ZN.metinYaz($('kartDegisen'), ZN.adet(degisen));
+    ZN.metinYaz($('kartIndirim'), ZN.adet(indirimli));
+    ZN.metinYaz($('kartSecili'), ZN.adet(secilen));
+    ZN.metinYaz($('hapUrun'), ZN.adet(urunler.length));
+    ZN.metinYaz($('hapDegisen'), ZN.adet(degisen));
     $('hapDegisen').hidden = degisen === 0;
     $('topluBtn').disabled = secilen === 0;
     const kaynak = { secili: secilen, degisen: degisen, indirim: indirimli, hepsi: urunler.length };
-    for (const el of document.querySelectorAll('[data-say]')) ZN.metinYaz(el, kaynak[el.dataset.say] + ' ürün');
+    for (const el of document.querySelectorAll('[data-say]')) ZN.metinYaz(el, ZN.adet(kaynak[el.dataset.say]) + ' ürün');
     kategorileriYaz(Array.from(kategoriler).sort(trSira.compare));
   }
 

@@ -129,7 +129,7 @@ const Yazdir = (function () {
   }
 
   function ozetYaz(urun, etiket, sayfa) {
-    ZN.metinYaz($('ozet'), urun + ' ürün · ' + etiket + ' etiket · ' + sayfa + ' sayfa');
+    ZN.metinYaz($('ozet'), ZN.adet(urun) + ' ürün · ' + ZN.adet(etiket) + ' etiket · ' + ZN.adet(sayfa) + ' sayfa');
   }
 
   // What the print screen tells before printing: the printer, how the page goes to it,
@@ -148,8 +148,8 @@ const Yazdir = (function () {
     if (is.yer.red) uyari.push(is.yer.red);
     if (is.etiketler.length) {
       const { sigmaz, hatali } = barkodUyarilari(is);
-      if (sigmaz) uyari.push(sigmaz + ' etikette barkod okunur boyutta sığmıyor; bu etiketler barkodsuz basılır.');
-      if (hatali) uyari.push(hatali + ' etikette barkod çizilemiyor (geçersiz karakter); bu etiketler barkodsuz basılır.');
+      if (sigmaz) uyari.push(ZN.adet(sigmaz) + ' etikette barkod okunur boyutta sığmıyor; bu etiketler barkodsuz basılır.');
+      if (hatali) uyari.push(ZN.adet(hatali) + ' etikette barkod çizilemiyor (geçersiz karakter); bu etiketler barkodsuz basılır.');
     }
     const kutu = $('yazdirUyari');
     ZN.metinYaz(kutu, uyari.join('\n'));
@@ -308,10 +308,10 @@ const Yazdir = (function () {
       ZN.bildir(is.yer.red, 'h');
       return false;
     }
-    if (is.etiketler.length > SORU_SINIRI && !window.confirm(is.etiketler.length + ' etiket (' + is.sayfa +
+    if (is.etiketler.length > SORU_SINIRI && !window.confirm(ZN.adet(is.etiketler.length) + ' etiket (' + ZN.adet(is.sayfa) +
       ' sayfa) yazdırılacak. Devam edilsin mi?')) return false;
     yazdiriliyor = true;
-    if (is.etiketler.length > PARCA) ZN.bildir(is.etiketler.length + ' etiket yazdırmaya hazırlanıyor…');
+    if (is.etiketler.length > PARCA) ZN.bildir(ZN.adet(is.etiketler.length) + ' etiket yazdırmaya hazırlanıyor…');
     baskiyaDiz(is, () => {
       ozetYaz(is.urunler.length, is.etiketler.length, is.sayfa);
       sayfaKurali(is.yer.pw, is.yer.ph);
@@ -325,7 +325,7 @@ const Yazdir = (function () {
           // Marked by id, and only where the product still has the prices its labels show:
           // a save in between may have brought in a price another program stored.
           const degisen = Durum.basildiIsaretle(is.basilan, Date.now());
-          ZN.bildir(is.etiketler.length + ' etiket yazdırmaya gönderildi.', 'ok');
+          ZN.bildir(ZN.adet(is.etiketler.length) + ' etiket yazdırmaya gönderildi.', 'ok');
           if (degisen) {
             ZN.bildir(degisen + ' ürünün fiyatı yazdırılırken başka bir programda değişti; bu ürünler basılmamış sayılır. ' +
               'Yeni etiketlerini “Fiyatı değişenler” ile basın.', 'h');

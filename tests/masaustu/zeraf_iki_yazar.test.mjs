@@ -99,7 +99,7 @@ test('the editor, opened before the kiosk\'s fix reaches the page, shows it and 
   }
 });
 
-test('a label printed with the old price while the kiosk fixed it leaves the product as changed', { skip: neden }, async () => {
+test('a label printed with the old price while the kiosk fixed it leaves the product as changed', { skip: neden }, async (t) => {
   let pdf;
   const w = await ac((pr) => ({ ZENIRA_BASKI_DOSYASI: (pdf = join(pr.ev, 'etiketler.pdf')) }));
   try {
@@ -122,9 +122,14 @@ test('a label printed with the old price while the kiosk fixed it leaves the pro
     }, BASKI_SURESI, 500);
     await bekle(2500);
     const metin = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
-    assert.match(metin, /10,00/, 'the label shows the price the page held');
+    // Which came first is the machine's: the print, or the count's save bringing the
+    // kiosk's price in. Either way the mark must follow what is on the label.
+    const eski = /10,00/.test(metin), yeni = /12,00/.test(metin);
+    assert.ok(eski !== yeni, 'the label shows one of the two prices');
     const p = bul(w.pr.belge('urunler'), 'P');
-    assert.deepEqual([p.fiyat, p.basildi], [12, 200], 'not marked printed: its new label is still due');
+    if (eski) assert.deepEqual([p.fiyat, p.basildi], [12, 200], 'printed at 10: not marked printed, its new label is still due');
+    else assert.ok(p.fiyat === 12 && p.basildi !== 200, 'printed at the stored 12: marked printed');
+    t.diagnostic(eski ? 'the print came before the kiosk\'s price' : 'the kiosk\'s price came in before the print');
   } finally {
     const son = await w.kapat();
     assert.equal(son.kod, 0);

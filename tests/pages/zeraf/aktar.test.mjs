@@ -205,9 +205,9 @@ test('a large file stays out of the text area, is read a part at a time with a p
   assert.ok(r.uzunluk <= 10000 && r.satir <= 51, `a screenful in the text area: ${r.uzunluk} characters, ${r.satir} lines`);
   assert.equal(r.saltOkunur, true);
   assert.equal(r.birak, true);
-  assert.equal(r.ipucu, '120000 satır okundu · 120000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
+  assert.equal(r.ipucu, '120.000 satır okundu · 120.000 yeni ürün · 0 güncelleme. İlk satır: Ürün "0"; kutu\n12 adet · ₺1,90' +
     'Metin kutusunda dosyanın yalnızca başı gösteriliyor; aktarılan, dosyanın tamamıdır.' +
-    'Dikkat: metindeki 240001 satır 120001 kayıt olarak okundu; tırnak içindeki satır sonları alanın parçası sayıldı (ilki 2. satırda).');
+    'Dikkat: metindeki 240.001 satır 120.001 kayıt olarak okundu; tırnak içindeki satır sonları alanın parçası sayıldı (ilki 2. satırda).');
   // The rows as the whole text gives them, part joins included.
   assert.equal(await sayfa.evaluate((m) => JSON.stringify(ZERAF.aktar.aktarilacak) === JSON.stringify(ZN.urunleriCoz(m)), metin), true);
   assert.equal(await sayfa.isDisabled('#aAktar'), false);
@@ -293,7 +293,7 @@ test('a large paste never enters the text area: a screenful shows, the rows are 
   // (a text area gives its line ends as LF)
   assert.ok(metin.replace(/\r\n/g, '\n').startsWith(r.metin) && r.metin.startsWith(satirlar.slice(0, 3).join('\n')), 'the first lines, as pasted');
   assert.deepEqual([r.saltOkunur, r.dugme, r.aktar], [true, 'Yapıştırılanı kaldır', true]);
-  assert.equal(r.ipucu, '30000 satır okundu · 29999 yeni ürün · 1 güncelleme. İlk satır: Toz Şeker · ₺54,90' +
+  assert.equal(r.ipucu, '30.000 satır okundu · 29.999 yeni ürün · 1 güncelleme. İlk satır: Toz Şeker · ₺54,90' +
     'Metin kutusunda yapıştırılan metnin yalnızca başı gösteriliyor; aktarılan, tamamıdır.');
   await sayfa.click('#aAktar');
   await sayfa.clock.runFor(350);
@@ -301,7 +301,7 @@ test('a large paste never enters the text area: a screenful shows, the rows are 
   assert.deepEqual([l[0].id, l[0].ad, l[0].fiyat, l[0].fiyatTarih], ['a', 'Toz Şeker', 54.9, SIMDI]);
   assert.deepEqual([l[1].barkod, l[1].ad, l[1].fiyat], ['2900000000001', 'Ürün 1', 2.25]);
   assert.deepEqual([l.at(-1).barkod, l.at(-1).ad, l.at(-1).fiyat], ['2900000029999', 'Ürün 29999', 500.25]);
-  assert.deepEqual(await bildirimler(sayfa), [['29999 ürün eklendi, 1 ürünün fiyatı güncellendi.', 'bld ok']]);
+  assert.deepEqual(await bildirimler(sayfa), [['29.999 ürün eklendi, 1 ürünün fiyatı güncellendi.', 'bld ok']]);
 
   // Pasting again after taking it away: back to an empty, writable text area.
   await sayfa.click('#iceAktarBtn');

@@ -240,7 +240,7 @@ test('a long job: the preview holds the pages in view; more than 1,000 labels as
   const w = await zerafAc(tarayici, { belgeler: { urunler }, boyut: { width: 1366, height: 768 } });
   const { sayfa } = w;
   await sayfa.click('[data-git="yazdir"]');
-  assert.equal(await sayfa.textContent('#ozet'), '1500 ürün · 1500 etiket · 63 sayfa');
+  assert.equal(await sayfa.textContent('#ozet'), '1.500 ürün · 1.500 etiket · 63 sayfa');
   const gorunen = () => sayfa.evaluate(() => [...document.querySelectorAll('#onizleme .et .ad')].map((a) => a.textContent));
   let l = await gorunen();
   assert.ok(l.length > 0 && l.length <= 24 * 4, `${l.length} labels composed for the view`);
@@ -256,7 +256,7 @@ test('a long job: the preview holds the pages in view; more than 1,000 labels as
   sayfa.on('dialog', (d) => { sorular.push(d.message()); evet ? d.accept() : d.dismiss(); });
   await hostYanitlar(sayfa, 'basildi');
   assert.equal(await sayfa.evaluate(() => ZERAF.yazdir.yazdir()), false);
-  assert.deepEqual(sorular, ['1500 etiket (63 sayfa) yazdırılacak. Devam edilsin mi?']);
+  assert.deepEqual(sorular, ['1.500 etiket (63 sayfa) yazdırılacak. Devam edilsin mi?']);
   evet = true;
   assert.equal(await sayfa.evaluate(() => ZERAF.yazdir.yazdir()), true);
   // The first piece is composed at once, the rest in later turns, then the dialog.
