@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/klasor.h"
-#include "local/ozet.h"
+#include "temel/ozet.h"
 #include "platform/platform.h"
 #include "temel/metin.h"
 #include "temel/yol.h"

@@ -4,7 +4,7 @@
 // is loaded). Written once; a later start finds it in place and only compares it.
 #include <unistd.h>
 
-#include "local/ozet.h"
+#include "temel/ozet.h"
 #include "platform/gtk/gtk_arka.h"
 #include "temel/gomulu.h"
 #include "temel/sikistirma.h"

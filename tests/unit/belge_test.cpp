@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "local/ozet.h"
+#include "temel/ozet.h"
 #include "sahne.h"
 
 namespace {

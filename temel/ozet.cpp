@@ -1,4 +1,4 @@
-#include "local/ozet.h"
+#include "temel/ozet.h"
 
 #include <array>
 #include <cstdint>
