@@ -109,11 +109,11 @@ test('no slide at all without titled campaigns and with oto off; the list becomi
   });
   await k.ileri(10 * 60 * 1000);
   assert.equal(await slayt(k), null);
-  await k.sayfa.evaluate(() => { ZEGOR.durum.ayar.oto = true; });
+  await k.sayfa.evaluate(() => ZEGOR.durum.ayarYaz('oto', true));
   await k.ileri(1000);
   const ilk = await slayt(k);
   assert.equal(ilk.b, 'Ürün 50 3');
-  await k.sayfa.evaluate(() => { ZEGOR.durum.ayar.oto = false; });
+  await k.sayfa.evaluate(() => ZEGOR.durum.ayarYaz('oto', false));
   await k.ileri(60000);
   assert.deepEqual(await slayt(k), ilk);
   await k.kapat();
@@ -152,7 +152,7 @@ test('ticker: all lines twice, max(18 s, characters / 6) a loop, hidden when bla
 
   const uzun = 'Ç'.repeat(150) + '\n' + 'x'.repeat(150);
   for (const [kayan, beklenen] of [[uzun, { acik: true, sure: 50000 }], [' \n \n', { acik: false }]]) {
-    await k.sayfa.evaluate((t) => { ZEGOR.durum.ayar.kayan = t; ZEGOR.ekran.ayarUygula(); }, kayan);
+    await k.sayfa.evaluate((t) => { ZEGOR.durum.ayarYaz('kayan', t); ZEGOR.ekran.ayarUygula(); }, kayan);
     const r2 = await serit();
     assert.equal(r2.acik, beklenen.acik);
     if (beklenen.sure) assert.equal(r2.sure, beklenen.sure);
