@@ -81,8 +81,25 @@ const Diyalog = (function () {
     f[j].focus();
   }
 
+  // Whatever moved the focus out of the open dialog (an engine that takes Shift+Tab for
+  // itself before the page sees it, a click on the page behind), it comes back in: to the
+  // last field when it left from the first, else to the first.
+  let icerideSon = null;
+  function odakGeldi(e) {
+    const d = ustteki();
+    if (!d) return;
+    if (d.contains(e.target)) {
+      icerideSon = e.target;
+      return;
+    }
+    const f = odaklanabilir(d);
+    if (!f.length) return;
+    (icerideSon === f[0] ? f[f.length - 1] : f[0]).focus();
+  }
+
   function olaylar() {
     document.addEventListener('keydown', sekme, true);
+    document.addEventListener('focusin', odakGeldi, true);
     // A click on the dimmed layer does nothing: a half-typed product is not lost to a stray click.
     document.addEventListener('click', (e) => {
       const k = e.target.closest('[data-kapat]');

@@ -247,3 +247,38 @@ test('a price list alone pasted into the real window keeps every discount, origi
   kapat(ekran.DISPLAY, pencere);
   assert.equal((await s.bitis).kod, 0);
 });
+
+// Keyboard only, in the real window: the editor opened with Ctrl+N keeps the focus through
+// 30 Tabs and 10 Shift+Tabs (the engine's own Tab order included), and Escape gives it
+// back to the search field that had it.
+test('the editor keeps the keyboard focus in the real window and gives it back on Escape', { skip: neden || !existsSync(YEREL) && `${YEREL} is not built`, timeout: 300000 }, async () => {
+  const p = programProfili('zeraf', { urunler: [urun({ id: 'a', ad: 'Simit', fiyat: 12 })] });
+  const denetim = `<script>ZERAF.hazir.then(() => {
+    const yer = () => {
+      const el = document.activeElement;
+      const d = el && el.closest('.dlg.ac');
+      return d ? d.id : (el && el !== document.body ? el.id || el.className || el.tagName : 'body');
+    };
+    const l = [];
+    document.addEventListener('keyup', (e) => {
+      l.push(e.key + ':' + yer());
+      if (e.key === 'Escape') ZN.yaz('odak', l, true);
+    });
+  });</script>`;
+  const dosya = join(p.ev, 'zeraf.html');
+  writeFileSync(dosya, (await hostSayfasi([], UZAK + '-zeraf')).replace('</body>', denetim + '</body>'));
+  const s = baslat(YEREL, [dosya], { ...p.ortam, DISPLAY: ekran.DISPLAY });
+  const pencere = await pencereBul(ekran.DISPLAY, s.cocuk.pid);
+  xdotool(ekran.DISPLAY, 'windowsize', pencere, '1366', '768');
+  await bekle(1500);
+  tus('slash', 'ctrl+n');
+  await bekle(800);
+  tus(...Array(30).fill('Tab'), ...Array(10).fill('shift+Tab'), 'Escape');
+  const l = await beklenen('the focus recorded', () => belge(p, 'odak'), 60000, 200);
+  const sekmeler = l.filter((k) => k.startsWith('Tab:'));
+  assert.equal(sekmeler.length, 40, l.join(' '));
+  assert.deepEqual(sekmeler.filter((k) => k !== 'Tab:duzenDlg'), [], 'every Tab stayed in the editor: ' + l.join(' '));
+  assert.equal(l.at(-1), 'Escape:ara', 'Escape gave the focus back to the search field');
+  kapat(ekran.DISPLAY, pencere);
+  await s.bitis;
+});
