@@ -13,7 +13,7 @@
 
 namespace freedesktop {
 
-// One menu entry of the Desktop Entry Specification.
+// One menu entry, as freedesktop desktops read them from a .desktop file.
 struct Girdi {
   // The desktop file's ID without ".desktop"; also the icon's name and the class of
   // the windows the program makes (its taskbar identity), so the desktop puts them

@@ -1298,19 +1298,25 @@ window.ZN = (function () {
   }
   bildirimStiliKoy();
 
+  // A notice's block, added to the notices' box (made on first use).
+  function bildirimBlogu(m, tur) {
+    let kutu = document.getElementById('bildirim');
+    if (!kutu) {
+      kutu = document.createElement('div');
+      kutu.id = 'bildirim';
+      (document.body || document.documentElement).appendChild(kutu);
+    }
+    const blok = document.createElement('div');
+    const t = yazi(tur).trim();
+    blok.className = t ? 'bld ' + t : 'bld';
+    blok.textContent = yazi(m);
+    kutu.appendChild(blok);
+    return blok;
+  }
+
   function bildir(m, tur) {
     try {
-      let kutu = document.getElementById('bildirim');
-      if (!kutu) {
-        kutu = document.createElement('div');
-        kutu.id = 'bildirim';
-        (document.body || document.documentElement).appendChild(kutu);
-      }
-      const blok = document.createElement('div');
-      const t = yazi(tur).trim();
-      blok.className = t ? 'bld ' + t : 'bld';
-      blok.textContent = yazi(m);
-      kutu.appendChild(blok);
+      const blok = bildirimBlogu(m, tur);
       setTimeout(() => {
         blok.classList.add('git');
         setTimeout(() => blok.remove(), 400);
@@ -1322,18 +1328,8 @@ window.ZN = (function () {
   function kaliciBildir(m, tur) {
     let blok = null;
     try {
-      let kutu = document.getElementById('bildirim');
-      if (!kutu) {
-        kutu = document.createElement('div');
-        kutu.id = 'bildirim';
-        (document.body || document.documentElement).appendChild(kutu);
-      }
-      blok = document.createElement('div');
-      const t = yazi(tur).trim();
-      blok.className = t ? 'bld ' + t : 'bld';
+      blok = bildirimBlogu(m, tur);
       blok.setAttribute('role', 'status');
-      blok.textContent = yazi(m);
-      kutu.appendChild(blok);
     } catch (e) { /* no document to show it in */ }
     return {
       kaldir() {
